@@ -67,8 +67,27 @@ bool CommonLineTextReader::Start(const GrayImage& image, const VirtualArray<cons
   Checks::FixedLength length{node.count, {}, node.min, node.max};
   for (unsigned i = 0; i < 16; ++i) length.fix[i] = node.fix[i];
   if (!Checks::LengthAccepted(length, label.DataLength() / 3)) return false;
+  if (!FreeLineLooksLikeText(label.dataStack)) return false;
   label.SetIdentifier(FreeLineIdentifier(SYMBOLOGY_FREE_LINE));
   return ISBNReaderChecks::CalcRegion(LineSegment{lines[0].start, lines[lines.count - 1].end}, n, label.region);
+}
+
+bool CommonLineTextReader::FreeLineLooksLikeText(const StackInterface<char>& cells) {
+  unsigned positions = 0, read = 0;
+  unsigned counts[256] = {};
+  for (unsigned i = 0; i + 3 <= cells.Count(); i += 3) {
+    const char a = cells[i], b = cells[i + 1], c = cells[i + 2];
+    if (a == ' ' && b == ' ' && c == ' ') continue;    // blank
+    if (a == '\\' && b == '\\' && c == 0) continue;  // edge marker
+    ++positions;
+    if (c == '\\') continue;
+    ++read;
+    ++counts[static_cast<unsigned char>(c)];
+  }
+  if (positions == 0 || 2 * read < positions) return false;
+  unsigned most = 0;
+  for (unsigned n : counts) most = n > most ? n : most;
+  return !(most >= 3 && 4 * most >= 3 * read);
 }
 
 bool CommonLineTextReader::StartForJapaneseDrivingLicense(const GrayImage& image, const StringLine& line,

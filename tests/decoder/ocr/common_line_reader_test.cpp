@@ -98,6 +98,38 @@ TEST(CommonLineReaderTest, FreeLineCells) {
   EXPECT_FALSE(t.reader->Start(image, both, false, label));
 }
 
+// Free lines over textures and bars: positions the unrestricted reading leaves unread, or one shape
+// repeated (rings read as O and 0, bars as 1), are no text; printed lines are, '\' cells and
+// repeated digits among others included. Cells given by their unrestricted readings ('\' unread,
+// '_' a blank cell, '|' an edge marker).
+TEST(CommonLineReaderTest, FreeLineOfTextureIsNoText) {
+  struct Case {
+    const char* main;
+    bool text;
+  };
+  const Case cases[] = {
+      {"9784872348880", true}, {"AB12_C3", true},   {"12\\4507800", true}, {"|00011|", true},
+      {"OOO67", true},         {"OOOOOO", false},   {"QQQQ_QQQ", false},     {"0OOOOO", false},
+      {"1OOOOOOM", false},     {"\\\\", false}, {"\\\\0\\", false},   {"12", true},
+      {"|_|", false},
+  };
+  for (const Case& c : cases) {
+    char storage[192];
+    auto cells = StackInterface<char>::Over(storage, 192);
+    for (const char* p = c.main; *p != '\0'; ++p) {
+      if (*p == '_') {
+        for (char b : {' ', ' ', ' '}) cells.Push(b);
+      } else if (*p == '|') {
+        for (char b : {'\\', '\\', '\0'}) cells.Push(b);
+      } else {
+        // The numeric and alphabet readings do not count: rings read as 0 and O in them too.
+        for (char b : {'0', 'O', *p}) cells.Push(b);
+      }
+    }
+    EXPECT_EQ(CommonLineTextReader::FreeLineLooksLikeText(cells), c.text) << c.main;
+  }
+}
+
 TEST(CommonLineReaderTest, StreetAddressCodeInBrackets) {
   Common t;
   t.street = 1;

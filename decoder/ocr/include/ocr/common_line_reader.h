@@ -33,6 +33,11 @@ class CommonLineTextReader final : public CommonLineReader {
   bool StartForJapaneseStreetAddressCode(const GrayImage& image, const VirtualArray<const StringLine>& lines,
                                          bool gaussian, DecodedLabel& label) const override;
 
+  // Whether free-line cells (3 bytes a position, blanks and edge markers among them) can be text:
+  // at least half the positions read by the unrestricted reading, and not three quarters or more
+  // of those (three or more) one and the same character, as bars and rings of a texture read.
+  static bool FreeLineLooksLikeText(const StackInterface<char>& cells);
+
  private:
   bool Read(const GrayImage& image, const StringLine& line, std::uint32_t font, std::int32_t kind, bool gaussian,
             StackInterface<char>* numeric, StackInterface<char>* alphabet, StackInterface<char>& text,
