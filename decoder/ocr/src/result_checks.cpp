@@ -122,8 +122,16 @@ bool ResultChecks::CharactersFitTheirWidth(const Reading& reading) {
     const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
     if (narrow && 10 * w > 9 * h) return false;
     if (letterOrDigit && c != 'M' && c != 'W' && 5 * w > 6 * h) return false;
+    // And none but 1, I and J under 7/20 of it: a piece of a character or a bar.
+    if (letterOrDigit && !stroke && c != 'J' && 20 * w < 7 * h) return false;
   }
-  return true;
+  // Brackets in pairs, each opened before it is closed: a lone one is a misread letter or edge.
+  int open = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    if (reading[i].character == '(') ++open;
+    if (reading[i].character == ')' && --open < 0) return false;
+  }
+  return open == 0;
 }
 
 bool ResultChecks::CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading) {

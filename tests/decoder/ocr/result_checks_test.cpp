@@ -97,7 +97,8 @@ TEST(ResultChecksTest, MarksTallAsTheLettersAreMisreads) {
 }
 
 // Readings the camera grids gave for HE2024TAX81, KP3456EF and 40063813 at 8-12 px, blurred or
-// turned, against the printed ones: characters as wide and as far apart as their shapes.
+// turned, and over photographs of bar codes, against printed ones: characters as wide and as far
+// apart as their shapes, brackets in pairs.
 TEST(ResultChecksTest, CharactersFitTheirWidth) {
   struct Case {
     const char* name;
@@ -134,6 +135,10 @@ TEST(ResultChecksTest, CharactersFitTheirWidth) {
       {"printed hyphen", {{'A', 0, 6, 10}, {'-', 10, 15, 2}, {'1', 20, 24, 10}}, true},
       {"two ones apart", {{'1', 0, 4, 10}, {'1', 10, 14, 10}}, true},
       {"M and W", line("MW"), true},
+      {"a U a third as wide as tall", {{'U', 0, 3, 10}, {'U', 8, 16, 10}}, false},
+      {"a lone bracket", {{')', 0, 3, 12}, {'V', 8, 14, 10}}, false},
+      {"an open bracket", {{'(', 0, 3, 12}, {'A', 8, 14, 10}, {'B', 18, 24, 10}}, false},
+      {"closed before opened", {{')', 0, 3, 12}, {'A', 8, 14, 10}, {'(', 18, 21, 12}}, false},
   };
   for (const Case& c : cases) {
     Cell storage[32];

@@ -34,8 +34,9 @@ class ResultChecks : public StringSearcherRecords {
   // the mean width of the letters and digits, a '-' no wider than they are tall, a '1' or 'I' under
   // 2/3 of its own height and not against a neighbour (a gap under a third of the line's median
   // gap), a digit, E, F, J or L at most 9/10 of its height wide and any other letter but M and W
-  // at most 6/5. An E or K read as '(' at a few pixels, an E's stem read apart from its arms, a
-  // label's edge read as I or two letters read as one are not.
+  // at most 6/5, and none but 1, I and J under 7/20 of it; brackets in pairs, each '(' before its
+  // ')'. An E or K read as '(' at a few pixels, an E's stem read apart from its arms, a label's
+  // edge read as I, two letters read as one or a bar read as U are not.
   static bool CharactersFitTheirWidth(const Reading& reading);
   // The label of a checked reading: identifier 59 + slot, the characters as data, corners and
   // quality cleared. checked: CheckResult's value; 0 writes nothing.
