@@ -114,9 +114,11 @@ class EdgeTracerStringSearcher final : public StringSearcher, public StringSearc
   // Regions, height and splits of one polarity into table; false when it has none.
   bool PolarityRegions(const GrayImage& image, bool vertical, bool negative, const OCRG2SlotSettings& s, int h,
                        const Line& line, int seedPos, Regions& table, int& height) const;
+  // One slot's reading of one polarity; endSearch: the whole search ends with no label (the
+  // regions could not be cut, or they are a row of bars).
   bool ReadSlot(const GrayImage& image, bool vertical, bool negative, const OCRG2SlotSettings& s, int h,
                 const Line& line, const EdgeTracer& seed, const Regions& regions, const DynamicFont& font,
-                SlotResult& result, bool& cutFailed) const;
+                SlotResult& result, bool& endSearch) const;
   DateFormatProperty DateFormat() const { return DateFormatOf(dates_); }
 
  public:
