@@ -267,6 +267,12 @@ bool CharacterReading::ReadCharacters(const GrayImage& image, int seedPos, bool 
                                     endOf(result.Top().along.first, result.Top().along.last);
           const bool whole = strokeFromS && t > s && touching && 4 * rest > h;
           if (r <= result.Top().correlation && !whole) continue;
+          // A read that begins well inside the cell it would replace leaves that cell's first
+          // part unread (an E read with the F after it as one U, then the F alone): no reading.
+          if (4 * (startOf(read.along.first, read.along.last) -
+                   startOf(result.Top().along.first, result.Top().along.last)) > h) {
+            return false;
+          }
           result.Top() = read;
           slotIndex = result.Count() - 1;
         } else {

@@ -31,7 +31,8 @@ CommonLineTextReader::CommonLineTextReader(SharedMemoryDistributor& scratch, Str
 
 bool CommonLineTextReader::Read(const GrayImage& image, const StringLine& line, std::uint32_t font, std::int32_t kind,
                                 bool gaussian, StackInterface<char>* numeric, StackInterface<char>* alphabet,
-                                StackInterface<char>& text, LineSegment& segment) const {
+                                StackInterface<char>& text, LineSegment& segment,
+                                StackInterface<CharacterOptionalData>* cells) const {
   text.Clear();
   if (numeric != nullptr) numeric->Clear();
   if (alphabet != nullptr) alphabet->Clear();
@@ -39,7 +40,7 @@ bool CommonLineTextReader::Read(const GrayImage& image, const StringLine& line, 
   int winner = 0;
   segment = LineSegment{line.start, line.end};
   return reader_.Start(image, true, true, VirtualArray<const StringLine>{&line, 1}, nullptr,
-                       VirtualArray<const StringReader::FontFormat>{&format, 1}, gaussian, numeric, alphabet, nullptr,
+                       VirtualArray<const StringReader::FontFormat>{&format, 1}, gaussian, numeric, alphabet, cells,
                        text, segment, winner, false);
 }
 
@@ -67,8 +68,55 @@ bool CommonLineTextReader::Start(const GrayImage& image, const VirtualArray<cons
   Checks::FixedLength length{node.count, {}, node.min, node.max};
   for (unsigned i = 0; i < 16; ++i) length.fix[i] = node.fix[i];
   if (!Checks::LengthAccepted(length, label.DataLength() / 3)) return false;
+  if (!FreeLineLooksLikeText(label.dataStack)) return false;
   label.SetIdentifier(FreeLineIdentifier(SYMBOLOGY_FREE_LINE));
   return ISBNReaderChecks::CalcRegion(LineSegment{lines[0].start, lines[lines.count - 1].end}, n, label.region);
+}
+
+bool CommonLineTextReader::FreeLineLooksLikeText(const StackInterface<char>& cells) {
+  unsigned positions = 0, read = 0;
+  unsigned counts[256] = {};
+  for (unsigned i = 0; i + 3 <= cells.Count(); i += 3) {
+    const char a = cells[i], b = cells[i + 1], c = cells[i + 2];
+    if (a == ' ' && b == ' ' && c == ' ') continue;    // blank
+    if (a == '\\' && b == '\\' && c == 0) continue;  // edge marker
+    ++positions;
+    if (c == '\\') continue;
+    ++read;
+    ++counts[static_cast<unsigned char>(c)];
+  }
+  if (positions == 0 || 2 * read < positions) return false;
+  unsigned most = 0;
+  for (unsigned n : counts) most = n > most ? n : most;
+  return !(most >= 3 && 4 * most >= 3 * read);
+}
+
+bool CommonLineTextReader::DigitCellsAreCharacters(bool vertical, const StackInterface<char>& text,
+                                                   const StackInterface<CharacterOptionalData>& cells) {
+  if (cells.Count() != text.Count()) return false;
+  for (unsigned i = 0; i < cells.Count(); ++i) {
+    const std::int64_t along = vertical ? cells[i].height : cells[i].width;
+    const std::int64_t across = vertical ? cells[i].width : cells[i].height;
+    const char c = text[i];
+    const bool thin = c == '1' || c == '[' || c == ']';
+    if (c != '[' && c != ']' && (c < '0' || c > '9')) continue;
+    if ((thin ? 8 : 4) * along < across) return false;
+    // Against the next cell: two pieces of one outline, the bars of a bar code.
+    if (i + 1 < cells.Count()) {
+      const CharacterOptionalData& a = cells[i];
+      const CharacterOptionalData& b = cells[i + 1];
+      std::int64_t aLow = 0, aHigh = 0, bLow = 0, bHigh = 0;
+      for (int k = 0; k < 4; ++k) {
+        const std::int64_t u = vertical ? a.corners[k].y : a.corners[k].x, v = vertical ? b.corners[k].y : b.corners[k].x;
+        aLow = k == 0 || u < aLow ? u : aLow;
+        aHigh = k == 0 || u > aHigh ? u : aHigh;
+        bLow = k == 0 || v < bLow ? v : bLow;
+        bHigh = k == 0 || v > bHigh ? v : bHigh;
+      }
+      if (bLow <= aHigh && aLow <= bHigh) return false;
+    }
+  }
+  return true;
 }
 
 bool CommonLineTextReader::StartForJapaneseDrivingLicense(const GrayImage& image, const StringLine& line,
@@ -114,10 +162,15 @@ bool CommonLineTextReader::StartForJapaneseStreetAddressCode(const GrayImage& im
     const StringLine& l = lines[j];
     if (!Checks::StreetAddressSegmentFits(k, j, l.characterCount, l.startTouchesLarge, l.endTouchesLarge)) return false;
     LineSegment segment{};
-    if (!Read(image, l, FontIndex::MS_MINCHO, kStreetBracketsNumeric, gaussian, nullptr, nullptr, main_, segment) ||
+    auto cells = StackInterface<CharacterOptionalData>::Over(groupCells_, kGroupCells);
+    if (!Read(image, l, FontIndex::MS_MINCHO, kStreetBracketsNumeric, gaussian, nullptr, nullptr, main_, segment,
+              &cells) ||
         main_.IsEmpty()) {
       return false;
     }
+    const std::int64_t dx = static_cast<std::int64_t>(segment.end.x) - segment.start.x;
+    const std::int64_t dy = static_cast<std::int64_t>(segment.end.y) - segment.start.y;
+    if (!DigitCellsAreCharacters((dx < 0 ? -dx : dx) < (dy < 0 ? -dy : dy), main_, cells)) return false;
     if (!Checks::AppendStreetAddressGroup(k, j, main_, label.dataStack)) return false;
     if (j == 0) first = segment;
     last = segment;

@@ -196,6 +196,7 @@ bool DynamicFont::CheckCharacter(const GrayImage& image, bool negative, const Re
   if (ch == '1' && !CharacterIs1(image, negative, region)) return false;
   if (ch == 'H' && !CharacterIsH(image, negative, region)) return false;
   if (ch == 'I' && !CharacterIsI(image, negative, region)) return false;
+  if (ch == 'F' && !CharacterIsF(image, negative, region)) return false;
   if ((ch == '8' || ch == 'B') && Allows(list, '8') && Allows(list, 'B')) {
     out = CharacterIs8(image, negative, region) ? '8' : 'B';
   }
@@ -250,10 +251,53 @@ bool DynamicFont::CharacterIsH(const GrayImage& image, bool negative, const Regi
   return negative ? 7 * s < 10 * e : 14 * e < 5 * s;
 }
 
+bool DynamicFont::CharacterIsF(const GrayImage& image, bool negative, const Region& r) const {
+  const Point* c = r.corner;
+  // A point a fraction across (of 20) and down (of 20) the cell.
+  auto at = [&](int across, int down) {
+    return Divide(20 - across, Divide(20 - down, c[0], down, c[3]), across, Divide(20 - down, c[1], down, c[2]));
+  };
+  // Ink on the stem, paper right of it between the top and middle arms, and what lies under the
+  // middle arm at the foot: an F has paper there, an E its bottom arm.
+  auto darker = [negative](unsigned a, unsigned b) { return negative ? a > b : a < b; };
+  const Point stem[3] = {at(2, 10), at(3, 10), at(2, 13)};
+  const Point between[3] = {at(14, 6), at(16, 6), at(14, 7)};
+  const Point base[4] = {at(13, 18), at(16, 18), at(13, 19), at(16, 19)};
+  unsigned ink = L(image, stem[0]), paper = L(image, between[0]), foot = L(image, base[0]);
+  for (const Point& p : stem) ink = darker(L(image, p), ink) ? L(image, p) : ink;
+  for (const Point& p : between) paper = darker(L(image, p), paper) ? paper : L(image, p);
+  for (const Point& p : base) foot = darker(L(image, p), foot) ? L(image, p) : foot;
+  return !darker(2 * foot, ink + paper);
+}
+
+bool DynamicFont::StrokeStandsAlone(const GrayImage& image, bool negative, const Region& r) const {
+  const Point* c = r.corner;
+  const std::int64_t width = Length(c[0], c[1]), height = Length(c[0], c[3]);
+  if (width == 0) return true;
+  // Beside the cell by its own width, at least a sixth of its height: paper on both sides of a
+  // stroke; at an edge, ink or ground on one of them.
+  const std::int64_t reach = width > height / 6 ? width : height / 6;
+  for (int n = 1; n <= 3; ++n) {
+    const Point left = Divide(4 - n, c[0], n, c[3]), right = Divide(4 - n, c[1], n, c[2]);
+    const std::int64_t dx = static_cast<std::int64_t>(right.x) - left.x, dy = static_cast<std::int64_t>(right.y) - left.y;
+    const Point outLeft{static_cast<std::int32_t>(left.x - dx * reach / width),
+                        static_cast<std::int32_t>(left.y - dy * reach / width)};
+    const Point outRight{static_cast<std::int32_t>(right.x + dx * reach / width),
+                         static_cast<std::int32_t>(right.y + dy * reach / width)};
+    const std::int64_t a = L(image, outLeft), b = L(image, outRight), m = L(image, Centre(left, right));
+    if (a == 0 || b == 0) return true;  // beside the frame: nothing to tell
+    // Both sides lighter (darker when negative) than the middle, the nearer one by a third of the other.
+    const std::int64_t near = negative ? (a > b ? a : b) : (a < b ? a : b), far = negative ? (a < b ? a : b) : (a > b ? a : b);
+    const std::int64_t lift = negative ? m - near : near - m, full = negative ? m - far : far - m;
+    if (lift <= 0 || 3 * lift < full) return false;
+  }
+  return true;
+}
+
 bool DynamicFont::CharacterIsI(const GrayImage& image, bool negative, const Region& r) const {
   const Point* c = r.corner;
   if (Length(c[0], c[3]) < Length(c[0], c[1])) return false;
-  if (3 * Length(c[0], c[1]) < Length(c[0], c[3])) return true;
+  if (3 * Length(c[0], c[1]) < Length(c[0], c[3])) return StrokeStandsAlone(image, negative, r);
   const Point sides[2][2] = {{Divide(11, c[0], 1, c[2]), Divide(11, c[3], 1, c[1])},
                              {Divide(11, c[1], 1, c[3]), Divide(11, c[2], 1, c[0])}};
   for (const auto& side : sides) {

@@ -136,10 +136,26 @@ bool EdgeTracerStringSearcher::PolarityRegions(const GrayImage& image, bool vert
                                             s.MaxCharacterWidth(), table, tables_.scratchRegions);
 }
 
+bool EdgeTracerStringSearcher::RegionsLookLikeBars(bool vertical, bool fromOtherPolarity, const Regions& regions,
+                                                   Reading& cells) {
+  cells.Clear();
+  for (unsigned i = 0; i < regions.Count(); ++i) {
+    const RegionAndRange& r = regions[i];
+    if (r.character == 0) continue;  // marks too small to be read as characters on their own
+    if (!cells.Push(CharacterAndRegionAndRange{0, 0, r.region, r.across, r.along, r.firstAlong, r.lastAlong})) {
+      cells.Clear();
+      return false;
+    }
+  }
+  const bool bars = cells.Count() >= 4 && ResultChecks::LooksLikeBars(vertical, fromOtherPolarity, cells);
+  cells.Clear();
+  return bars;
+}
+
 bool EdgeTracerStringSearcher::ReadSlot(const GrayImage& image, bool vertical, bool negative,
                                         const OCRG2SlotSettings& s, int h, const Line& line, const EdgeTracer& seed,
                                         const Regions& regions, const DynamicFont& font, SlotResult& result,
-                                        bool& cutFailed) const {
+                                        bool& endSearch) const {
   Regions& work = tables_.workRegions;
   work.Clear();
   for (unsigned i = 0; i < regions.Count(); ++i) work.Push(regions[i]);
@@ -148,7 +164,14 @@ bool EdgeTracerStringSearcher::ReadSlot(const GrayImage& image, bool vertical, b
   if (!CharacterRegions::CutDistantRegions(image, seedPos, vertical, h, line, s.SmallCharacters(),
                                            static_cast<int>(hh * s.SeparateLeft() / 100),
                                            static_cast<int>(hh * s.SeparateRight() / 100), work)) {
-    cutFailed = true;
+    endSearch = true;
+    return false;
+  }
+  // A row of bars is turned away once read; when the regions alone already look like one, their
+  // reading (most of what a frame of bar codes costs) is spared, and the search ends as it would
+  // with bars chosen: no other slot's reading of the same bars gives a label either.
+  if (s.CheckBarcode() && RegionsLookLikeBars(vertical, negative != s.Negative(), work, result.stack)) {
+    endSearch = true;
     return false;
   }
   CharacterReading::SlotReading slot{};
@@ -297,14 +320,14 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
     fonts_.UpdateOCRG2(k);
     const DynamicFont& font = fonts_.ReferOCRG2(k);
     const int own = s.Negative() ? 1 : 0;
-    bool cutFailed = false;
+    bool endSearch = false;
     if (has[own]) {
-      ReadSlot(image, vertical, own == 1, s, h, line, seed, *tables[own], font, r[0], cutFailed);
-      if (cutFailed) return false;
+      ReadSlot(image, vertical, own == 1, s, h, line, seed, *tables[own], font, r[0], endSearch);
+      if (endSearch) return false;
     }
     if (both && has[1 - own]) {
-      ReadSlot(image, vertical, own == 0, s, h, line, seed, *tables[1 - own], font, r[1], cutFailed);
-      if (cutFailed) return false;
+      ReadSlot(image, vertical, own == 0, s, h, line, seed, *tables[1 - own], font, r[1], endSearch);
+      if (endSearch) return false;
     }
   }
   // 11. The best average correlation; the first one reaching it wins a tie.
@@ -331,6 +354,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   }
   if (!ResultChecks::LooksLikeText(s.SpaceCharacter(), chosen)) return false;
   if (!ResultChecks::MarksFitTheirSize(chosen)) return false;
+  if (!ResultChecks::CharactersFitTheirWidth(chosen)) return false;
   // Text upside down still matches glyphs of a rich font a little: read every cell turned half
   // round, and a line that reads better turned is no line of this side up.
   {

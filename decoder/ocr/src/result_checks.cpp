@@ -72,8 +72,73 @@ bool ResultChecks::MarksFitTheirSize(const Reading& reading) {
   return true;
 }
 
+bool ResultChecks::CharactersFitTheirWidth(const Reading& reading) {
+  const unsigned n = reading.Count();
+  std::int64_t sum = 0, count = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const char c = reading[i].character;
+    if ((c >= '0' && c <= '9' && c != '1') || (c >= 'A' && c <= 'Z' && c != 'I')) {
+      sum += WidthOf(reading[i]);
+      ++count;
+    }
+  }
+  std::int64_t tallest = 0;
+  for (unsigned i = 0; i < n; ++i) tallest = HeightOf(reading[i]) > tallest ? HeightOf(reading[i]) : tallest;
+  // The gaps between neighbours, for the median (a few dozen cells at most: sorted in place).
+  std::int64_t gaps[64];
+  unsigned gapCount = 0;
+  for (unsigned i = 0; i + 1 < n && gapCount < 64; ++i) {
+    gaps[gapCount++] = static_cast<std::int64_t>(reading[i + 1].along.first) - reading[i].along.last;
+  }
+  for (unsigned i = 1; i < gapCount; ++i) {
+    const std::int64_t g = gaps[i];
+    unsigned k = i;
+    for (; k > 0 && gaps[k - 1] > g; --k) gaps[k] = gaps[k - 1];
+    gaps[k] = g;
+  }
+  const std::int64_t medianGap = gapCount > 0 ? gaps[gapCount / 2] : 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const char c = reading[i].character;
+    const std::int64_t w = WidthOf(reading[i]), h = HeightOf(reading[i]);
+    // A bracket as wide as the letters beside it: a misread E, K or C.
+    if ((c == '(' || c == ')') && count > 0 && 4 * count * w >= 3 * sum) return false;
+    // A hyphen wider than the letters are tall: a bar or an edge.
+    if (c == '-' && w > tallest) return false;
+    const bool stroke = c == '1' || c == 'I';
+    // Two characters against each other: pieces of one outline read apart.
+    if (i + 1 < n && static_cast<std::int64_t>(reading[i + 1].along.first) - reading[i].along.last <= 0) return false;
+    // A stroke two thirds as wide as it is tall: a misread mark or a label's edge.
+    if (stroke && 3 * w > 2 * h) return false;
+    // A stroke or a piece under half the mean width against its neighbour where the others stand
+    // apart: the stem or the arms of an E read apart from the rest.
+    if (stroke || (count > 0 && 2 * count * w < sum)) {
+      auto close = [medianGap](std::int64_t gap) { return gap <= 0 || 3 * gap < medianGap; };
+      if (i > 0 && close(static_cast<std::int64_t>(reading[i].along.first) - reading[i - 1].along.last)) return false;
+      if (i + 1 < n && close(static_cast<std::int64_t>(reading[i + 1].along.first) - reading[i].along.last)) return false;
+    }
+    // A letter or digit wider than tall (M and W aside; the narrow ones from 9/10 of it): two
+    // characters read as one.
+    const bool narrow = (c >= '0' && c <= '9') || c == 'E' || c == 'F' || c == 'J' || c == 'L';
+    const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+    if (narrow && 10 * w > 9 * h) return false;
+    if (letterOrDigit && c != 'M' && c != 'W' && 5 * w > 6 * h) return false;
+    // And none but 1, I and J under 7/20 of it: a piece of a character or a bar.
+    if (letterOrDigit && !stroke && c != 'J' && 20 * w < 7 * h) return false;
+  }
+  // Brackets in pairs, each opened before it is closed: a lone one is a misread letter or edge.
+  int open = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    if (reading[i].character == '(') ++open;
+    if (reading[i].character == ')' && --open < 0) return false;
+  }
+  return open == 0;
+}
+
 bool ResultChecks::CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading) {
-  if (!CheckCharacterWidth(reading)) return true;
+  return !CheckCharacterWidth(reading) || LooksLikeBars(vertical, fromOtherPolarity, reading);
+}
+
+bool ResultChecks::LooksLikeBars(bool vertical, bool fromOtherPolarity, const Reading& reading) {
   const int n = static_cast<int>(reading.Count());
   if (n < 2) return false;
   std::int64_t maxH = 0;

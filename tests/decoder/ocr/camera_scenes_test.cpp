@@ -116,8 +116,10 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
 }
 
 // The first OCR G2 slot gives no label rather than a wrong one: text turned half round matches
-// glyphs of its many fonts a little at every cell ("9XV11Z0Z3H" for HE2024TAX81), and an E or 8
-// blurred or small matches a '*' or '+' as tall as the letters ("40063*13").
+// glyphs of its many fonts a little at every cell ("9XV11Z0Z3H" for HE2024TAX81), an E or 8
+// blurred or small matches a '*' or '+' as tall as the letters ("40063*13"), and at 8-12 px an E
+// reads as '(' or F, as a stem I beside its arms or with the F after it as one U ("H(2024TAX81",
+// "HF2024TAX81", "KP3456U"), and a label turned a quarter round shows its edges as "II".
 TEST(OcrCameraScenesTest, G2SlotGivesNoWrongLabel) {
   AddonReader& reader = Reader();
   const Kind kG2SlotDigits{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})",
@@ -129,6 +131,10 @@ TEST(OcrCameraScenesTest, G2SlotGivesNoWrongLabel) {
       {&kG2SlotLong, 14, 0.8, 8, 180, 0, 1},  {&kG2SlotLong, 17, 0.8, 8, 180, 0, 2},   {&kG2SlotLong, 17, 0, 0, 180, 0, 3},
       {&kG2Slot, 12, 0.8, 8, 180, 0, 4},      {&kG2Slot, 14, 0.8, 16, 180, 0, 5},      {&kG2SlotDigits, 12, 0.8, 8, 180, 0, 6},
       {&kG2SlotDigits, 14, 0.8, 8, 180, 0, 7},
+      {&kG2SlotLong, 10, 0.8, 8, 0, 0, 31},   {&kG2SlotLong, 10, 0.8, 0, 0, 0, 32},    {&kG2SlotLong, 10, 0.8, 16, 0, 0, 33},
+      {&kG2SlotLong, 12, 0.8, 8, 0, 35, 35},  {&kG2Slot, 8, 0, 8, 0, 0, 37},           {&kG2Slot, 8, 0, 0, 0, 0, 38},
+      {&kG2Slot, 10, 0.8, 8, 0, 0, 39},       {&kG2Slot, 10, 0.8, 8, 0, 35, 41},       {&kG2SlotDigits, 10, 0.8, 8, 90, 0, 43},
+      {&kG2Slot, 17, 0.8, 8, 90, 0, 44},
   };
   for (const Row& row : rows) {
     const Kind& k = *row.kind;

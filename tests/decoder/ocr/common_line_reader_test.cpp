@@ -98,6 +98,80 @@ TEST(CommonLineReaderTest, FreeLineCells) {
   EXPECT_FALSE(t.reader->Start(image, both, false, label));
 }
 
+// Free lines over textures and bars: positions the unrestricted reading leaves unread, or one shape
+// repeated (rings read as O and 0, bars as 1), are no text; printed lines are, '\' cells and
+// repeated digits among others included. Cells given by their unrestricted readings ('\' unread,
+// '_' a blank cell, '|' an edge marker).
+TEST(CommonLineReaderTest, FreeLineOfTextureIsNoText) {
+  struct Case {
+    const char* main;
+    bool text;
+  };
+  const Case cases[] = {
+      {"9784872348880", true}, {"AB12_C3", true},   {"12\\4507800", true}, {"|00011|", true},
+      {"OOO67", true},         {"OOOOOO", false},   {"QQQQ_QQQ", false},     {"0OOOOO", false},
+      {"1OOOOOOM", false},     {"\\\\", false}, {"\\\\0\\", false},   {"12", true},
+      {"|_|", false},
+  };
+  for (const Case& c : cases) {
+    char storage[192];
+    auto cells = StackInterface<char>::Over(storage, 192);
+    for (const char* p = c.main; *p != '\0'; ++p) {
+      if (*p == '_') {
+        for (char b : {' ', ' ', ' '}) cells.Push(b);
+      } else if (*p == '|') {
+        for (char b : {'\\', '\\', '\0'}) cells.Push(b);
+      } else {
+        // The numeric and alphabet readings do not count: rings read as 0 and O in them too.
+        for (char b : {'0', 'O', *p}) cells.Push(b);
+      }
+    }
+    EXPECT_EQ(CommonLineTextReader::FreeLineLooksLikeText(cells), c.text) << c.main;
+  }
+}
+
+// Bars of a bar code read as a street-address group ("[11]", "[00]"): digits far narrower than they
+// are tall, or cells running into each other, are no characters; printed digits are.
+TEST(CommonLineReaderTest, StreetAddressDigitsAreNoBars) {
+  struct Piece {
+    char c;
+    int first, last, height;  // along the line and across it, pixels
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    bool characters;
+  };
+  const Case cases[] = {
+      {"printed", {{'[', 0, 4, 22}, {'1', 8, 14, 20}, {'2', 18, 28, 20}, {'3', 32, 42, 20}, {']', 46, 50, 22}}, true},
+      {"bars as ones", {{'1', 0, 15, 169}, {'1', 17, 25, 168}}, false},
+      {"bars as zeros", {{'0', 0, 19, 131}, {'0', 22, 47, 129}}, false},
+      {"touching", {{'1', 0, 6, 20}, {'2', 6, 16, 20}}, false},
+      {"thin one", {{'1', 0, 3, 20}, {'4', 8, 18, 20}}, true},
+  };
+  for (bool vertical : {false, true}) {
+    for (const Case& c : cases) {
+      char text[16];
+      CharacterOptionalData storage[16];
+      auto t = StackInterface<char>::Over(text, 16);
+      auto cells = StackInterface<CharacterOptionalData>::Over(storage, 16);
+      for (const Piece& p : c.pieces) {
+        CharacterOptionalData d{};
+        const int top = 100 - p.height / 2, bottom = top + p.height;
+        const Point corners[4] = {{p.first, top}, {p.last, top}, {p.last, bottom}, {p.first, bottom}};
+        for (int k = 0; k < 4; ++k) d.corners[k] = vertical ? Point{corners[k].y, corners[k].x} : corners[k];
+        d.width = vertical ? p.height : p.last - p.first;
+        d.height = vertical ? p.last - p.first : p.height;
+        d.character = p.c;
+        t.Push(p.c);
+        cells.Push(d);
+      }
+      EXPECT_EQ(CommonLineTextReader::DigitCellsAreCharacters(vertical, t, cells), c.characters)
+          << c.name << (vertical ? " vertical" : "");
+    }
+  }
+}
+
 TEST(CommonLineReaderTest, StreetAddressCodeInBrackets) {
   Common t;
   t.street = 1;

@@ -187,6 +187,55 @@ TEST(DynamicFontTest, RingRuleBySampleCount) {
   EXPECT_TRUE(Font().font->RightIsOpen(open.image, false, cell));
 }
 
+// An F is refused where a bottom arm lies under its middle one: a small or blurred E read as F.
+// In either polarity; the real F still reads.
+TEST(DynamicFontTest, AnFHasNoBottomArm) {
+  for (bool negative : {false, true}) {
+    const std::uint16_t ground = negative ? 150 : 800, ink = negative ? 800 : 150;
+    ocrtest::Frame e(80, 100, ground), f(80, 100, ground);
+    for (ocrtest::Frame* frame : {&e, &f}) {
+      frame->Fill(20, 20, 27, 79, ink);  // stem
+      frame->Fill(20, 20, 55, 27, ink);  // top arm
+      frame->Fill(20, 46, 49, 53, ink);  // middle arm
+    }
+    e.Fill(20, 72, 55, 79, ink);  // the E's bottom arm
+    const Region cell = Cell(20, 20, 36, 60);
+    const List list = ListOf({'E', 'F'});
+    Font font;
+    EXPECT_TRUE(font.font->CharacterIsF(f.image, negative, cell)) << negative;
+    EXPECT_FALSE(font.font->CharacterIsF(e.image, negative, cell)) << negative;
+    char out = 0;
+    EXPECT_TRUE(font.font->CheckCharacter(f.image, negative, cell, list, 'F', out)) << negative;
+    EXPECT_EQ(out, 'F');
+    EXPECT_FALSE(font.font->CheckCharacter(e.image, negative, cell, list, 'F', out)) << negative;
+    // The E itself is not questioned.
+    EXPECT_TRUE(font.font->CheckCharacter(e.image, negative, cell, list, 'E', out)) << negative;
+  }
+}
+
+// A narrow cell is an I only with paper on both sides: the edge of a label or of a dark ground
+// beside it is not.
+TEST(DynamicFontTest, AnIIsAStrokeNotAnEdge) {
+  for (bool negative : {false, true}) {
+    const std::uint16_t ground = negative ? 150 : 800, ink = negative ? 800 : 150;
+    ocrtest::Frame stroke(80, 100, ground), edge(80, 100, ground), beside(80, 100, ground);
+    stroke.Fill(38, 20, 43, 79, ink);
+    edge.Fill(0, 0, 40, 99, ink);  // ground up to the middle of the cell, paper after it
+    beside.Fill(38, 20, 43, 79, ink);
+    beside.Fill(50, 0, 79, 99, ink);  // a dark ground a stroke's width to the right
+    const Region cell = Cell(38, 20, 6, 60);
+    const List list = ListOf({'I', '1'});
+    Font font;
+    EXPECT_TRUE(font.font->StrokeStandsAlone(stroke.image, negative, cell)) << negative;
+    EXPECT_FALSE(font.font->StrokeStandsAlone(edge.image, negative, cell)) << negative;
+    EXPECT_FALSE(font.font->StrokeStandsAlone(beside.image, negative, cell)) << negative;
+    EXPECT_TRUE(font.font->CharacterIsI(stroke.image, negative, cell)) << negative;
+    EXPECT_FALSE(font.font->CharacterIsI(edge.image, negative, cell)) << negative;
+    char out = 0;
+    EXPECT_FALSE(font.font->CheckCharacter(edge.image, negative, cell, list, 'I', out)) << negative;
+  }
+}
+
 TEST(DynamicFontTest, FixedAnswers) {
   Font f;
   GrayImage image{};

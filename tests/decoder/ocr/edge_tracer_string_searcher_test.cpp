@@ -138,6 +138,57 @@ TEST(EdgeTracerStringSearcherTest, ReadsADejaVuLineOnSlotOne) {
   Set(R"("code":{"ocrg2":{"enable_json_format":false}})");
 }
 
+// A line whose regions are a row of bars is refused before its cells are read (a reading of them
+// would be turned away as bars); text, marks between bars and short rows are not taken for one.
+TEST(EdgeTracerStringSearcherTest, RegionsOfBarsAreNotRead) {
+  using Regions = EdgeTracerStringSearcher::Regions;
+  using Reading = EdgeTracerStringSearcher::Reading;
+  struct Piece {
+    int first, last;  // along, pixels
+    int height;       // pixels, centred on the line
+    bool character;   // passes the character test
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    bool fromOther;
+    bool bars;
+  };
+  const Case cases[] = {
+      {"bars", {{0, 2, 40, true}, {4, 5, 40, true}, {7, 9, 40, true}, {11, 12, 40, true}, {14, 17, 40, true}}, false, true},
+      {"bars and specks", {{0, 2, 40, true}, {3, 4, 4, false}, {4, 5, 40, true}, {7, 9, 40, true}, {11, 12, 40, true}},
+       false, true},
+      {"text", {{0, 15, 30, true}, {20, 35, 30, true}, {40, 50, 30, true}, {55, 70, 30, true}}, false, false},
+      {"three bars", {{0, 2, 40, true}, {4, 5, 40, true}, {7, 9, 40, true}}, false, false},
+      // Thin strokes far apart: mostly paper between them, unless read in the other polarity.
+      {"spread strokes", {{0, 4, 30, true}, {11, 15, 30, true}, {22, 26, 30, true}, {33, 37, 30, true}}, false, false},
+      {"spread strokes, other polarity", {{0, 4, 30, true}, {11, 15, 30, true}, {22, 26, 30, true}, {33, 37, 30, true}},
+       true, true},
+  };
+  std::vector<ResultChecks::RegionAndRange> regionStorage(16);
+  std::vector<ResultChecks::CharacterAndRegionAndRange> cellStorage(16);
+  for (const Case& c : cases) {
+    auto regions = Regions::Over(regionStorage.data(), 16);
+    for (const Piece& p : c.pieces) {
+      ResultChecks::RegionAndRange r{};
+      r.character = p.character ? 1 : 0;
+      r.along = ResultChecks::Range{p.first * 256, p.last * 256};
+      r.across = ResultChecks::Range{-p.height * 128, p.height * 128};
+      r.region = Region{{{p.first * 256, -p.height * 128}, {p.last * 256, -p.height * 128},
+                         {p.last * 256, p.height * 128}, {p.first * 256, p.height * 128}}};
+      r.firstAlong = r.along.first;
+      r.lastAlong = r.along.last;
+      regions.Push(r);
+    }
+    auto cells = Reading::Over(cellStorage.data(), 16);
+    EXPECT_EQ(EdgeTracerStringSearcher::RegionsLookLikeBars(false, c.fromOther, regions, cells), c.bars) << c.name;
+    EXPECT_TRUE(cells.IsEmpty()) << c.name;
+    // More regions than the work stack holds: not judged, read as before.
+    auto small = Reading::Over(cellStorage.data(), 2);
+    EXPECT_FALSE(EdgeTracerStringSearcher::RegionsLookLikeBars(false, c.fromOther, regions, small)) << c.name;
+  }
+}
+
 // Lines slanted beyond about 5.7 degrees and characters under 8 pixels are refused.
 TEST(EdgeTracerStringSearcherTest, RefusesSlantedAndSmallLines) {
   SlotOneOnly();

@@ -96,6 +96,57 @@ TEST(ResultChecksTest, MarksTallAsTheLettersAreMisreads) {
   }
 }
 
+// Readings the camera grids gave for HE2024TAX81, KP3456EF and 40063813 at 8-12 px, blurred or
+// turned, and over photographs of bar codes, against printed ones: characters as wide and as far
+// apart as their shapes, brackets in pairs.
+TEST(ResultChecksTest, CharactersFitTheirWidth) {
+  struct Case {
+    const char* name;
+    std::vector<Bar> bars;  // along and height in pixels
+    bool fits;
+  };
+  // A monospaced line: cells 6 px wide, 10 px tall, 4 px apart.
+  auto line = [](const char* text) {
+    std::vector<Bar> bars;
+    int x = 0;
+    for (const char* p = text; *p != '\0'; ++p, x += 10) bars.push_back({*p, x, *p == '1' ? x + 4 : x + 6, 10});
+    return bars;
+  };
+  std::vector<Bar> bracket = line("H(2024TAX81");
+  std::vector<Bar> printed = line("A(1)B");
+  printed[1] = {'(', 10, 13, 12};
+  printed[3] = {')', 32, 35, 12};
+  std::vector<Bar> stem = {{'H', 0, 6, 10}, {'I', 10, 11, 10}, {'E', 11, 15, 10}, {'2', 20, 26, 10}, {'0', 30, 36, 10}};
+  std::vector<Bar> piece = line("KP34564EF");
+  piece[6] = {'4', 60, 63, 10};  // the left of an E read as 4, against the rest
+  piece[7] = {'E', 63, 66, 10};
+  const Case cases[] = {
+      {"printed line", line("HE2024TAX81"), true},
+      {"digits", line("40063813"), true},
+      {"printed brackets", printed, true},
+      {"E read as (", bracket, false},
+      {"E stem read as I", stem, false},
+      {"arms read apart", piece, false},
+      {"EF read as U", {{'K', 0, 6, 10}, {'P', 10, 16, 10}, {'U', 20, 33, 10}}, false},
+      {"F read as wide J", {{'K', 0, 6, 10}, {'I', 10, 12, 10}, {'J', 16, 26, 10}}, false},
+      {"wide I", {{'I', 0, 7, 10}, {'I', 12, 20, 10}}, false},
+      {"edge against edge", {{'I', 0, 2, 40}, {'I', 2, 4, 40}}, false},
+      {"hyphen longer than the line is tall", {{'I', 0, 4, 10}, {'-', 12, 26, 3}}, false},
+      {"printed hyphen", {{'A', 0, 6, 10}, {'-', 10, 15, 2}, {'1', 20, 24, 10}}, true},
+      {"two ones apart", {{'1', 0, 4, 10}, {'1', 10, 14, 10}}, true},
+      {"M and W", line("MW"), true},
+      {"a U a third as wide as tall", {{'U', 0, 3, 10}, {'U', 8, 16, 10}}, false},
+      {"a lone bracket", {{')', 0, 3, 12}, {'V', 8, 14, 10}}, false},
+      {"an open bracket", {{'(', 0, 3, 12}, {'A', 8, 14, 10}, {'B', 18, 24, 10}}, false},
+      {"closed before opened", {{')', 0, 3, 12}, {'A', 8, 14, 10}, {'(', 18, 21, 12}}, false},
+  };
+  for (const Case& c : cases) {
+    Cell storage[32];
+    const Reading reading = Cells(storage, c.bars);
+    EXPECT_EQ(ResultChecks::CharactersFitTheirWidth(reading), c.fits) << c.name;
+  }
+}
+
 TEST(ResultChecksTest, LengthAndTemplates) {
   Cell storage[32];
   const auto none = Formats({});

@@ -33,15 +33,28 @@ class CommonLineTextReader final : public CommonLineReader {
   bool StartForJapaneseStreetAddressCode(const GrayImage& image, const VirtualArray<const StringLine>& lines,
                                          bool gaussian, DecodedLabel& label) const override;
 
+  // Whether free-line cells (3 bytes a position, blanks and edge markers among them) can be text:
+  // at least half the positions read by the unrestricted reading, and not three quarters or more
+  // of those (three or more) one and the same character, as bars and rings of a texture read.
+  static bool FreeLineLooksLikeText(const StackInterface<char>& cells);
+  // Whether the read cells of a street-address group are characters, not bars: every digit at
+  // least a quarter as wide as it is tall (a 1 or a bracket an eighth), none overlapping the next
+  // along the line. The cells are in text order, one for each character of text.
+  static bool DigitCellsAreCharacters(bool vertical, const StackInterface<char>& text,
+                                      const StackInterface<CharacterOptionalData>& cells);
+
  private:
   bool Read(const GrayImage& image, const StringLine& line, std::uint32_t font, std::int32_t kind, bool gaussian,
             StackInterface<char>* numeric, StackInterface<char>* alphabet, StackInterface<char>& text,
-            LineSegment& segment) const;
+            LineSegment& segment, StackInterface<CharacterOptionalData>* cells = nullptr) const;
 
   StringReader& reader_;
   const CommonLineSettings& settings_;
   bool ready_ = false;
   mutable StackInterface<char> main_{}, numeric_{}, alphabet_{};
+  // The cells of a street-address group (brackets and at most six digits).
+  static constexpr unsigned kGroupCells = 16;
+  mutable CharacterOptionalData groupCells_[kGroupCells] = {};
 };
 
 }  // namespace DEC2DZarn

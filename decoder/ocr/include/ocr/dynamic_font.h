@@ -45,6 +45,12 @@ class DynamicFont final : public CharacterFont {
   bool CharacterIs1(const GrayImage& image, bool negative, const Region& region) const;
   bool CharacterIsH(const GrayImage& image, bool negative, const Region& region) const;
   bool CharacterIsI(const GrayImage& image, bool negative, const Region& region) const;
+  // An F has no bottom arm: its foot right of the stem is as light as the paper between its arms
+  // (darker than halfway to the stem's ink is an E).
+  bool CharacterIsF(const GrayImage& image, bool negative, const Region& region) const;
+  // A narrow cell taken for I is a stroke when paper lies on both sides of it (at a third,
+  // a half and two thirds of its height): a bar's or a label's edge has ink or ground on one.
+  bool StrokeStandsAlone(const GrayImage& image, bool negative, const Region& region) const;
   bool CharacterIs8(const GrayImage& image, bool negative, const Region& region) const;
   bool RightIsOpen(const GrayImage& image, bool negative, const Region& region) const;
   bool IsCircle(const GrayImage& image, bool negative, const Region& region) const;

@@ -114,14 +114,19 @@ class EdgeTracerStringSearcher final : public StringSearcher, public StringSearc
   // Regions, height and splits of one polarity into table; false when it has none.
   bool PolarityRegions(const GrayImage& image, bool vertical, bool negative, const OCRG2SlotSettings& s, int h,
                        const Line& line, int seedPos, Regions& table, int& height) const;
+  // One slot's reading of one polarity; endSearch: the whole search ends with no label (the
+  // regions could not be cut, or they are a row of bars).
   bool ReadSlot(const GrayImage& image, bool vertical, bool negative, const OCRG2SlotSettings& s, int h,
                 const Line& line, const EdgeTracer& seed, const Regions& regions, const DynamicFont& font,
-                SlotResult& result, bool& cutFailed) const;
+                SlotResult& result, bool& endSearch) const;
   DateFormatProperty DateFormat() const { return DateFormatOf(dates_); }
 
  public:
   // The date-format settings as the date extraction takes them.
   static DateFormatProperty DateFormatOf(const DateFormatSettings& dates);
+  // Whether a line's character regions, taken as cells, already look like a row of bars (the
+  // bar-code test of a reading); cells is the work stack, left empty.
+  static bool RegionsLookLikeBars(bool vertical, bool fromOtherPolarity, const Regions& regions, Reading& cells);
 
  private:
 

@@ -20,6 +20,9 @@ class ResultChecks : public StringSearcherRecords {
                          const CharacterReading::CharacterLists& formats, const Reading& reading);
   static bool CheckCharacterWidth(const Reading& reading);
   static bool CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading);
+  // The shapes alone: narrow marks as tall as the line, close together and covering much of their
+  // run. Needs no characters, so it also judges a line's regions before they are read.
+  static bool LooksLikeBars(bool vertical, bool fromOtherPolarity, const Reading& reading);
   // Whether a reading can be printed text: letters and digits at least as many as the other
   // characters (space excluded), and at least one of them. Marks and symbols alone are what
   // textures and bar edges read as.
@@ -27,6 +30,14 @@ class ResultChecks : public StringSearcherRecords {
   // Whether every '*' and '+' is smaller than the line's letters and digits, as a printed one is:
   // one as tall as they are (5/6 of their mean height or more) is a misread letter or digit.
   static bool MarksFitTheirSize(const Reading& reading);
+  // Whether the characters are as wide and as far apart as their shapes: a '(' or ')' under 3/4 of
+  // the mean width of the letters and digits, a '-' no wider than they are tall, a '1' or 'I' under
+  // 2/3 of its own height and not against a neighbour (a gap under a third of the line's median
+  // gap), a digit, E, F, J or L at most 9/10 of its height wide and any other letter but M and W
+  // at most 6/5, and none but 1, I and J under 7/20 of it; brackets in pairs, each '(' before its
+  // ')'. An E or K read as '(' at a few pixels, an E's stem read apart from its arms, a label's
+  // edge read as I, two letters read as one or a bar read as U are not.
+  static bool CharactersFitTheirWidth(const Reading& reading);
   // The label of a checked reading: identifier 59 + slot, the characters as data, corners and
   // quality cleared. checked: CheckResult's value; 0 writes nothing.
   static int MakeDecodedLabel(int slot, int checked, const Reading& reading, DecodedLabel& label);
