@@ -390,6 +390,20 @@ bool StringReader::WalkSegment(const GrayImage& image, Point from, Point to) con
   return false;
 }
 
+// A classic line's walk aims at the centre of the position it expects next, then goes on along the
+// line: a thin mark (a hyphen a pixel high) that the straight line from the first to the last centre
+// passes beside is still met. Nothing met on the way there walks the straight line as before.
+bool StringReader::WalkToNext(const GrayImage& image, Point from, Point to, std::int64_t ex, std::int64_t ey) const {
+  unsigned p = cells_.Count();
+  if (!ocrG2_ && p < centreCount_ && !(p < blockFlagCount_ && blockFlags_[p])) {
+    const Point aim = centres_[p];
+    const std::int64_t ahead = (static_cast<std::int64_t>(aim.x) - from.x) * ex + (static_cast<std::int64_t>(aim.y) - from.y) * ey;
+    if (ahead > 0 && WalkSegment(image, from, aim)) return true;
+    if (status_ != kGoingOn) return false;
+  }
+  return WalkSegment(image, from, to);
+}
+
 int StringReader::Walk(const GrayImage& image, const StringLine& line) const {
   status_ = kGoingOn;
   centres_ = line.centres;
@@ -441,7 +455,7 @@ int StringReader::Walk(const GrayImage& image, const StringLine& line) const {
   const Point to = line.end;
   int count = 0;
   lineDone_ = false;
-  while (WalkSegment(image, from, to)) {
+  while (WalkToNext(image, from, to, ex, ey)) {
     if (status_ != kGoingOn) return -1;
     if (lineDone_) break;
     ++count;

@@ -80,6 +80,9 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
       {&kOcrA, 17, 0.8, 8, 15, 0, 3},       {&kOcrA, 17, 0.8, 16, 0, 0, 4},      {&kIsbn, 17, 0.8, 8, 0, 0, 1},
       {&kIsbn, 17, 0, 0, 0, 0, 2},          {&kIsbn, 17, 0.8, 16, 0, 0, 3},      {&kIsbn, 14, 0.8, 8, 15, 0, 4},
       {&kIsbn, 17, 0.8, 8, 0, 20, 5},       {&kIsbn, 17, 1.5, 8, 0, 0, 6},       {&kIsbn, 17, 1.5, 8, -5, 0, 7},
+      // Sharp hyphens a pixel high, which the line from the first to the last character passes beside.
+      {&kIsbn, 14, 0, 0, 0, 0, 10},         {&kIsbn, 14, 0, 0, 0, 0, 11},        {&kIsbn, 14, 0, 0, 0, 0, 12},
+      {&kIsbn, 12, 0, 0, 0, 0, 13},         {&kIsbn, 12, 0.8, 8, 0, 35, 9},
       {&kG2Slot, 12, 0.8, 8, 0, 0, 1},      {&kG2Slot, 14, 0.8, 8, 0, 0, 2},     {&kG2Slot, 14, 0, 0, 0, 0, 3},
       {&kG2Slot, 14, 0.8, 16, 0, 0, 4},     {&kG2Slot, 14, 0.8, 8, 0, 20, 5},    {&kG2Slot, 17, 0.8, 8, 0, 35, 6},
       {&kG2SlotLong, 12, 0.8, 8, 0, 0, 1},  {&kG2SlotLong, 14, 0.8, 16, 0, 0, 2}, {&kG2SlotLong, 17, 0.8, 8, 0, 20, 3},
@@ -106,7 +109,8 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
     const std::vector<AddonReader::Read>& reads = reader.Decode(s.frame);
     const std::string what = std::string(k.name) + " " + std::to_string(row.height) + " px, blur " +
                              std::to_string(row.blur) + ", noise " + std::to_string(row.noise) + ", angle " +
-                             std::to_string(row.angle) + ", tilt " + std::to_string(row.tilt);
+                             std::to_string(row.angle) + ", tilt " + std::to_string(row.tilt) + ", seed " +
+                             std::to_string(row.seed);
     EXPECT_EQ(reads.size(), 1u) << what;
     if (!reads.empty()) {
       EXPECT_EQ(reads[0].second, expected) << what;

@@ -99,6 +99,7 @@ class StringReader {
   // Clips, sets the pitch and direction and walks the line; answers the cells walked or -1.
   int Walk(const GrayImage& image, const StringLine& line) const;
   bool WalkSegment(const GrayImage& image, Point from, Point to) const;
+  bool WalkToNext(const GrayImage& image, Point from, Point to, std::int64_t ex, std::int64_t ey) const;
   bool InsertSpace(unsigned read, unsigned missing) const;
   bool CalcBlankElement(const GrayImage& image, const Region& previous, const Region& guess, Region& out) const;
   bool ReadBlock(const GrayImage& image, const Region& region, bool light) const;
