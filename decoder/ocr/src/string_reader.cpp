@@ -321,6 +321,13 @@ void StringReader::ReadCell(const GrayImage& image, bool light) const {
         if (c == '\\') r = 0;
       } else {
         read = fontOf_[i]->Start(image, light, structure_, static_cast<Kind>(kind), c, r);
+        // A reading with an alternative stands only where the caller settles it and there is room
+        // to note it.
+        const char alternative = read ? fontOf_[i]->LastAlternative() : 0;
+        if (alternative != 0) {
+          read = alternatives_ && candidateCount_ == 1 && doubtCount_ < kDoubts;
+          if (read) doubts_[doubtCount_++] = Doubt{results_[i].Count(), alternative};
+        }
       }
       if (read) {
         if (!PushResult(i, c, size, r)) return;
@@ -612,11 +619,13 @@ bool StringReader::Start(const GrayImage& image, bool positive, bool negative,
   details_ = details;
   living_ = 0;
   blockPending_ = false;
+  doubtCount_ = 0;
   candidateCount_ = candidates.count;
   for (unsigned i = 0; i < candidateCount_; ++i) {
     const CharacterFont* font = fonts_.Font(candidates[i].font);
     if (font == nullptr) return false;
     font->ReadUncheckedLine(uncheckedLine_);
+    font->ReadWithAlternatives(alternatives_ && candidates.count == 1);
     fontOf_[i] = font;
     const VirtualArray<const std::int32_t>& kinds = candidates[i].kinds;
     if (kinds.data != nullptr && kinds.count > 0) {

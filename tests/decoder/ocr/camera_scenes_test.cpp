@@ -71,7 +71,12 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
   AddonReader& reader = Reader();
   const Row rows[] = {
       {&kPassport, 12, 0.8, 8, 0, 0, 1},    {&kPassport, 12, 0, 0, 0, 0, 2},     {&kPassport, 12, 0.8, 16, 0, 0, 3},
-      {&kPassport, 14, 0.8, 8, 15, 0, 4},   {&kIdCard, 12, 0.8, 8, 0, 0, 1},     {&kIdCard, 14, 0.8, 16, 0, 0, 2},
+      {&kPassport, 14, 0.8, 8, 15, 0, 4},
+      // Turned 15 degrees at 12 px: a few cells match two samples alike (2 and Z, B and 8 or D),
+      // and the check digits choose.
+      {&kPassport, 12, 0.8, 8, 15, 0, 10},  {&kPassport, 12, 0.8, 8, 15, 0, 11}, {&kPassport, 12, 0.8, 8, 15, 0, 12},
+      {&kPassport, 12, 0.8, 8, 15, 0, 13},  {&kPassport, 12, 0.8, 8, 15, 0, 14}, {&kPassport, 12, 0.8, 8, -15, 0, 11},
+      {&kIdCard, 12, 0.8, 8, 0, 0, 1},     {&kIdCard, 14, 0.8, 16, 0, 0, 2},
       {&kIdCard, 17, 0, 0, 0, 0, 3},        {&kIdCard, 14, 0.8, 8, 0, 20, 4},    {&kIdCard, 14, 0.8, 8, -8, 0, 5},
       {&kIdCard, 17, 1.5, 8, 0, 0, 6},      {&kIdCard, 17, 1.5, 16, 4, 0, 7},
       {&kOcrB, 12, 0.8, 8, 0, 0, 1},        {&kOcrB, 12, 0, 0, 0, 0, 2},         {&kOcrB, 12, 0.8, 16, 0, 0, 3},
