@@ -49,6 +49,8 @@ const Kind kOcrA{"OCR-A line", R"("read":{"ocra":true})",
                  "OCR_A", {"HX47KT90"}};
 const Kind kIsbn{"ISBN line", R"("read":{"isbn":true})", nullptr, R"("read":{"isbn":false})", "OCR_B",
                  {"ISBN978-4-10-109205-8"}};
+const Kind kIsbn10{"ISBN-10 line", R"("read":{"isbn":true})", nullptr, R"("read":{"isbn":false})", "OCR_B",
+                   {"ISBN4-10-109205-2"}};
 // The first OCR G2 slot as the factory sets it up (25 fonts, any characters); the text lies at the
 // frame's centre, in its search area.
 const Kind kG2Slot{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})", "OCR_B",
@@ -88,6 +90,9 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
       // Sharp hyphens a pixel high, which the line from the first to the last character passes beside.
       {&kIsbn, 14, 0, 0, 0, 0, 10},         {&kIsbn, 14, 0, 0, 0, 0, 11},        {&kIsbn, 14, 0, 0, 0, 0, 12},
       {&kIsbn, 12, 0, 0, 0, 0, 13},         {&kIsbn, 12, 0.8, 8, 0, 35, 9},
+      // At 10 px the hyphen before the check digit leaves a wide gap: the digit is a segment of its own.
+      {&kIsbn, 10, 0.8, 8, 0, 0, 30},       {&kIsbn, 10, 0.8, 8, 0, 0, 31},      {&kIsbn10, 10, 0.8, 8, 0, 0, 30},
+      {&kIsbn10, 10, 0.8, 8, 0, 0, 31},
       {&kG2Slot, 12, 0.8, 8, 0, 0, 1},      {&kG2Slot, 14, 0.8, 8, 0, 0, 2},     {&kG2Slot, 14, 0, 0, 0, 0, 3},
       {&kG2Slot, 14, 0.8, 16, 0, 0, 4},     {&kG2Slot, 14, 0.8, 8, 0, 20, 5},    {&kG2Slot, 17, 0.8, 8, 0, 35, 6},
       {&kG2SlotLong, 12, 0.8, 8, 0, 0, 1},  {&kG2SlotLong, 14, 0.8, 16, 0, 0, 2}, {&kG2SlotLong, 17, 0.8, 8, 0, 20, 3},
@@ -120,6 +125,41 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
     if (!reads.empty()) {
       EXPECT_EQ(reads[0].second, expected) << what;
     }
+    Set(k.off);
+  }
+}
+
+// Frames of the read-rate grid (scripts/scene-rates ocr_isbn: frame k of a condition, its seed and
+// the small shifts of position and angle that frame takes) where the walk passes a sharp hyphen a
+// pixel high without meeting it: the position reads as an unmatched cell, as a hyphen does.
+TEST(OcrCameraScenesTest, IsbnHyphensTheWalkPasses) {
+  AddonReader& reader = Reader();
+  const struct {
+    const Kind* kind;
+    double height;
+    int condition;  // index into testkit::CameraConditions()
+    int k;
+  } frames[] = {{&kIsbn10, 12, 4, 15}, {&kIsbn, 12, 12, 0}, {&kIsbn, 14, 1, 8}, {&kIsbn10, 14, 3, 7}, {&kIsbn, 14, 5, 2}};
+  for (const auto& f : frames) {
+    const Kind& k = *f.kind;
+    Set(k.on);
+    testkit::TextOptions t;
+    t.manifest = OCR_MANIFEST;
+    t.table = k.table;
+    t.text = k.lines[0];
+    t.height = f.height;
+    t.pitch = 1.0;
+    const testkit::Condition& c = testkit::CameraConditions()[static_cast<std::size_t>(f.condition)];
+    testkit::CameraLook(t.scene, c,
+                        static_cast<std::uint32_t>(f.k * 7919 + f.condition * 104729 + static_cast<int>(f.height) * 1000));
+    t.scene.centre_x += (f.k % 5) * 3.3 - 6.6;
+    t.scene.centre_y += (f.k % 3) * 2.7 - 2.7;
+    t.scene.angle += (f.k % 4) * 0.7 - 1.0;
+    const testkit::TextScene s = testkit::RenderText(t);
+    ASSERT_TRUE(s.ok) << s.error;
+    const std::vector<AddonReader::Read>& reads = reader.Decode(s.frame);
+    ASSERT_EQ(reads.size(), 1u) << k.lines[0] << " " << c.name << " frame " << f.k;
+    EXPECT_EQ(reads[0].second, k.lines[0]) << c.name << " frame " << f.k;
     Set(k.off);
   }
 }
