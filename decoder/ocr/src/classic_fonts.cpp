@@ -187,7 +187,13 @@ bool OCRA::Start(const GrayImage& image, bool negative, const CharacterStructure
   if (!CheckProfileCorrelation(w.c, w.p)) return false;
   if (!CheckCharacterCandidateProfile(w.c, NineTenths(w.p))) {
     if (!Engine().CompareDifferentialSignal(image, negative, structure, 0, 0, w.d, w.p, w.s, w.c)) return false;
-    if (!CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckDifferentialCorrelation(w.c, w.d)) return false;
+    if (!CheckDifferentialCorrelation(w.c, w.d)) return false;
+    if (!CheckCharacterCandidate(w.c, NineTenths(w.s))) {
+      // Profile and outline leave two samples alike (a small 0 and B): the edges of the profile
+      // may still part them.
+      if (!Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
+      if (!CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckProfileCorrelation(w.c, w.p)) return false;
+    }
   }
   if (In("0O", w.c) && !Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
   if (!KindHolds(image, negative, structure, kind, w.c, w.p)) return false;

@@ -84,7 +84,12 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
       {&kOcrB, 12, 0.8, 8, 0, 0, 1},        {&kOcrB, 12, 0, 0, 0, 0, 2},         {&kOcrB, 12, 0.8, 16, 0, 0, 3},
       {&kOcrB, 12, 0.8, 8, 15, 0, 4},       {&kOcrB, 14, 0.8, 8, 0, 20, 5},      {&kOcrB, 17, 0.8, 8, 0, 20, 6},
       {&kOcrB, 17, 0.8, 8, -10, 0, 7},      {&kOcrA, 17, 0.8, 8, 0, 0, 1},       {&kOcrA, 14, 0, 0, 0, 0, 2},
-      {&kOcrA, 17, 0.8, 8, 15, 0, 3},       {&kOcrA, 17, 0.8, 16, 0, 0, 4},      {&kIsbn, 17, 0.8, 8, 0, 0, 1},
+      {&kOcrA, 17, 0.8, 8, 15, 0, 3},       {&kOcrA, 17, 0.8, 16, 0, 0, 4},
+      // Turned at 12 px, a character matches a second sample about as well by profile and outline
+      // (0 and B, H and 4); the edges of the profile part them.
+      {&kOcrA, 12, 0.8, 8, 15, 0, 20},      {&kOcrA, 12, 0.8, 8, 15, 0, 21},     {&kOcrA, 12, 0.8, 8, 15, 0, 22},
+      {&kOcrA, 12, 0.8, 8, 15, 0, 23},
+      {&kIsbn, 17, 0.8, 8, 0, 0, 1},
       {&kIsbn, 17, 0, 0, 0, 0, 2},          {&kIsbn, 17, 0.8, 16, 0, 0, 3},      {&kIsbn, 14, 0.8, 8, 15, 0, 4},
       {&kIsbn, 17, 0.8, 8, 0, 20, 5},       {&kIsbn, 17, 1.5, 8, 0, 0, 6},       {&kIsbn, 17, 1.5, 8, -5, 0, 7},
       // Sharp hyphens a pixel high, which the line from the first to the last character passes beside.
