@@ -134,9 +134,25 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
   }
 }
 
-// Frames of the read-rate grid (scripts/scene-rates ocr_isbn: frame k of a condition, its seed and
-// the small shifts of position and angle that frame takes) where the walk passes a sharp hyphen a
-// pixel high without meeting it: the position reads as an unmatched cell, as a hyphen does.
+// Frame k of a condition of the read-rate grid (scripts/scene-rates): its seed and the small shifts
+// of position and angle that frame takes.
+testkit::TextScene GridFrame(const Kind& kind, const std::string& text, double height, int condition, int k) {
+  testkit::TextOptions t;
+  t.manifest = OCR_MANIFEST;
+  t.table = kind.table;
+  t.text = text;
+  t.height = height;
+  t.pitch = 1.0;
+  const testkit::Condition& c = testkit::CameraConditions()[static_cast<std::size_t>(condition)];
+  testkit::CameraLook(t.scene, c, static_cast<std::uint32_t>(k * 7919 + condition * 104729 + static_cast<int>(height) * 1000));
+  t.scene.centre_x += (k % 5) * 3.3 - 6.6;
+  t.scene.centre_y += (k % 3) * 2.7 - 2.7;
+  t.scene.angle += (k % 4) * 0.7 - 1.0;
+  return testkit::RenderText(t);
+}
+
+// ISBN frames where the walk passes a sharp hyphen a pixel high without meeting it: the position
+// reads as an unmatched cell, as a hyphen does.
 TEST(OcrCameraScenesTest, IsbnHyphensTheWalkPasses) {
   AddonReader& reader = Reader();
   const struct {
@@ -148,23 +164,33 @@ TEST(OcrCameraScenesTest, IsbnHyphensTheWalkPasses) {
   for (const auto& f : frames) {
     const Kind& k = *f.kind;
     Set(k.on);
-    testkit::TextOptions t;
-    t.manifest = OCR_MANIFEST;
-    t.table = k.table;
-    t.text = k.lines[0];
-    t.height = f.height;
-    t.pitch = 1.0;
-    const testkit::Condition& c = testkit::CameraConditions()[static_cast<std::size_t>(f.condition)];
-    testkit::CameraLook(t.scene, c,
-                        static_cast<std::uint32_t>(f.k * 7919 + f.condition * 104729 + static_cast<int>(f.height) * 1000));
-    t.scene.centre_x += (f.k % 5) * 3.3 - 6.6;
-    t.scene.centre_y += (f.k % 3) * 2.7 - 2.7;
-    t.scene.angle += (f.k % 4) * 0.7 - 1.0;
-    const testkit::TextScene s = testkit::RenderText(t);
+    const testkit::TextScene s = GridFrame(k, k.lines[0], f.height, f.condition, f.k);
     ASSERT_TRUE(s.ok) << s.error;
     const std::vector<AddonReader::Read>& reads = reader.Decode(s.frame);
-    ASSERT_EQ(reads.size(), 1u) << k.lines[0] << " " << c.name << " frame " << f.k;
-    EXPECT_EQ(reads[0].second, k.lines[0]) << c.name << " frame " << f.k;
+    ASSERT_EQ(reads.size(), 1u) << k.lines[0] << " condition " << f.condition << " frame " << f.k;
+    EXPECT_EQ(reads[0].second, k.lines[0]) << "condition " << f.condition << " frame " << f.k;
+    Set(k.off);
+  }
+}
+
+// OCR-B and OCR-A lines turned 30 degrees that the line search split where no space is printed:
+// the split's neighbours stand a pitch apart, and the line gives no label rather than one with a
+// space ("AB 12CD34", "4006 3813").
+TEST(OcrCameraScenesTest, ClassicLinesGetNoSpaceThatIsNotPrinted) {
+  AddonReader& reader = Reader();
+  const struct {
+    const Kind* kind;
+    const char* text;
+    double height;
+    int k;
+  } frames[] = {{&kOcrB, "AB12CD34", 10, 27}, {&kOcrA, "40063813", 14, 11}, {&kOcrA, "XY7890ZK", 14, 30}};
+  for (const auto& f : frames) {
+    const Kind& k = *f.kind;
+    Set(k.on);
+    Set(k.on2);
+    const testkit::TextScene s = GridFrame(k, f.text, f.height, 7, f.k);
+    ASSERT_TRUE(s.ok) << s.error;
+    for (const AddonReader::Read& read : reader.Decode(s.frame)) EXPECT_EQ(read.second, f.text) << "frame " << f.k;
     Set(k.off);
   }
 }
