@@ -31,6 +31,18 @@ bool CheckedFont::Prepare(const GrayImage& image, const CharacterStructure& stru
   return Engine().CompareProfile(image, negative, structure, w.d, w.p, w.s, w.c);
 }
 
+bool CheckedFont::TakeWithAlternative(const Winner& w) const {
+  if (!alternatives_ || uncheckedLine_ || w.p <= NineTenths(k06)) return false;
+  StackInterface<char> list{};
+  if (!ListByScore(NineTenths(w.s), list) || list.Count() != 2) return false;
+  const char other = list[0] == w.c ? list[1] : list[0];
+  if (other == w.c || (list[0] != w.c && list[1] != w.c)) return false;
+  // A round winner has its own decision yet (the edge profile), and 0 against O its own choice.
+  if (In("0DOQ", w.c) || In("0O", other)) return false;
+  alternative_ = other;
+  return true;
+}
+
 bool CheckedFont::ListByScore(int limit, StackInterface<char>& list) const {
   list = StackInterface<char>::Over(listStorage_, 4);
   return Engine().CheckCharacterCandidate(limit, list);
@@ -113,6 +125,7 @@ bool OCRB::CheckCharacterCandidateProfile(char c, int limit) const {
 
 bool OCRB::Start(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
                  char& character, int& correlation) const {
+  alternative_ = 0;
   Winner w;
   if (!Prepare(image, structure, kind, negative, w)) return false;
   // Where check digits guard the line, a character a little below its acceptance is taken when no
@@ -123,9 +136,15 @@ bool OCRB::Start(const GrayImage& image, bool negative, const CharacterStructure
     return false;
   }
   if (!CheckCharacterCandidateProfile(w.c, NineTenths(w.p))) {
-    if (w.c == 'S' || w.c == 'Z') return false;
+    // An S or Z close to another sample is never taken alone (the outline does not part S from 5
+    // or Z from 2); with alternatives the check digits may settle it.
+    const bool sOrZ = w.c == 'S' || w.c == 'Z';
+    if (sOrZ && !alternatives_) return false;
     if (!Engine().CompareDifferentialSignal(image, negative, structure, 0, 0, w.d, w.p, w.s, w.c)) return false;
-    if (!CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckDifferentialCorrelation(w.c, w.d)) return false;
+    if ((sOrZ || !CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckDifferentialCorrelation(w.c, w.d)) &&
+        !TakeWithAlternative(w)) {
+      return false;
+    }
   }
   if (In("0DOQ", w.c) && !Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
   if (!KindHolds(image, negative, structure, kind, w.c, w.p)) return false;
@@ -168,7 +187,13 @@ bool OCRA::Start(const GrayImage& image, bool negative, const CharacterStructure
   if (!CheckProfileCorrelation(w.c, w.p)) return false;
   if (!CheckCharacterCandidateProfile(w.c, NineTenths(w.p))) {
     if (!Engine().CompareDifferentialSignal(image, negative, structure, 0, 0, w.d, w.p, w.s, w.c)) return false;
-    if (!CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckDifferentialCorrelation(w.c, w.d)) return false;
+    if (!CheckDifferentialCorrelation(w.c, w.d)) return false;
+    if (!CheckCharacterCandidate(w.c, NineTenths(w.s))) {
+      // Profile and outline leave two samples alike (a small 0 and B): the edges of the profile
+      // may still part them.
+      if (!Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
+      if (!CheckCharacterCandidate(w.c, NineTenths(w.s)) || !CheckProfileCorrelation(w.c, w.p)) return false;
+    }
   }
   if (In("0O", w.c) && !Engine().CompareEdgeProfile(image, negative, structure, w.d, w.p, w.s, w.c)) return false;
   if (!KindHolds(image, negative, structure, kind, w.c, w.p)) return false;

@@ -18,6 +18,20 @@ constexpr std::int32_t kPriceKinds[2] = {10, 3};
 
 }  // namespace
 
+StringLine ISBNLineReader::Walkable(const StackInterface<StringLine>& segments, unsigned i) {
+  StringLine l = segments[i];
+  // The code search lengthened each segment of two or more positions by a pitch at either end;
+  // one of a single position (the check digit after a hyphen that left a wide gap) has no length
+  // to walk and takes the first segment's pitch.
+  const StringLine& first = segments[0];
+  const int n = static_cast<int>(first.characterCount + first.blockCount) + 1;
+  if (l.characterCount + l.blockCount != 1 || !(l.start == l.end) || i == 0 || n < 3) return l;
+  const int px = (first.end.x - first.start.x) / n, py = (first.end.y - first.start.y) / n;
+  l.start = Point{l.start.x - px, l.start.y - py};
+  l.end = Point{l.end.x + px, l.end.y + py};
+  return l;
+}
+
 ISBNLineReader::ISBNLineReader(const StringReader& reader, const IsbnSettings& settings, char* tables)
     : reader_(reader), settings_(settings) {
   if (tables == nullptr) return;
@@ -32,9 +46,17 @@ bool ISBNLineReader::Read(const GrayImage& image, const StringLine& line, const 
   const StringReader::FontFormat font{FontIndex::OCR_B, kinds};
   int winner = 0;
   segment = LineSegment{line.start, line.end};
-  return reader_.Start(image, true, true, VirtualArray<const StringLine>{&line, 1}, nullptr,
-                       VirtualArray<const StringReader::FontFormat>{&font, 1}, gaussian, nullptr, nullptr, nullptr,
-                       text, segment, winner, false);
+  // A position the walk passed without meeting its mark (a hyphen a pixel high) is read as a blank;
+  // like a cell no sample matched it can only be a hyphen, and the check digit decides the rest.
+  if (!reader_.Start(image, true, true, VirtualArray<const StringLine>{&line, 1}, nullptr,
+                     VirtualArray<const StringReader::FontFormat>{&font, 1}, gaussian, nullptr, nullptr, nullptr,
+                     text, segment, winner, true)) {
+    return false;
+  }
+  for (unsigned i = 0; i < text.Count(); ++i) {
+    if (text[i] == ' ') text[i] = 0;
+  }
+  return true;
 }
 
 bool ISBNLineReader::Start(const GrayImage& image, const StackInterface<StringLine>& segments, bool gaussian,
@@ -49,7 +71,7 @@ bool ISBNLineReader::Start(const GrayImage& image, const StackInterface<StringLi
         read < 14 ? VirtualArray<const std::int32_t>{kIsbnKinds + read, 14 - read}
                   : VirtualArray<const std::int32_t>{kIsbnLaterKinds, 1};
     LineSegment segment{};
-    if (!Read(image, segments[i], kinds, gaussian, segment_, segment)) return false;
+    if (!Read(image, Walkable(segments, i), kinds, gaussian, segment_, segment)) return false;
     if (!ISBNReaderChecks::AppendSegment(i == 0, segment_, label.dataStack, wanted)) return false;
     if (i == 0) {
       whole = segment;

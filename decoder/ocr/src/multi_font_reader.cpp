@@ -125,6 +125,28 @@ bool ProportionsHold(const CharacterFont* font, const StackInterface<CharacterOp
   return drawn == 0 || 4 * read <= 5 * drawn;
 }
 
+// The line search splits a line where it sees a space, and the reader puts one there. In a font of
+// one pitch a blank is a pitch wide: a split whose neighbours stand less than one and a half
+// pitches apart holds none, and its space would be text that is not printed.
+bool SplitsHoldBlanks(const VirtualArray<const StringLine>& lines) {
+  std::int64_t span = 0, steps = 0;
+  for (unsigned i = 0; i < lines.count; ++i) {
+    const StringLine& l = lines[i];
+    if (l.centres == nullptr || l.centreCount < 2) continue;
+    span += Geometry::CalcEuclideanDistance(l.centres[0], l.centres[l.centreCount - 1]);
+    steps += l.centreCount - 1;
+  }
+  if (steps == 0) return true;
+  for (unsigned i = 1; i < lines.count; ++i) {
+    const StringLine& a = lines[i - 1];
+    const StringLine& b = lines[i];
+    if (a.centres == nullptr || b.centres == nullptr || a.centreCount == 0 || b.centreCount == 0) continue;
+    const std::int64_t gap = Geometry::CalcEuclideanDistance(a.centres[a.centreCount - 1], b.centres[0]);
+    if (2 * gap * steps < 3 * span) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 MultiFontLineReader::MultiFontLineReader(SharedMemoryDistributor& scratch, const StringReader& reader,
@@ -288,7 +310,7 @@ bool MultiFontLineReader::Start(const GrayImage& image, const VirtualArray<const
   if (characters_.IsEmpty()) return false;
   if (won.font == FontIndex::OCR_B && !SettleZeroOrO(won, label.dataStack)) return false;
   if ((won.font == FontIndex::OCR_B || won.font == FontIndex::OCR_A) &&
-      !ProportionsHold(reader_.FontOf(won.font), characters_)) {
+      (!ProportionsHold(reader_.FontOf(won.font), characters_) || !SplitsHoldBlanks(lines))) {
     return false;
   }
   if (!BlanksHold(image, characters_, label.dataStack)) return false;

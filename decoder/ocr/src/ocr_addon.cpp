@@ -2,13 +2,6 @@
 
 namespace DEC2DZarn {
 
-ClassicStringLineSearcher::Settings OCRAddon::LineSettings(const DecoderSettings& settings) {
-  ClassicStringLineSearcher::Settings s{};
-  s.enableLongSpace = settings.commonLine.enableLongSpace;
-  s.insertingSpace = settings.ocr.insertingSpace;
-  return s;
-}
-
 // Members are built in declaration order; the offsets are noted between the carving ones.
 OCRAddon::OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings, VirtualArray<unsigned char>& area)
     : ocr_(settings.ocr),
@@ -29,7 +22,7 @@ OCRAddon::OCRAddon(const DEC2DProperty* record, const DecoderSettings& settings,
       payment_((offsets_.paymentSlip = scratch_.offset, scratch_),
                strings_, paymentSettings_),
       productKey_((offsets_.productKey = scratch_.offset, scratch_), strings_, record != nullptr && settings.ocrG2.json.Bool()),
-      lines_(LineSettings(settings)),
+      lines_(commonSettings_, ocr_),
       linesForOcrG2_(slots_),
       grouping_(),
       slotFonts_(fonts_) {

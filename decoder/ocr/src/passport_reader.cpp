@@ -25,6 +25,18 @@ Region ZoneRegion(const LineSegment& first, const LineSegment& last, int divisor
   return r;
 }
 
+// The zone's cells read with alternatives for the reading in scope only.
+class AlternativesReading {
+ public:
+  explicit AlternativesReading(const StringReader& reader) : reader_(reader) { reader_.ReadWithAlternatives(true); }
+  ~AlternativesReading() { reader_.ReadWithAlternatives(false); }
+  AlternativesReading(const AlternativesReading&) = delete;
+  AlternativesReading& operator=(const AlternativesReading&) = delete;
+
+ private:
+  const StringReader& reader_;
+};
+
 }  // namespace
 
 PassPortZoneReader::PassPortZoneReader(SharedMemoryDistributor& scratch, const StringReader& reader,
@@ -66,7 +78,7 @@ bool PassPortZoneReader::CalcScaleVectors(const StringLine& from, const StringLi
   return true;
 }
 
-bool PassPortZoneReader::ReadLine(const GrayImage& image, const StringLine& line,
+bool PassPortZoneReader::ReadLine(const GrayImage& image, const StringLine& line, unsigned index,
                                   const VirtualArray<const std::int32_t>& kinds, bool gaussian,
                                   StackInterface<CharacterOptionalData>& records, StackInterface<char>& text,
                                   LineSegment& segment) const {
@@ -76,12 +88,42 @@ bool PassPortZoneReader::ReadLine(const GrayImage& image, const StringLine& line
   const VirtualArray<const Vector> vectors{vectors_.data, vectors_.length};
   int winner = 0;
   segment = LineSegment{line.start, line.end};
-  if (reader_.Start(image, true, false, VirtualArray<const StringLine>{&line, 1}, &vectors,
-                    VirtualArray<const StringReader::FontFormat>{&font, 1}, gaussian, nullptr, nullptr, &records, text,
-                    segment, winner, false)) {
-    return true;
+  const bool read = reader_.Start(image, true, false, VirtualArray<const StringLine>{&line, 1}, &vectors,
+                                  VirtualArray<const StringReader::FontFormat>{&font, 1}, gaussian, nullptr, nullptr,
+                                  &records, text, segment, winner, false);
+  if (!read && reader_.LineStatus() != StringReader::kFull) return false;
+  const VirtualArray<const StringReader::Doubt> doubts = reader_.Doubts();
+  for (unsigned i = 0; i < doubts.count; ++i) {
+    if (doubtCount_ == kZoneDoubts || doubts[i].position >= text.Count()) return false;
+    doubts_[doubtCount_++] = ZoneDoubt{index, doubts[i].position, doubts[i].alternative};
   }
-  return reader_.LineStatus() == StringReader::kFull;
+  return true;
+}
+
+template <typename Check>
+bool PassPortZoneReader::Settle(unsigned lines, Check check) const {
+  if (doubtCount_ == 0) return check();
+  // The texts as read; the checks may turn O into 0 in place.
+  char saved[3][kLine];
+  for (unsigned l = 0; l < lines; ++l) {
+    for (unsigned i = 0; i < text_[l].Count(); ++i) saved[l][i] = text_[l][i];
+  }
+  auto choose = [&](unsigned mask) {
+    for (unsigned l = 0; l < lines; ++l) {
+      for (unsigned i = 0; i < text_[l].Count(); ++i) text_[l][i] = saved[l][i];
+    }
+    for (unsigned d = 0; d < doubtCount_; ++d) {
+      if ((mask >> d) & 1u) text_[doubts_[d].line][doubts_[d].position] = doubts_[d].alternative;
+    }
+  };
+  unsigned passing = 0, chosen = 0;
+  for (unsigned mask = 0; mask < (1u << doubtCount_) && passing < 2; ++mask) {
+    choose(mask);
+    if (check()) ++passing, chosen = mask;
+  }
+  if (passing != 1) return false;
+  choose(chosen);
+  return check();
 }
 
 bool PassPortZoneReader::WriteJson(unsigned lines, DecodedLabel& label) const {
@@ -98,8 +140,10 @@ bool PassPortZoneReader::StartPart(const GrayImage& image, const StringLine& lin
                                    unsigned count, bool gaussian, DecodedLabel& label) const {
   label.Reset();
   if (!CalcScaleVectors(line1, line2, count, vectors_)) return false;
+  const AlternativesReading alternatives(reader_);
+  doubtCount_ = 0;
   LineSegment first{}, second{};
-  if (!ReadLine(image, line1, Kinds(kNameKinds, 1), gaussian, records_[0], text_[0], first)) return false;
+  if (!ReadLine(image, line1, 0, Kinds(kNameKinds, 1), gaussian, records_[0], text_[0], first)) return false;
   const Checks::Enabled enabled{settings_.passports.Bool(), settings_.visasA.Bool(), settings_.visasB.Bool(), false,
                                 settings_.travelDocuments2.Bool()};
   const Checks::Kind kind = Checks::KindOfLine1(text_[0], enabled);
@@ -111,8 +155,8 @@ bool PassPortZoneReader::StartPart(const GrayImage& image, const StringLine& lin
     case Checks::kTravelDocument2: kinds = Kinds(travel2Kinds_, 36); break;
     default: return false;
   }
-  if (!ReadLine(image, line2, kinds, gaussian, records_[1], text_[1], second)) return false;
-  if (!Checks::CheckTwoLineZone(kind, text_[0], text_[1], label.dataStack)) return false;
+  if (!ReadLine(image, line2, 1, kinds, gaussian, records_[1], text_[1], second)) return false;
+  if (!Settle(2, [&] { return Checks::CheckTwoLineZone(kind, text_[0], text_[1], label.dataStack); })) return false;
   if (settings_.passportJson.Bool() && !WriteJson(2, label)) return false;
   switch (kind) {
     case Checks::kPassport: label.SetIdentifier(PassPortIdentifier(SYMBOLOGY_PASSPORT)); break;
@@ -129,17 +173,21 @@ bool PassPortZoneReader::StartPart(const GrayImage& image, const StringLine& lin
   if (!settings_.travelDocuments1.Bool()) return false;
   label.Reset();
   if (!CalcScaleVectors(line1, line3, count, vectors_)) return false;
+  const AlternativesReading alternatives(reader_);
+  doubtCount_ = 0;
   LineSegment first{}, second{}, third{};
-  if (!ReadLine(image, line1, Kinds(travel1Kinds_, 30), gaussian, records_[0], text_[0], first) ||
+  if (!ReadLine(image, line1, 0, Kinds(travel1Kinds_, 30), gaussian, records_[0], text_[0], first) ||
       text_[0].Count() != 30) {
     return false;
   }
-  if (!ReadLine(image, line2, Kinds(travel1Kinds_ + 30, 30), gaussian, records_[1], text_[1], second) ||
+  if (!ReadLine(image, line2, 1, Kinds(travel1Kinds_ + 30, 30), gaussian, records_[1], text_[1], second) ||
       text_[1].Count() != 30) {
     return false;
   }
-  if (!ReadLine(image, line3, Kinds(kNameKinds, 1), gaussian, records_[2], text_[2], third)) return false;
-  if (!Checks::CheckThreeLineZone(text_[0], text_[1], text_[2], label.dataStack)) return false;
+  if (!ReadLine(image, line3, 2, Kinds(kNameKinds, 1), gaussian, records_[2], text_[2], third)) return false;
+  if (!Settle(3, [&] { return Checks::CheckThreeLineZone(text_[0], text_[1], text_[2], label.dataStack); })) {
+    return false;
+  }
   if (settings_.passportJson.Bool() && !WriteJson(3, label)) return false;
   label.SetIdentifier(TravelDocuments1Identifier(SYMBOLOGY_TRAVEL_DOCUMENT_1));
   label.region = ZoneRegion(first, third, 4);

@@ -15,8 +15,9 @@ using LineSearch::Middle;
 using LineSearch::Square;
 using LineSearch::SquaredDistance;
 
-ClassicStringLineSearcher::ClassicStringLineSearcher(const Settings& settings)
-    : settings_(settings),
+ClassicStringLineSearcher::ClassicStringLineSearcher(const CommonLineSettings& common, const OcrSettings& ocr)
+    : common_(common),
+      ocr_(ocr),
       searcher_(),
       first_(),
       met_(),
@@ -258,7 +259,7 @@ bool ClassicStringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& 
                                       bool readE13B, bool stepTwo, unsigned step, unsigned minimumLength,
                                       StackInterface<StringLine>& segments, StringLine& line,
                                       StackInterface<StringLine>& reversedSegments, StringLine& reversedLine) const {
-  const unsigned reachFactor = settings_.enableLongSpace.Bool() ? 3 : 2;
+  const unsigned reachFactor = common_.enableLongSpace.Bool() ? 3 : 2;
   if (group.flat || step == 0 || step > 64 || image.pixels == nullptr) return false;
   e13b_ = readE13B;
   stepTwo_ = stepTwo;
@@ -317,7 +318,7 @@ bool ClassicStringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& 
   if (SearchStringLineEndPoint(image, second, reachFactor, end, endTouchesLarge) == 0) return false;
 
   unsigned spaces = 0;
-  if (!settings_.insertingSpace.Bool() || !CountSpace(startTouchesLarge, endTouchesLarge, start, end, spaces)) {
+  if (!ocr_.insertingSpace.Bool() || !CountSpace(startTouchesLarge, endTouchesLarge, start, end, spaces)) {
     spaces = 0;
     segmentTable_[0] = LineSearch::LineOver(start, end, positions_.count, startTouchesLarge, endTouchesLarge,
                                             positions_.centres, positions_.blockFlags, positions_.count);

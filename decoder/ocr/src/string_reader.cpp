@@ -321,6 +321,13 @@ void StringReader::ReadCell(const GrayImage& image, bool light) const {
         if (c == '\\') r = 0;
       } else {
         read = fontOf_[i]->Start(image, light, structure_, static_cast<Kind>(kind), c, r);
+        // A reading with an alternative stands only where the caller settles it and there is room
+        // to note it.
+        const char alternative = read ? fontOf_[i]->LastAlternative() : 0;
+        if (alternative != 0) {
+          read = alternatives_ && candidateCount_ == 1 && doubtCount_ < kDoubts;
+          if (read) doubts_[doubtCount_++] = Doubt{results_[i].Count(), alternative};
+        }
       }
       if (read) {
         if (!PushResult(i, c, size, r)) return;
@@ -390,6 +397,20 @@ bool StringReader::WalkSegment(const GrayImage& image, Point from, Point to) con
   return false;
 }
 
+// A classic line's walk aims at the centre of the position it expects next, then goes on along the
+// line: a thin mark (a hyphen a pixel high) that the straight line from the first to the last centre
+// passes beside is still met. Nothing met on the way there walks the straight line as before.
+bool StringReader::WalkToNext(const GrayImage& image, Point from, Point to, std::int64_t ex, std::int64_t ey) const {
+  unsigned p = cells_.Count();
+  if (!ocrG2_ && p < centreCount_ && !(p < blockFlagCount_ && blockFlags_[p])) {
+    const Point aim = centres_[p];
+    const std::int64_t ahead = (static_cast<std::int64_t>(aim.x) - from.x) * ex + (static_cast<std::int64_t>(aim.y) - from.y) * ey;
+    if (ahead > 0 && WalkSegment(image, from, aim)) return true;
+    if (status_ != kGoingOn) return false;
+  }
+  return WalkSegment(image, from, to);
+}
+
 int StringReader::Walk(const GrayImage& image, const StringLine& line) const {
   status_ = kGoingOn;
   centres_ = line.centres;
@@ -441,7 +462,7 @@ int StringReader::Walk(const GrayImage& image, const StringLine& line) const {
   const Point to = line.end;
   int count = 0;
   lineDone_ = false;
-  while (WalkSegment(image, from, to)) {
+  while (WalkToNext(image, from, to, ex, ey)) {
     if (status_ != kGoingOn) return -1;
     if (lineDone_) break;
     ++count;
@@ -598,11 +619,13 @@ bool StringReader::Start(const GrayImage& image, bool positive, bool negative,
   details_ = details;
   living_ = 0;
   blockPending_ = false;
+  doubtCount_ = 0;
   candidateCount_ = candidates.count;
   for (unsigned i = 0; i < candidateCount_; ++i) {
     const CharacterFont* font = fonts_.Font(candidates[i].font);
     if (font == nullptr) return false;
     font->ReadUncheckedLine(uncheckedLine_);
+    font->ReadWithAlternatives(alternatives_ && candidates.count == 1);
     fontOf_[i] = font;
     const VirtualArray<const std::int32_t>& kinds = candidates[i].kinds;
     if (kinds.data != nullptr && kinds.count > 0) {

@@ -49,6 +49,8 @@ const Kind kOcrA{"OCR-A line", R"("read":{"ocra":true})",
                  "OCR_A", {"HX47KT90"}};
 const Kind kIsbn{"ISBN line", R"("read":{"isbn":true})", nullptr, R"("read":{"isbn":false})", "OCR_B",
                  {"ISBN978-4-10-109205-8"}};
+const Kind kIsbn10{"ISBN-10 line", R"("read":{"isbn":true})", nullptr, R"("read":{"isbn":false})", "OCR_B",
+                   {"ISBN4-10-109205-2"}};
 // The first OCR G2 slot as the factory sets it up (25 fonts, any characters); the text lies at the
 // frame's centre, in its search area.
 const Kind kG2Slot{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})", "OCR_B",
@@ -71,15 +73,31 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
   AddonReader& reader = Reader();
   const Row rows[] = {
       {&kPassport, 12, 0.8, 8, 0, 0, 1},    {&kPassport, 12, 0, 0, 0, 0, 2},     {&kPassport, 12, 0.8, 16, 0, 0, 3},
-      {&kPassport, 14, 0.8, 8, 15, 0, 4},   {&kIdCard, 12, 0.8, 8, 0, 0, 1},     {&kIdCard, 14, 0.8, 16, 0, 0, 2},
+      {&kPassport, 14, 0.8, 8, 15, 0, 4},
+      // Turned 15 degrees at 12 px: a few cells match two samples alike (2 and Z, B and 8 or D),
+      // and the check digits choose.
+      {&kPassport, 12, 0.8, 8, 15, 0, 10},  {&kPassport, 12, 0.8, 8, 15, 0, 11}, {&kPassport, 12, 0.8, 8, 15, 0, 12},
+      {&kPassport, 12, 0.8, 8, 15, 0, 13},  {&kPassport, 12, 0.8, 8, 15, 0, 14}, {&kPassport, 12, 0.8, 8, -15, 0, 11},
+      {&kIdCard, 12, 0.8, 8, 0, 0, 1},     {&kIdCard, 14, 0.8, 16, 0, 0, 2},
       {&kIdCard, 17, 0, 0, 0, 0, 3},        {&kIdCard, 14, 0.8, 8, 0, 20, 4},    {&kIdCard, 14, 0.8, 8, -8, 0, 5},
       {&kIdCard, 17, 1.5, 8, 0, 0, 6},      {&kIdCard, 17, 1.5, 16, 4, 0, 7},
       {&kOcrB, 12, 0.8, 8, 0, 0, 1},        {&kOcrB, 12, 0, 0, 0, 0, 2},         {&kOcrB, 12, 0.8, 16, 0, 0, 3},
       {&kOcrB, 12, 0.8, 8, 15, 0, 4},       {&kOcrB, 14, 0.8, 8, 0, 20, 5},      {&kOcrB, 17, 0.8, 8, 0, 20, 6},
       {&kOcrB, 17, 0.8, 8, -10, 0, 7},      {&kOcrA, 17, 0.8, 8, 0, 0, 1},       {&kOcrA, 14, 0, 0, 0, 0, 2},
-      {&kOcrA, 17, 0.8, 8, 15, 0, 3},       {&kOcrA, 17, 0.8, 16, 0, 0, 4},      {&kIsbn, 17, 0.8, 8, 0, 0, 1},
+      {&kOcrA, 17, 0.8, 8, 15, 0, 3},       {&kOcrA, 17, 0.8, 16, 0, 0, 4},
+      // Turned at 12 px, a character matches a second sample about as well by profile and outline
+      // (0 and B, H and 4); the edges of the profile part them.
+      {&kOcrA, 12, 0.8, 8, 15, 0, 20},      {&kOcrA, 12, 0.8, 8, 15, 0, 21},     {&kOcrA, 12, 0.8, 8, 15, 0, 22},
+      {&kOcrA, 12, 0.8, 8, 15, 0, 23},
+      {&kIsbn, 17, 0.8, 8, 0, 0, 1},
       {&kIsbn, 17, 0, 0, 0, 0, 2},          {&kIsbn, 17, 0.8, 16, 0, 0, 3},      {&kIsbn, 14, 0.8, 8, 15, 0, 4},
       {&kIsbn, 17, 0.8, 8, 0, 20, 5},       {&kIsbn, 17, 1.5, 8, 0, 0, 6},       {&kIsbn, 17, 1.5, 8, -5, 0, 7},
+      // Sharp hyphens a pixel high, which the line from the first to the last character passes beside.
+      {&kIsbn, 14, 0, 0, 0, 0, 10},         {&kIsbn, 14, 0, 0, 0, 0, 11},        {&kIsbn, 14, 0, 0, 0, 0, 12},
+      {&kIsbn, 12, 0, 0, 0, 0, 13},         {&kIsbn, 12, 0.8, 8, 0, 35, 9},
+      // At 10 px the hyphen before the check digit leaves a wide gap: the digit is a segment of its own.
+      {&kIsbn, 10, 0.8, 8, 0, 0, 30},       {&kIsbn, 10, 0.8, 8, 0, 0, 31},      {&kIsbn10, 10, 0.8, 8, 0, 0, 30},
+      {&kIsbn10, 10, 0.8, 8, 0, 0, 31},
       {&kG2Slot, 12, 0.8, 8, 0, 0, 1},      {&kG2Slot, 14, 0.8, 8, 0, 0, 2},     {&kG2Slot, 14, 0, 0, 0, 0, 3},
       {&kG2Slot, 14, 0.8, 16, 0, 0, 4},     {&kG2Slot, 14, 0.8, 8, 0, 20, 5},    {&kG2Slot, 17, 0.8, 8, 0, 35, 6},
       {&kG2SlotLong, 12, 0.8, 8, 0, 0, 1},  {&kG2SlotLong, 14, 0.8, 16, 0, 0, 2}, {&kG2SlotLong, 17, 0.8, 8, 0, 20, 3},
@@ -106,11 +124,73 @@ TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
     const std::vector<AddonReader::Read>& reads = reader.Decode(s.frame);
     const std::string what = std::string(k.name) + " " + std::to_string(row.height) + " px, blur " +
                              std::to_string(row.blur) + ", noise " + std::to_string(row.noise) + ", angle " +
-                             std::to_string(row.angle) + ", tilt " + std::to_string(row.tilt);
+                             std::to_string(row.angle) + ", tilt " + std::to_string(row.tilt) + ", seed " +
+                             std::to_string(row.seed);
     EXPECT_EQ(reads.size(), 1u) << what;
     if (!reads.empty()) {
       EXPECT_EQ(reads[0].second, expected) << what;
     }
+    Set(k.off);
+  }
+}
+
+// Frame k of a condition of the read-rate grid (scripts/scene-rates): its seed and the small shifts
+// of position and angle that frame takes.
+testkit::TextScene GridFrame(const Kind& kind, const std::string& text, double height, int condition, int k) {
+  testkit::TextOptions t;
+  t.manifest = OCR_MANIFEST;
+  t.table = kind.table;
+  t.text = text;
+  t.height = height;
+  t.pitch = 1.0;
+  const testkit::Condition& c = testkit::CameraConditions()[static_cast<std::size_t>(condition)];
+  testkit::CameraLook(t.scene, c, static_cast<std::uint32_t>(k * 7919 + condition * 104729 + static_cast<int>(height) * 1000));
+  t.scene.centre_x += (k % 5) * 3.3 - 6.6;
+  t.scene.centre_y += (k % 3) * 2.7 - 2.7;
+  t.scene.angle += (k % 4) * 0.7 - 1.0;
+  return testkit::RenderText(t);
+}
+
+// ISBN frames where the walk passes a sharp hyphen a pixel high without meeting it: the position
+// reads as an unmatched cell, as a hyphen does.
+TEST(OcrCameraScenesTest, IsbnHyphensTheWalkPasses) {
+  AddonReader& reader = Reader();
+  const struct {
+    const Kind* kind;
+    double height;
+    int condition;  // index into testkit::CameraConditions()
+    int k;
+  } frames[] = {{&kIsbn10, 12, 4, 15}, {&kIsbn, 12, 12, 0}, {&kIsbn, 14, 1, 8}, {&kIsbn10, 14, 3, 7}, {&kIsbn, 14, 5, 2}};
+  for (const auto& f : frames) {
+    const Kind& k = *f.kind;
+    Set(k.on);
+    const testkit::TextScene s = GridFrame(k, k.lines[0], f.height, f.condition, f.k);
+    ASSERT_TRUE(s.ok) << s.error;
+    const std::vector<AddonReader::Read>& reads = reader.Decode(s.frame);
+    ASSERT_EQ(reads.size(), 1u) << k.lines[0] << " condition " << f.condition << " frame " << f.k;
+    EXPECT_EQ(reads[0].second, k.lines[0]) << "condition " << f.condition << " frame " << f.k;
+    Set(k.off);
+  }
+}
+
+// OCR-B and OCR-A lines turned 30 degrees that the line search split where no space is printed:
+// the split's neighbours stand a pitch apart, and the line gives no label rather than one with a
+// space ("AB 12CD34", "4006 3813").
+TEST(OcrCameraScenesTest, ClassicLinesGetNoSpaceThatIsNotPrinted) {
+  AddonReader& reader = Reader();
+  const struct {
+    const Kind* kind;
+    const char* text;
+    double height;
+    int k;
+  } frames[] = {{&kOcrB, "AB12CD34", 10, 27}, {&kOcrA, "40063813", 14, 11}, {&kOcrA, "XY7890ZK", 14, 30}};
+  for (const auto& f : frames) {
+    const Kind& k = *f.kind;
+    Set(k.on);
+    Set(k.on2);
+    const testkit::TextScene s = GridFrame(k, f.text, f.height, 7, f.k);
+    ASSERT_TRUE(s.ok) << s.error;
+    for (const AddonReader::Read& read : reader.Decode(s.frame)) EXPECT_EQ(read.second, f.text) << "frame " << f.k;
     Set(k.off);
   }
 }

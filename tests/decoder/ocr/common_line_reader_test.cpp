@@ -21,14 +21,26 @@ using readertest::Render;
 
 struct Common {
   Reading reading;
-  std::uint8_t licence = 1, number = 1, free = 1, street = 0;
-  std::int32_t font = 0;  // OCR-B
-  FixedLengthNode length{0, {}, 0, 200};
-  CommonLineSettings settings{SettingRef::Constant(&licence), SettingRef::Constant(&number),
-                              SettingRef::Constant(&free),    SettingRef::Constant(&street),
-                              SettingRef::Constant(&length),  SettingRef::Constant(&font), SettingRef()};
   std::unique_ptr<CommonLineTextReader> reader =
-      std::make_unique<CommonLineTextReader>(reading.scratch, *reading.strings, settings);
+      std::make_unique<CommonLineTextReader>(reading.scratch, *reading.strings, ocrtest::Settings().commonLine);
+  // The driving licence, the personal number and the free line in OCR-B of any length up to 200.
+  Common() {
+    Read("japan_drivers_license", true);
+    Read("japan_my_number", true);
+    Read("japan_street_address_code", false);
+    FreeLine(true);
+    ocrtest::Set(R"("data_edit_programming":{"free_line_ocr":{"font":"OCR_B"}})");
+    FreeLineLength(R"("fix":[],"range":{"min":0,"max":200})");
+  }
+  static void Read(const char* key, bool on) {
+    ocrtest::Set(std::string(R"("read":{")") + key + "\":" + ocrtest::OnOff(on) + "}");
+  }
+  static void FreeLine(bool on) {
+    ocrtest::Set(std::string(R"("data_edit_programming":{"free_line_ocr":{"enable":)") + ocrtest::OnOff(on) + "}}");
+  }
+  static void FreeLineLength(const std::string& members) {
+    ocrtest::Set(R"("data_edit_programming":{"free_line_ocr":{"fixed_length":{)" + members + "}}}");
+  }
 };
 
 std::string Data(const DecodedLabel& label) { return std::string(label.data, label.DataLength()); }
@@ -52,7 +64,7 @@ TEST(CommonLineReaderTest, DrivingLicenceEleventhDigitChecked) {
       EXPECT_EQ(Data(label), c.number);
       EXPECT_EQ(static_cast<int>(label.identifier.symbology), 49);
     }
-    t.licence = 0;
+    t.Read("japan_drivers_license", false);
     EXPECT_FALSE(t.reader->StartForJapaneseDrivingLicense(Image(scene.frame), lines.lines[0], false, label));
   }
 }
@@ -90,11 +102,11 @@ TEST(CommonLineReaderTest, FreeLineCells) {
   EXPECT_EQ(d[17], 'C');
   EXPECT_EQ(static_cast<int>(label.identifier.symbology), 51);
   // The cell count against the fixed length.
-  t.length = FixedLengthNode{1, {6}, 0, 0};
+  t.FreeLineLength(R"("fix":[6])");
   EXPECT_FALSE(t.reader->Start(image, both, false, label));
-  t.length = FixedLengthNode{1, {7}, 0, 0};
+  t.FreeLineLength(R"("fix":[7])");
   EXPECT_TRUE(t.reader->Start(image, both, false, label));
-  t.free = 0;
+  t.FreeLine(false);
   EXPECT_FALSE(t.reader->Start(image, both, false, label));
 }
 
@@ -174,7 +186,7 @@ TEST(CommonLineReaderTest, StreetAddressDigitsAreNoBars) {
 
 TEST(CommonLineReaderTest, StreetAddressCodeInBrackets) {
   Common t;
-  t.street = 1;
+  t.Read("japan_street_address_code", true);
   testkit::TextOptions o;
   o.manifest = OCR_MANIFEST;
   o.table = "MS_MINCHO";
@@ -197,7 +209,7 @@ TEST(CommonLineReaderTest, StreetAddressCodeInBrackets) {
   // Two segments: the second must hold five positions (four digits and the bracket); this one has four.
   EXPECT_FALSE(t.reader->StartForJapaneseStreetAddressCode(image, VirtualArray<const StringLine>{two.lines.data(), 2},
                                                            false, label));
-  t.street = 0;
+  t.Read("japan_street_address_code", false);
   EXPECT_FALSE(t.reader->StartForJapaneseStreetAddressCode(image, VirtualArray<const StringLine>{three.lines.data(), 3},
                                                            false, label));
 }

@@ -12,6 +12,7 @@
 #include "ocr/font_tables.h"
 #include "ocr/ocrg2_slot.h"
 #include "settings/settings.h"
+#include "settings_route.h"
 
 namespace DEC2DZarn {
 namespace font_list_test {
@@ -19,38 +20,53 @@ namespace {
 
 using zarn_configuration::configuration::font::Enum;
 
-// Settings backed by local values a test changes between calls.
+// The settings through the settings record, changed with set commands. The tests start from an
+// empty dynamic font list, every classic font off without kinds, and the slots at their factory
+// values.
 struct Values {
-  zarn_configuration::Array<std::uint32_t, 16> dynamicList{};
-  zarn_configuration::Array<std::uint32_t, 33> slotLists[7]{};
-  zarn_configuration::Array<std::int32_t, 64> kinds[6]{};
-  FixedLengthNode lengths[6]{};
-  std::uint8_t reads[6]{};
-  std::uint8_t slotBools[7]{};
-  std::int32_t slotInts[7]{};
-  std::int8_t slotChars[7]{};
-  OcrSettings ocr{};
-  OcrG2SlotSettings slots{};
-
+  const OcrSettings& ocr = ocrtest::Settings().ocr;
+  const OcrG2SlotSettings& slots = ocrtest::Settings().ocrG2Slots;
+  static constexpr const char* kFonts[6] = {"ocrb", "ocra", "ms_gothic", "ms_mincho", "e13b", "dynamic_font"};
+  static constexpr const char* kSlots[7] = {"ocrg2_1", "ocrg2_2", "ocrg2_3", "ocrg2_4",
+                                            "ocrg2_date", "ocrg2_dot_date", "ocrg2_delivery_slips"};
   Values() {
-    ocr.dynamicFontList = SettingRef::Constant(&dynamicList);
+    DynamicList("[]");
     for (unsigned i = 0; i < 6; ++i) {
-      ocr.read[i] = SettingRef::Constant(&reads[i]);
-      ocr.characterKind[i] = SettingRef::Constant(&kinds[i]);
-      ocr.fixedLength[i] = SettingRef::Constant(&lengths[i]);
-    }
-    for (unsigned i = 0; i < 7; ++i) {
-      slots.fontList[i] = SettingRef::Constant(&slotLists[i]);
-      slots.negative[i] = SettingRef::Constant(&slotBools[i]);
-      slots.maxCharacterWidth[i] = SettingRef::Constant(&slotInts[i]);
-      slots.unknownCharacter[i] = SettingRef::Constant(&slotChars[i]);
-      if (i < 6) slots.isDot[i] = SettingRef::Constant(&slotBools[i]);
+      Read(i, false);
+      ocrtest::Set(std::string(R"("code":{"ocr":{"character_kind":{")") + kFonts[i] + "\":[]}}}");
     }
   }
-  template <unsigned N>
-  static void Set(zarn_configuration::Array<std::uint32_t, N>& list, std::vector<Enum> fonts) {
-    list.count = static_cast<unsigned>(fonts.size());
-    for (unsigned i = 0; i < fonts.size(); ++i) list.elements[i] = fonts[i];
+  static void DynamicList(const std::string& list) {
+    ocrtest::Set(R"("code":{"ocr":{"dynamic_font_list":)" + list + "}}");
+  }
+  static void Read(unsigned font, bool on) {
+    ocrtest::Set(std::string(R"("read":{")") + kFonts[font] + "\":" + ocrtest::OnOff(on) + "}");
+  }
+  static void Kind(unsigned font, const char* kind) {
+    ocrtest::Set(std::string(R"("code":{"ocr":{"character_kind":{")") + kFonts[font] + "\":[\"" + kind + "\"]}}}");
+  }
+  // Members of slot 1..7's settings.
+  static void Slot(int slot, const std::string& members) {
+    ocrtest::Set(std::string(R"("code":{"ocrg2":{")") + kSlots[OcrG2SlotIndex(slot)] + "\":{" + members + "}}}");
+  }
+  // Where a list setting's value lives now.
+  template <typename List>
+  static const List& At(const SettingRef& ref) {
+    return *static_cast<const List*>(ref.Address());
+  }
+};
+
+using KindList = zarn_configuration::Array<std::int32_t, 64>;
+
+// A family over values the settings tree refuses to hold (an unknown font, counts beyond a list's
+// capacity): the registry still reads no further than the lists hold.
+struct Unheld {
+  zarn_configuration::Array<std::uint32_t, 16> dynamicList{};
+  KindList kinds{};
+  OcrSettings ocr{};
+  Unheld() {
+    ocr.dynamicFontList = SettingRef::Constant(&dynamicList);
+    ocr.characterKind[0] = SettingRef::Constant(&kinds);
   }
 };
 
@@ -101,51 +117,61 @@ TEST(FontListTest, EveryIndexHasItsFontAndTable) {
 
 TEST(FontListTest, DynamicFontRefillsInListThenTableOrder) {
   Registry r;
-  Values::Set(r.v->dynamicList, {Enum::OCR_B, Enum::OCR_A});
+  Values::DynamicList(R"(["OCR_B","OCR_A"])");
   ASSERT_TRUE(r.fonts->UpdateDynamicFont());
   EXPECT_EQ(Samples(r.fonts->Dynamic()), Join({Table(OCRBTable::sampleTable, 63), Table(OCRATable::sampleTable, 55)}));
   // Read again at the next refill, nothing kept.
-  Values::Set(r.v->dynamicList, {Enum::ROBOTO, Enum::ROCKWELL});
+  Values::DynamicList(R"(["ROBOTO","ROCKWELL"])");
   r.fonts->UpdateDynamicFont();
   EXPECT_EQ(Samples(r.fonts->Dynamic()),
             Join({Table(RobotoTable::sampleTable, 55), Table(RockwellTable::sampleTable, 55)}));
-  Values::Set(r.v->dynamicList, {Enum::ROBOTO, Enum::ROBOTO});
+  Values::DynamicList(R"(["ROBOTO","ROBOTO"])");
   r.fonts->UpdateDynamicFont();
   EXPECT_EQ(Samples(r.fonts->Dynamic()), Join({Table(RobotoTable::sampleTable, 55), Table(RobotoTable::sampleTable, 55)}));
-  Values::Set(r.v->dynamicList, {});
+  Values::DynamicList("[]");
   r.fonts->UpdateDynamicFont();
   EXPECT_EQ(r.fonts->Dynamic().GetCharacterSampleArray().count, 0u);
+}
+
+TEST(FontListTest, DynamicListValuesTheTreeRefusesAreBounded) {
+  Unheld u;
+  OcrG2SlotSettings slots{};
+  FontList fonts(u.ocr, slots);
   // A value no font has is passed over.
-  r.v->dynamicList.count = 2;
-  r.v->dynamicList.elements[0] = 77;
-  r.v->dynamicList.elements[1] = Enum::DIGITAL_NUM1;
-  r.fonts->UpdateDynamicFont();
-  EXPECT_EQ(Samples(r.fonts->Dynamic()), Table(DigitalNum1Table::sampleTable, 10));
+  u.dynamicList.count = 2;
+  u.dynamicList.elements[0] = 77;
+  u.dynamicList.elements[1] = Enum::DIGITAL_NUM1;
+  fonts.UpdateDynamicFont();
+  EXPECT_EQ(Samples(fonts.Dynamic()), Table(DigitalNum1Table::sampleTable, 10));
   // A count beyond the list's capacity reads the 16 entries there are.
-  Values::Set(r.v->dynamicList, std::vector<Enum>(16, Enum::DIGITAL_NUM2));
-  r.v->dynamicList.count = 1000;
-  r.fonts->UpdateDynamicFont();
-  EXPECT_EQ(r.fonts->Dynamic().GetCharacterSampleArray().count, 160u);
+  u.dynamicList.count = 1000;
+  for (auto& e : u.dynamicList.elements) e = Enum::DIGITAL_NUM2;
+  fonts.UpdateDynamicFont();
+  EXPECT_EQ(fonts.Dynamic().GetCharacterSampleArray().count, 160u);
+  u.kinds.count = 70;  // bounded by the list's capacity
+  EXPECT_EQ(FontList::GetFormat(u.ocr, 0).count, 64u);
 }
 
 TEST(FontListTest, DynamicEntriesAppendTheListAsItStandsAndStopAtTheCapacity) {
   Registry r;
   // DYNAMIC doubles what is there: 67, 134, 268 ... the refill stops at 2,624, the first kept.
-  std::vector<Enum> list(16, Enum::DYNAMIC);
-  list[0] = Enum::TIMES_NEW_ROMAN;
-  Values::Set(r.v->dynamicList, list);
+  std::string list = R"(["TIMES_NEW_ROMAN")";
+  for (int i = 1; i < 16; ++i) list += R"(,"DYNAMIC")";
+  Values::DynamicList(list + "]");
   ASSERT_TRUE(r.fonts->UpdateDynamicFont());
   const auto all = Samples(r.fonts->Dynamic());
   ASSERT_EQ(all.size(), 2624u);
   for (unsigned i = 0; i < all.size(); ++i) ASSERT_EQ(all[i], TimesNewRomanTable::sampleTable[i % 67]) << i;
   // Only DYNAMIC entries, from empty: stays empty.
-  Values::Set(r.v->dynamicList, std::vector<Enum>(16, Enum::DYNAMIC));
+  std::string dynamics = "[";
+  for (int i = 0; i < 16; ++i) dynamics += i == 0 ? R"("DYNAMIC")" : R"(,"DYNAMIC")";
+  Values::DynamicList(dynamics + "]");
   r.fonts->UpdateDynamicFont();
   EXPECT_EQ(r.fonts->Dynamic().GetCharacterSampleArray().count, 0u);
   // A slot listing DYNAMIC takes the dynamic font as it stands.
-  Values::Set(r.v->dynamicList, {Enum::OCR_A});
+  Values::DynamicList(R"(["OCR_A"])");
   r.fonts->UpdateDynamicFont();
-  Values::Set(r.v->slotLists[2], {Enum::DYNAMIC, Enum::DIGITAL_NUM1});
+  Values::Slot(3, R"("font_list":["DYNAMIC","DIGITAL_NUM1"])");
   r.fonts->UpdateOCRG2(3);
   EXPECT_EQ(Samples(r.fonts->ReferOCRG2(3)),
             Join({Table(OCRATable::sampleTable, 55), Table(DigitalNum1Table::sampleTable, 10)}));
@@ -153,35 +179,35 @@ TEST(FontListTest, DynamicEntriesAppendTheListAsItStandsAndStopAtTheCapacity) {
 
 TEST(FontListTest, ClassicSwitchesKindsAndLengthsByFont) {
   Registry r;
+  const char* kinds[6] = {"NUMERIC", "ALPHABET", "ALPHABET_NUMERIC", "SIGN", "NUMERIC_SIGN", "ALPHABET_SIGN"};
   for (unsigned i = 0; i < 6; ++i) {
-    r.v->reads[i] = 1;
-    r.v->kinds[i].count = 1;
-    r.v->kinds[i].elements[0] = static_cast<std::int32_t>(i + 1);
+    r.v->Read(i, true);
+    r.v->Kind(i, kinds[i]);
   }
   const unsigned classic[] = {0, 1, 2, 3, 4, 40};
   for (unsigned k = 0; k < 6; ++k) {
     EXPECT_TRUE(FontList::IsEnable(r.v->ocr, classic[k])) << classic[k];
-    EXPECT_EQ(FontList::GetFormat(r.v->ocr, classic[k]).data, r.v->kinds[k].elements);
+    EXPECT_EQ(FontList::GetFormat(r.v->ocr, classic[k]).data, Values::At<KindList>(r.v->ocr.characterKind[k]).elements);
+    EXPECT_EQ(FontList::GetFormat(r.v->ocr, classic[k])[0], static_cast<std::int32_t>(k + 1));
     EXPECT_EQ(&FontList::GetFixedLength(r.v->ocr, classic[k]), &r.v->ocr.fixedLength[k]);
   }
   for (unsigned font : {5u, 6u, 39u, 41u, 1000u}) {
     EXPECT_FALSE(FontList::IsEnable(r.v->ocr, font)) << font;
-    EXPECT_EQ(FontList::GetFormat(r.v->ocr, font).data, r.v->kinds[5].elements);  // the dynamic font's
+    EXPECT_EQ(FontList::GetFormat(r.v->ocr, font).data,
+              Values::At<KindList>(r.v->ocr.characterKind[5]).elements);  // the dynamic font's
     EXPECT_EQ(&FontList::GetFixedLength(r.v->ocr, font), &r.v->ocr.fixedLength[5]);
   }
-  r.v->reads[1] = 0;  // read at the call
+  r.v->Read(1, false);  // read at the call
   EXPECT_FALSE(FontList::IsEnable(r.v->ocr, 1));
-  r.v->kinds[0].count = 70;  // bounded by the list's capacity
-  EXPECT_EQ(FontList::GetFormat(r.v->ocr, 0).count, 64u);
 }
 
 TEST(FontListTest, SlotRuleAndReadsAtEachCall) {
   Registry r;
+  const char* lists[7] = {"DOTCHAR2", "DOTCHAR3", "DOTCHAR4", "DOTCHAR5", "CABRION_LIGHT_NUM", "WIN_PRODUCT_KEY", "IDS_CAD1"};
   for (int s = 1; s <= 7; ++s) {
-    r.v->slotBools[s - 1] = 1;
-    r.v->slotInts[s - 1] = 100 + s;
-    r.v->slotChars[s - 1] = static_cast<std::int8_t>('0' + s);
-    Values::Set(r.v->slotLists[s - 1], {static_cast<Enum>(27 + s)});
+    Values::Slot(s, "\"negative\":true,\"max_character_width_100per_height\":" + std::to_string(100 + s) +
+                        ",\"unknown_character\":" + std::to_string('0' + s) + ",\"font_list\":[\"" + lists[s - 1] +
+                        "\"]" + (s < 7 ? ",\"is_dot\":true" : ""));
   }
   for (int s : {-1, 0, 1, 6, 7, 8, 100}) {
     const int own = s >= 1 && s <= 6 ? s : 7;
@@ -190,17 +216,19 @@ TEST(FontListTest, SlotRuleAndReadsAtEachCall) {
     EXPECT_TRUE(GetOCRG2Negative(r.v->slots, s)) << s;
     EXPECT_EQ(GetOCRG2IsDot(r.v->slots, s), own != 7) << s;  // slot 7 has no is_dot
     EXPECT_EQ(&r.fonts->ReferOCRG2(s), &r.fonts->ReferOCRG2(own)) << s;
-    EXPECT_EQ(FontList::GetOCRG2FontList(r.v->slots, s).data, r.v->slotLists[own - 1].elements) << s;
+    EXPECT_EQ(FontList::GetOCRG2FontList(r.v->slots, s).data,
+              Values::At<OcrG2FontListValue>(r.v->slots.fontList[own - 1]).elements)
+        << s;
+    EXPECT_EQ(FontList::GetOCRG2FontList(r.v->slots, s)[0], static_cast<std::uint32_t>(27 + own)) << s;
   }
   EXPECT_NE(&r.fonts->ReferOCRG2(1), &r.fonts->ReferOCRG2(2));
   // Changed between calls: the next call sees it.
-  r.v->slotInts[6] = 55;
-  r.v->slotBools[6] = 0;
+  Values::Slot(7, R"("max_character_width_100per_height":55,"negative":false)");
   EXPECT_EQ(GetOCRG2MaxCharacterWidth(r.v->slots, 0), 55);
   EXPECT_FALSE(GetOCRG2Negative(r.v->slots, 8));
   r.fonts->UpdateOCRG2(8);
   EXPECT_EQ(Samples(r.fonts->ReferOCRG2(7)), Samples(*r.fonts->Font(34)));
-  Values::Set(r.v->slotLists[6], {Enum::E_13B});
+  Values::Slot(7, R"("font_list":["E_13B"])");
   r.fonts->UpdateOCRG2(0);
   EXPECT_EQ(Samples(r.fonts->ReferOCRG2(7)), Table(MICRE13BTable::sampleTable, 14));
   // An unbacked setting reads as nothing.
@@ -212,8 +240,8 @@ TEST(FontListTest, SlotRuleAndReadsAtEachCall) {
 // The factory font lists, as the settings tree holds them: the slots' dynamic fonts in list and
 // table order.
 TEST(FontListTest, FactorySlotListsFillTheSlotFonts) {
-  const DEC2DProperty record(zarn_configuration::Root());
-  const DecoderSettings settings = DecoderSettingsFromRecord(&record);
+  ocrtest::FactorySettings();
+  const DecoderSettings& settings = ocrtest::Settings();
   auto fonts = std::make_unique<FontList>(settings.ocr, settings.ocrG2Slots);
   const unsigned want[8] = {0, 1384, 1384, 1384, 1384, 1395, 203, 73};
   for (int slot = 1; slot <= 7; ++slot) {

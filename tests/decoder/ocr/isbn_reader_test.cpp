@@ -20,10 +20,16 @@ using readertest::Render;
 
 struct Isbn {
   Reading reading;
-  std::uint8_t isbn = 1, jpn = 1;
-  IsbnSettings settings{SettingRef::Constant(&isbn), SettingRef::Constant(&jpn)};
   char tables[ISBNLineReader::kTableBytes];
-  ISBNLineReader reader{*reading.strings, settings, tables};
+  ISBNLineReader reader{*reading.strings, ocrtest::Settings().isbn, tables};
+  Isbn() {
+    ReadIsbn(true);
+    ReadJapanBook(true);
+  }
+  static void ReadIsbn(bool on) { ocrtest::Set(std::string(R"("read":{"isbn":)") + ocrtest::OnOff(on) + "}"); }
+  static void ReadJapanBook(bool on) {
+    ocrtest::Set(std::string(R"("read":{"japan_book_kind_and_price":)") + ocrtest::OnOff(on) + "}");
+  }
 };
 
 std::string Data(const DecodedLabel& label) { return std::string(label.data, label.DataLength()); }
@@ -90,9 +96,9 @@ TEST(IsbnReaderTest, SwitchesAndEmptyInput) {
   testkit::TextScene scene = Render("ISBN4-10-109205-2", 18);
   Lines lines(scene, Runs("ISBN4-10-109205-2", "-"));
   DecodedLabel label;
-  t.isbn = 0;
+  t.ReadIsbn(false);
   EXPECT_FALSE(t.reader.Start(Image(scene.frame), lines.Stack(), false, label));
-  t.isbn = 1;
+  t.ReadIsbn(true);
   StringLine none[1];
   auto empty = StackInterface<StringLine>::Over(none, 1);
   EXPECT_FALSE(t.reader.Start(Image(scene.frame), empty, false, label));
@@ -123,7 +129,7 @@ TEST(IsbnReaderTest, ClassificationAndPrice) {
       EXPECT_EQ(Data(label), c.want);
       EXPECT_EQ(static_cast<int>(label.identifier.symbology), 48);
     }
-    t.jpn = 0;
+    t.ReadJapanBook(false);
     EXPECT_FALSE(t.reader.StartForJPN(Image(scene.frame), lines.Stack(), false, label));
   }
 }

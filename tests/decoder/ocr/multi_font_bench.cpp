@@ -13,6 +13,7 @@
 
 #include "ocr/multi_font_reader.h"
 #include "ocr/ocrg2_slot.h"
+#include "settings_route.h"
 #include "support/text.h"
 
 #ifdef OCR_TESSERACT
@@ -22,19 +23,14 @@
 namespace {
 
 using namespace DEC2DZarn;
-using zarn_configuration::configuration::font::Enum;
 
 constexpr char kMrz[] = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<";
 
+// The settings through the settings record: OCR-B, OCR-A and the dynamic font (OCR-B and OCR-A)
+// on, letters, digits and '<', any length up to 64; slot 1 reads those characters.
 struct Bench {
-  std::uint8_t on = 1;
-  FixedLengthNode any{};
-  zarn_configuration::Array<std::int32_t, 64> kinds{};
-  zarn_configuration::Array<std::uint32_t, 16> dynamicList{};
-  zarn_configuration::Array<std::uint32_t, 33> slotList{};
-  OcrG2CharacterLists characters{};
-  OcrSettings ocr{};
-  OcrG2SlotSettings slots{};
+  const OcrSettings& ocr = ocrtest::Settings().ocr;
+  const OcrG2SlotSettings& slots = ocrtest::Settings().ocrG2Slots;
   std::unique_ptr<FontList> fonts;
   std::vector<unsigned char> area = std::vector<unsigned char>(200000);
   SharedMemoryDistributor scratch = SharedMemoryDistributor::Over(VirtualArray<unsigned char>{area.data(), 200000});
@@ -46,24 +42,13 @@ struct Bench {
   StringLine line{};
 
   explicit Bench(unsigned length, const char* table = "OCR_B", const char* text = kMrz) {
-    any.max = 64;
-    for (unsigned i : {0u, 1u, 5u}) {
-      ocr.read[i] = SettingRef::Constant(&on);
-      ocr.fixedLength[i] = SettingRef::Constant(&any);
-      ocr.characterKind[i] = SettingRef::Constant(&kinds);
+    ocrtest::Set(R"("read":{"ocrb":true,"ocra":true,"ms_gothic":false,"ms_mincho":false,"e13b":false,"dynamic_font":true})");
+    for (const char* font : {"ocrb", "ocra", "dynamic_font"}) {
+      ocrtest::Set(std::string(R"("fixed_length":{")") + font + R"(":{"fix":[],"range":{"min":0,"max":64}}})");
+      ocrtest::Set(std::string(R"("code":{"ocr":{"character_kind":{")") + font + R"(":["ALPHABET_NUMERIC_SIGN"]}}})");
     }
-    kinds.count = 1;
-    kinds.elements[0] = 7;  // letters, digits and '<'
-
-    dynamicList.count = 2;
-    dynamicList.elements[0] = Enum::OCR_B;
-    dynamicList.elements[1] = Enum::OCR_A;
-    ocr.dynamicFontList = SettingRef::Constant(&dynamicList);
-    slots.fontList[0] = SettingRef::Constant(&slotList);
-    slots.characterList[0] = SettingRef::Constant(&characters);
-    characters.count = 1;
-    const char* all = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ<";
-    for (unsigned k = 0; all[k] != 0; ++k) characters.elements[0].codes[characters.elements[0].count++] = all[k];
+    ocrtest::Set(R"("code":{"ocr":{"dynamic_font_list":["OCR_B","OCR_A"]}})");
+    ocrtest::Set(R"("code":{"ocrg2":{"ocrg2_1":{"character_list":["0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ<"]}}})");
     fonts = std::make_unique<FontList>(ocr, slots);
     strings = std::make_unique<StringReader>(scratch, ocr, slots, *fonts);
     reader = std::make_unique<MultiFontLineReader>(scratch, *strings, ocr);
@@ -167,9 +152,10 @@ BENCHMARK(BM_TesseractLine44)->Unit(benchmark::kMillisecond);
 #endif
 
 // The slot line read with the slot's dynamic font loaded from the given list.
-void ReadSlotLine(benchmark::State& state, Bench& b, const Enum* list, unsigned count) {
-  b.slotList.count = 0;
-  for (unsigned i = 0; i < count; ++i) b.slotList.elements[b.slotList.count++] = list[i];
+void ReadSlotLine(benchmark::State& state, Bench& b, const char* const* list, unsigned count) {
+  std::string names;
+  for (unsigned i = 0; i < count; ++i) names += std::string(i == 0 ? "\"" : ",\"") + list[i] + "\"";
+  ocrtest::Set(R"("code":{"ocrg2":{"ocrg2_1":{"font_list":[)" + names + "]}}}");
   b.fonts->UpdateOCRG2(1);
   state.counters["samples"] = b.fonts->ReferOCRG2(1).GetCharacterSampleArray().count;
   const GrayImage image = b.Image();
@@ -187,13 +173,13 @@ void ReadSlotLine(benchmark::State& state, Bench& b, const Enum* list, unsigned 
 void BM_SlotLine20(benchmark::State& state) {
   Bench b(20);
   // The factory list of slots 1-4, then (for the longer list) the same fonts again up to 33 entries.
-  const Enum factory[] = {Enum::OCR_B, Enum::OCR_A, Enum::MS_GOTHIC, Enum::MS_MINCHO, Enum::DELIVERY_SLIPS_NUM,
-                          Enum::ARIAL, Enum::CENTURY, Enum::CENTURY_GOTHIC, Enum::CONSOLAS, Enum::ROBOTO,
-                          Enum::ROBOTO_MONO, Enum::SANFRANCISCO, Enum::SANFRANCISCO_MONO, Enum::TIMES_NEW_ROMAN,
-                          Enum::VERDANA, Enum::HGP_KYOUKASHOTAI, Enum::YU_GOTHIC, Enum::YU_MINCHO, Enum::HOT_PRINT_NUM,
-                          Enum::BATANG, Enum::DF_KAI_SB, Enum::HG_MARU_GOTHIC_MPRO, Enum::DOTUM, Enum::GARAMOND,
-                          Enum::CAMBRIA};
-  Enum list[33];
+  const char* const factory[] = {"OCR_B", "OCR_A", "MS_GOTHIC", "MS_MINCHO", "DELIVERY_SLIPS_NUM",
+                                 "ARIAL", "CENTURY", "CENTURY_GOTHIC", "CONSOLAS", "ROBOTO",
+                                 "ROBOTO_MONO", "SANFRANCISCO", "SANFRANCISCO_MONO", "TIMES_NEW_ROMAN",
+                                 "VERDANA", "HGP_KYOUKASHOTAI", "YU_GOTHIC", "YU_MINCHO", "HOT_PRINT_NUM",
+                                 "BATANG", "DF_KAI_SB", "HG_MARU_GOTHIC_MPRO", "DOTUM", "GARAMOND",
+                                 "CAMBRIA"};
+  const char* list[33];
   const unsigned count = static_cast<unsigned>(state.range(0));
   for (unsigned i = 0; i < count; ++i) list[i] = factory[i % 25];
   ReadSlotLine(state, b, list, count);
@@ -203,8 +189,8 @@ BENCHMARK(BM_SlotLine20)->Arg(25)->Arg(33)->Unit(benchmark::kMillisecond);
 // The largest load: 33 entries of the two 67-sample tables.
 void BM_SlotLine20Largest(benchmark::State& state) {
   Bench b(20, "TIMES_NEW_ROMAN", "0123456789ABCDEFGHJK");
-  Enum list[33];
-  for (unsigned i = 0; i < 33; ++i) list[i] = i % 2 == 0 ? Enum::TIMES_NEW_ROMAN : Enum::YU_MINCHO;
+  const char* list[33];
+  for (unsigned i = 0; i < 33; ++i) list[i] = i % 2 == 0 ? "TIMES_NEW_ROMAN" : "YU_MINCHO";
   ReadSlotLine(state, b, list, 33);
 }
 BENCHMARK(BM_SlotLine20Largest)->Unit(benchmark::kMillisecond);

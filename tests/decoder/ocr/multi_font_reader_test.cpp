@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "../engine/fake_settings.h"
 #include "engine/dec2d_api.h"
 #include "engine/two_dimension_decoder.h"
 #include "ocr/string_line_searcher.h"
+#include "settings_route.h"
 #include "support/alloc_counter.h"
 #include "support/text.h"
 
@@ -21,45 +21,51 @@ namespace multi_font_reader_test {
 namespace {
 
 using zarn_configuration::configuration::font::Enum;
-using enginetest::FakeSettings;
 
+// The OCR settings through the settings record. The tests start from every font off and without
+// kinds, any length up to 64, the multi-line lists empty, accuracy, suffixes and filters off and no
+// spaces inserted; each changes them with a set command.
 struct Values {
-  std::uint8_t reads[6]{};
-  zarn_configuration::Array<std::int32_t, 64> kinds[6]{};
-  FixedLengthNode lengths[6]{};
-  zarn_configuration::Array<std::int32_t, 64> lineKinds[4]{};
-  FixedLengthNode lineLengths[4]{};
-  zarn_configuration::Array<std::uint32_t, 16> dynamicList{};
-  std::uint8_t insertingSpace = 0, rate = 0, middle = 0, high = 0, region = 0, all = 0, maxMin = 0;
-  std::uint8_t filter[3][4]{};  // black bold, white bold, moving average: enable, priority, x, y
-  OcrSettings ocr{};
-  OcrG2SlotSettings slots{};
+  const OcrSettings& ocr = ocrtest::Settings().ocr;
+  const OcrG2SlotSettings& slots = ocrtest::Settings().ocrG2Slots;
+  static constexpr const char* kFonts[6] = {"ocrb", "ocra", "ms_gothic", "ms_mincho", "e13b", "dynamic_font"};
+  static constexpr const char* kLines[4] = {"first_line", "second_line", "third_line", "fourth_line"};
   Values() {
     for (unsigned i = 0; i < 6; ++i) {
-      ocr.read[i] = SettingRef::Constant(&reads[i]);
-      ocr.characterKind[i] = SettingRef::Constant(&kinds[i]);
-      ocr.fixedLength[i] = SettingRef::Constant(&lengths[i]);
-      lengths[i].max = 64;
+      Read(i, false);
+      Kinds(i, "[]");
+      Length(i, R"("fix":[],"range":{"min":0,"max":64})");
     }
     for (unsigned i = 0; i < 4; ++i) {
-      ocr.lineCharacterKind[i] = SettingRef::Constant(&lineKinds[i]);
-      ocr.lineFixedLength[i] = SettingRef::Constant(&lineLengths[i]);
-      lineLengths[i].max = 64;
+      LineKinds(i, "[]");
+      LineLength(i, R"("fix":[],"range":{"min":0,"max":64})");
     }
-    ocr.dynamicFontList = SettingRef::Constant(&dynamicList);
-    ocr.insertingSpace = SettingRef::Constant(&insertingSpace);
-    ocr.enableAccuracyRate = SettingRef::Constant(&rate);
-    ocr.middleAccuracyThreshold = SettingRef::Constant(&middle);
-    ocr.highAccuracyThreshold = SettingRef::Constant(&high);
-    ocr.showCharacterRegion = SettingRef::Constant(&region);
-    ocr.showAllAccuracy = SettingRef::Constant(&all);
-    ocr.showMaxMinAccuracy = SettingRef::Constant(&maxMin);
-    SettingRef* f[3][4] = {{&ocr.blackBoldEnable, &ocr.blackBoldPriority, &ocr.blackBoldDiameterX, &ocr.blackBoldDiameterY},
-                           {&ocr.whiteBoldEnable, &ocr.whiteBoldPriority, &ocr.whiteBoldDiameterX, &ocr.whiteBoldDiameterY},
-                           {&ocr.movingAverageEnable, &ocr.movingAveragePriority, &ocr.movingAverageDiameterX,
-                            &ocr.movingAverageDiameterY}};
-    for (int a = 0; a < 3; ++a)
-      for (int b = 0; b < 4; ++b) *f[a][b] = SettingRef::Constant(&filter[a][b]);
+    Ocr(R"("dynamic_font_list":[],"inserting_space":false,"enable_accuracy_rate":0,"middle_accuracy_threshold":0,)"
+        R"("high_accuracy_threshold":0,"show_character_region":false,"show_all_accuracy":false,)"
+        R"("show_max_min_accuracy":false)");
+    for (const char* f : {"black_bold", "white_bold", "moving_average"}) Filter(f, 0, 0, 0, 0);
+  }
+  static void Read(unsigned font, bool on) {
+    ocrtest::Set(std::string(R"("read":{")") + kFonts[font] + "\":" + ocrtest::OnOff(on) + "}");
+  }
+  static void Kinds(unsigned font, const std::string& list) {
+    Ocr(std::string(R"("character_kind":{")") + kFonts[font] + "\":" + list + "}");
+  }
+  static void Length(unsigned font, const std::string& members) {
+    ocrtest::Set(std::string(R"("fixed_length":{")") + kFonts[font] + "\":{" + members + "}}");
+  }
+  static void LineKinds(unsigned line, const std::string& list) {
+    Ocr(std::string(R"("character_kind":{")") + kLines[line] + "\":" + list + "}");
+  }
+  static void LineLength(unsigned line, const std::string& members) {
+    ocrtest::Set(std::string(R"("fixed_length":{"multi_line_ocr":{")") + kLines[line] + "\":{" + members + "}}}");
+  }
+  // Members of /code/ocr.
+  static void Ocr(const std::string& members) { ocrtest::Set(R"("code":{"ocr":{)" + members + "}}"); }
+  static void Filter(const char* filter, int enable, int priority, int x, int y) {
+    ocrtest::Set(std::string(R"("detail_of_decoder":{"filters":{")") + filter + "\":{\"enable\":" +
+                 ocrtest::OnOff(enable != 0) + ",\"priority\":" + std::to_string(priority) +
+                 ",\"diameter_x\":" + std::to_string(x) + ",\"diameter_y\":" + std::to_string(y) + "}}}");
   }
 };
 
@@ -87,7 +93,7 @@ std::string Data(const DecodedLabel& label) { return std::string(label.data, lab
 
 TEST(MultiFontReaderTest, CandidatesInFontOrderWithTheirKinds) {
   Parts p;
-  p.v->reads[4] = 1;  // E-13B alone, no kinds: NUMERIC_SIGN
+  p.v->Read(4, true);  // E-13B alone, no kinds: NUMERIC_SIGN
   StringReader::FontFormat storage[41];
   auto stack = StackInterface<StringReader::FontFormat>::Over(storage, 41);
   ASSERT_TRUE(p.reader->CalcFontsStack(false, stack));
@@ -96,12 +102,9 @@ TEST(MultiFontReaderTest, CandidatesInFontOrderWithTheirKinds) {
   ASSERT_EQ(stack[0].kinds.count, 1u);
   EXPECT_EQ(stack[0].kinds[0], 5);
   // All on: 0..4 then the dynamic font; own kinds, or the first line's for a block.
-  for (unsigned i = 0; i < 6; ++i) p.v->reads[i] = 1;
-  p.v->kinds[1].count = 2;
-  p.v->kinds[1].elements[0] = 1;
-  p.v->kinds[1].elements[1] = 2;
-  p.v->lineKinds[0].count = 1;
-  p.v->lineKinds[0].elements[0] = 7;
+  for (unsigned i = 0; i < 6; ++i) p.v->Read(i, true);
+  p.v->Kinds(1, R"(["NUMERIC","ALPHABET"])");
+  p.v->LineKinds(0, R"(["ALPHABET_NUMERIC_SIGN"])");
   stack.Clear();
   ASSERT_TRUE(p.reader->CalcFontsStack(false, stack));
   ASSERT_EQ(stack.Count(), 6u);
@@ -115,7 +118,7 @@ TEST(MultiFontReaderTest, CandidatesInFontOrderWithTheirKinds) {
   ASSERT_TRUE(p.reader->CalcAnotherFontsStack(1, stack));
   for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(stack[i].kinds[0], 3);  // the second line's list is empty
   EXPECT_FALSE(p.reader->CalcAnotherFontsStack(4, stack));
-  for (unsigned i = 0; i < 6; ++i) p.v->reads[i] = 0;
+  for (unsigned i = 0; i < 6; ++i) p.v->Read(i, false);
   stack.Clear();
   EXPECT_FALSE(p.reader->CalcFontsStack(false, stack));
 }
@@ -129,9 +132,8 @@ TEST(MultiFontReaderTest, AccuracyThresholdChoice) {
   const Case cases[] = {{0, 80, 60, 0}, {1, 80, 60, 80u * 65535 / 100}, {2, 80, 60, 80u * 65535 / 100},
                         {2, 60, 80, 80u * 65535 / 100}, {1, 60, 80, 39321}, {7, 60, 60, 39321}};
   for (const Case& c : cases) {
-    p.v->rate = c.rate;
-    p.v->middle = c.middle;
-    p.v->high = c.high;
+    p.v->Ocr("\"enable_accuracy_rate\":" + std::to_string(c.rate) + ",\"middle_accuracy_threshold\":" +
+             std::to_string(c.middle) + ",\"high_accuracy_threshold\":" + std::to_string(c.high));
     EXPECT_EQ(p.reader->AccuracyThreshold(), c.want) << int(c.rate) << " " << int(c.middle) << " " << int(c.high);
   }
 }
@@ -157,9 +159,8 @@ TEST(MultiFontReaderTest, SuffixesByteExact) {
       {1, 0, 1, false, "\n012/034:056/034:056/078:012/078\n001/002:003/002:003/004:001/004:100:060"},
   };
   for (const Case& c : cases) {
-    p.v->region = c.region;
-    p.v->all = c.all;
-    p.v->maxMin = c.maxMin;
+    p.v->Ocr(std::string("\"show_character_region\":") + ocrtest::OnOff(c.region != 0) + ",\"show_all_accuracy\":" +
+             ocrtest::OnOff(c.all != 0) + ",\"show_max_min_accuracy\":" + ocrtest::OnOff(c.maxMin != 0));
     DecodedLabel label;
     CharacterOptionalData none[1];
     auto empty = StackInterface<CharacterOptionalData>::Over(none, 1);
@@ -167,7 +168,7 @@ TEST(MultiFontReaderTest, SuffixesByteExact) {
     EXPECT_EQ(Data(label), c.want);
   }
   // Writing stops at the label's capacity.
-  p.v->region = 1;
+  p.v->Ocr(R"("show_character_region":true)");
   DecodedLabel full;
   while (full.Append('x')) {
   }
@@ -178,8 +179,8 @@ TEST(MultiFontReaderTest, SuffixesByteExact) {
 TEST(MultiFontReaderTest, FilterCorrectionOfTheCorners) {
   Parts p;
   // Black bold priority 2, diameters 4 and 6; white bold priority 1, diameters 2 and 2.
-  const std::uint8_t black[4] = {1, 2, 4, 6}, white[4] = {1, 1, 2, 2};
-  for (int k = 0; k < 4; ++k) p.v->filter[0][k] = black[k], p.v->filter[1][k] = white[k];
+  p.v->Filter("black_bold", 1, 2, 4, 6);
+  p.v->Filter("white_bold", 1, 1, 2, 2);
   CharacterOptionalData storage[1];
   auto records = StackInterface<CharacterOptionalData>::Over(storage, 1);
   records.Push(Record(0, 10, 10, 20, 20));
@@ -189,10 +190,8 @@ TEST(MultiFontReaderTest, FilterCorrectionOfTheCorners) {
   EXPECT_EQ(records[0].corners[2], (Point{21, 21}));
   EXPECT_EQ(records[0].corners[3], (Point{12, 21}));
   // With a moving average of 3 x 5 on top, and white bold winning the priority.
-  p.v->filter[1][1] = 3;
-  p.v->filter[2][0] = 1;
-  p.v->filter[2][2] = 3;
-  p.v->filter[2][3] = 5;
+  p.v->Filter("white_bold", 1, 3, 2, 2);
+  p.v->Filter("moving_average", 1, 0, 3, 5);
   records[0] = Record(0, 10, 10, 20, 20);
   p.reader->AddFiltersOffsetRegion(records);
   EXPECT_EQ(records[0].corners[0], (Point{12, 13}));  // (1 + 1, 2 + 1)
@@ -235,11 +234,9 @@ TEST(MultiFontReaderTest, CombineStopsAtAFullTable) {
 // multi-font reader, in the searcher's slots, reads it. The readers' tables come from the handle's
 // scratch area as the add-on takes them.
 struct Road {
-  FakeSettings settings;
   std::unique_ptr<TwoDimensionDecoder> decoder;
   std::unique_ptr<Values> v = std::make_unique<Values>();
   std::unique_ptr<FontList> fonts = std::make_unique<FontList>(v->ocr, v->slots);
-  std::uint8_t longSpace = 0, inserting = 0;
   std::unique_ptr<ClassicStringLineSearcher> lines;
   std::unique_ptr<StringReader> strings;
   std::unique_ptr<MultiFontLineReader> reader;
@@ -254,28 +251,19 @@ struct Road {
   }
 
   Road() {
-    settings.Set<std::uint8_t>(settings.search.step, 1);
-    settings.Set<std::uint8_t>(settings.ocrSearch.lineCount, 1);
-    FixedLengthValue any{};
-    any.max = 64;
-    for (SettingRef& length : settings.ocr.fixedLength) settings.Set(length, any);
-    decoder = std::make_unique<TwoDimensionDecoder>(settings);
+    Values::Ocr(R"("line_count":1,"enable_long_space":false)");
+    decoder = std::make_unique<TwoDimensionDecoder>(&ocrtest::Record());
     SharedMemoryDistributor scratch =
         SharedMemoryDistributor::Over(VirtualArray<unsigned char>{decoder->scratch, TwoDimensionDecoder::kScratchSize});
     strings = std::make_unique<StringReader>(scratch, v->ocr, v->slots, *fonts);
     reader = std::make_unique<MultiFontLineReader>(scratch, *strings, v->ocr);
-    ClassicStringLineSearcher::Settings s{SettingRef::Constant(&longSpace), SettingRef::Constant(&inserting)};
-    lines = std::make_unique<ClassicStringLineSearcher>(s);
+    lines = std::make_unique<ClassicStringLineSearcher>(ocrtest::Settings().commonLine, v->ocr);
     decoder->codeSearcher.readers.lineSearcher = lines.get();
     decoder->codeSearcher.readers.multiFont = reader.get();
     DEC2D_ImplementFormatter(decoder.get(), this, 0, 0, Collect);
   }
-  // Turns a classic font on in both the engine's and the reader's settings.
-  void Enable(unsigned font) {
-    const unsigned k = font == 40 ? 5 : font;
-    settings.On(settings.ocr.read[k]);
-    v->reads[k] = 1;
-  }
+  // Turns a classic font on (the search and the reader read the one switch).
+  void Enable(unsigned font) { v->Read(font == 40 ? 5 : font, true); }
   bool Read(testkit::TextScene& scene) {
     read.clear();
     symbologies.clear();
@@ -320,8 +308,7 @@ TEST(MultiFontReaderTest, LinesOfEachFontThroughTheDecodeEntry) {
     Road road;
     road.Enable(c.font);
     if (c.font == 40) {
-      road.v->dynamicList.count = 1;
-      road.v->dynamicList.elements[0] = Enum::ARIAL;
+      road.v->Ocr(R"("dynamic_font_list":["ARIAL"])");
     }
     testkit::TextScene scene = Scene(c.table, c.text, 28);
     ASSERT_TRUE(road.Read(scene)) << c.table;
@@ -347,8 +334,7 @@ TEST(MultiFontReaderTest, AnE13BChequeLineThroughTheDecodeEntry) {
   for (bool inserting : {true, false}) {
     Road road;
     road.Enable(4);
-    road.inserting = inserting ? 1 : 0;
-    road.v->insertingSpace = inserting ? 1 : 0;
+    road.v->Ocr(std::string("\"inserting_space\":") + ocrtest::OnOff(inserting));
     testkit::TextOptions o;
     o.manifest = OCR_MANIFEST;
     o.table = "E_13B";
@@ -383,28 +369,22 @@ TEST(MultiFontReaderTest, LengthsThresholdAndSuffixOnTheRoad) {
   road.Enable(0);
   testkit::TextScene scene = Scene("OCR_B", "AB12CD34", 28);
   // The winner's fixed lengths: only nine characters.
-  road.v->lengths[0].count = 1;
-  road.v->lengths[0].fix[0] = 9;
+  road.v->Length(0, R"("fix":[9])");
   EXPECT_FALSE(road.Read(scene)) << road.read[0];
-  road.v->lengths[0].count = 2;
-  road.v->lengths[0].fix[0] = 6;
-  road.v->lengths[0].fix[1] = 8;
+  road.v->Length(0, R"("fix":[6,8])");
   ASSERT_TRUE(road.Read(scene));
   EXPECT_EQ(road.read[0], "AB12CD34");
   // A threshold no character reaches: refused where the kind has no UNKNOWN, byte 0 where it has.
-  road.v->rate = 1;
-  road.v->middle = 100;
+  road.v->Ocr(R"("enable_accuracy_rate":1,"middle_accuracy_threshold":100)");
   EXPECT_FALSE(road.Read(scene));
-  road.v->kinds[0].count = 2;
-  road.v->kinds[0].elements[0] = 3;
-  road.v->kinds[0].elements[1] = 11;  // from the second position on
+  road.v->Kinds(0, R"(["ALPHABET_NUMERIC","UNKNOWN_ALPHABET_NUMERIC"])");  // from the second position on
   EXPECT_FALSE(road.Read(scene));     // the first is below it too
-  road.v->kinds[0].elements[0] = 11;
+  road.v->Kinds(0, R"(["UNKNOWN_ALPHABET_NUMERIC","UNKNOWN_ALPHABET_NUMERIC"])");
   ASSERT_TRUE(road.Read(scene));
   EXPECT_EQ(road.read[0], std::string(8, '\0'));
-  road.v->rate = 0;
+  road.v->Ocr(R"("enable_accuracy_rate":0)");
   // The max/min suffix: two three-digit accuracies after the text.
-  road.v->maxMin = 1;
+  road.v->Ocr(R"("show_max_min_accuracy":true)");
   ASSERT_TRUE(road.Read(scene));
   ASSERT_EQ(road.read[0].size(), 16u);
   EXPECT_EQ(road.read[0].substr(0, 8), "AB12CD34");
@@ -419,9 +399,7 @@ TEST(MultiFontReaderTest, PolaritiesAndAnglesOnTheRoadAllocateNothing) {
   road.Enable(0);
   road.Enable(1);
   road.Enable(40);
-  road.v->dynamicList.count = 2;
-  road.v->dynamicList.elements[0] = Enum::OCR_B;
-  road.v->dynamicList.elements[1] = Enum::OCR_A;
+  road.v->Ocr(R"("dynamic_font_list":["OCR_B","OCR_A"])");
   for (bool invert : {false, true}) {
     for (double angle : {0.0, 15.0, -30.0}) {
       testkit::TextScene scene = Scene("OCR_B", "P4X7K2M9", 30, invert, angle);
@@ -440,7 +418,7 @@ TEST(MultiFontReaderTest, PolaritiesAndAnglesOnTheRoadAllocateNothing) {
 // A block of lines stacked in one frame: the first line's winner names it, 0x1D between lines.
 TEST(MultiFontReaderTest, BlocksOfLines) {
   Parts p;
-  p.v->reads[0] = 1;
+  p.v->Read(0, true);
   const char* texts[3] = {"L1AB", "L2CD", "L3EF"};
   testkit::TextScene scenes[3];
   for (int i = 0; i < 3; ++i) scenes[i] = Scene("OCR_B", texts[i], 26);
@@ -480,9 +458,9 @@ TEST(MultiFontReaderTest, BlocksOfLines) {
   // Two lines only; a line-length rule refusing the second.
   ASSERT_TRUE(p.reader->Start(image, lines, 2, false, label));
   EXPECT_EQ(Data(label), std::string("L1AB\x1DL2CD"));
-  p.v->lineLengths[1].max = 3;
+  p.v->LineLength(1, R"("range":{"min":0,"max":3})");
   EXPECT_FALSE(p.reader->Start(image, lines, 2, false, label));
-  p.v->lineLengths[1].max = 64;
+  p.v->LineLength(1, R"("range":{"min":0,"max":64})");
   // The same line twice: its middle lies inside what was read.
   Array<StringLine, 4> twice = lines;
   twice[1] = lines[0];

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "../engine/fake_settings.h"
 #include "reader_fixture.h"
 #include "engine/dec2d_api.h"
 #include "engine/two_dimension_decoder.h"
@@ -26,25 +25,36 @@ namespace DEC2DZarn {
 namespace passport_reader_test {
 namespace {
 
-using enginetest::FakeSettings;
-
 const char kTd3Line1[] = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<";
 const char kTd3Line2[] = "L898902C36UTO7408122F1204159ZE184226B<<<<<10";
 
+// The read switches of the zones.
+constexpr char kPassports[] = "machine_readable_passports", kVisasA[] = "machine_readable_visas_a",
+               kVisasB[] = "machine_readable_visas_b", kTravel1[] = "official_travel_documents1",
+               kTravel2[] = "official_travel_documents2";
+
 struct Switches {
-  std::uint8_t passports = 1, json = 0, visasA = 0, visasB = 0, travel1 = 0, travel2 = 0;
-  TravelDocumentSettings settings{SettingRef::Constant(&passports), SettingRef::Constant(&json),
-                                  SettingRef::Constant(&visasA),    SettingRef::Constant(&visasB),
-                                  SettingRef::Constant(&travel1),   SettingRef::Constant(&travel2)};
+  const TravelDocumentSettings& settings = ocrtest::Settings().travel;
+  // Passports alone, no JSON.
+  Switches() {
+    for (const char* key : {kVisasA, kVisasB, kTravel1, kTravel2}) Read(key, false);
+    Read(kPassports, true);
+    Json(false);
+  }
+  static void Read(const char* key, bool on) {
+    ocrtest::Set(std::string(R"("read":{")") + key + "\":" + ocrtest::OnOff(on) + "}");
+  }
+  static void Json(bool on) {
+    ocrtest::Set(std::string(R"("code":{"ocr":{"enable_passport_json_format":)") + ocrtest::OnOff(on) + "}}");
+  }
 };
 
+// The decoder over the settings record, reading zones alone, upright.
 struct Road {
-  FakeSettings settings;
   std::unique_ptr<TwoDimensionDecoder> decoder;
-  OcrSettings ocr{};
-  OcrG2SlotSettings slots{};
+  const OcrSettings& ocr = ocrtest::Settings().ocr;
+  const OcrG2SlotSettings& slots = ocrtest::Settings().ocrG2Slots;
   std::unique_ptr<FontList> fonts;
-  std::uint8_t longSpace = 0, inserting = 0;
   std::unique_ptr<ClassicStringLineSearcher> lines;
   MultiLineGrouping grouping;
   std::unique_ptr<StringReader> strings;
@@ -61,22 +71,23 @@ struct Road {
   }
 
   Road() {
-    settings.Set<std::uint8_t>(settings.search.step, 1);
-    settings.On(settings.ocrSearch.travelDocument[0]);
+    UpsideDown(false);
     read.reserve(16);
     symbologies.reserve(16);
-    decoder = std::make_unique<TwoDimensionDecoder>(settings);
+    decoder = std::make_unique<TwoDimensionDecoder>(&ocrtest::Record());
     fonts = std::make_unique<FontList>(ocr, slots);
     SharedMemoryDistributor scratch =
         SharedMemoryDistributor::Over(VirtualArray<unsigned char>{decoder->scratch, TwoDimensionDecoder::kScratchSize});
     strings = std::make_unique<StringReader>(scratch, ocr, slots, *fonts);
     reader = std::make_unique<PassPortZoneReader>(scratch, *strings, switches.settings);
-    ClassicStringLineSearcher::Settings s{SettingRef::Constant(&longSpace), SettingRef::Constant(&inserting)};
-    lines = std::make_unique<ClassicStringLineSearcher>(s);
+    lines = std::make_unique<ClassicStringLineSearcher>(ocrtest::Settings().commonLine, ocr);
     decoder->codeSearcher.readers.lineSearcher = lines.get();
     decoder->codeSearcher.readers.multiLine = &grouping;
     decoder->codeSearcher.readers.passPort = reader.get();
     DEC2D_ImplementFormatter(decoder.get(), this, 0, 0, Collect);
+  }
+  static void UpsideDown(bool on) {
+    ocrtest::Set(std::string(R"("code":{"ocr":{"upside_down":)") + ocrtest::OnOff(on) + "}}");
   }
   bool Read(testkit::Frame& frame) {
     read.clear();
@@ -164,41 +175,41 @@ TEST(PassPortReaderTest, EveryLayoutWithItsIdentifier) {
     const char* name;
     std::vector<std::string> lines;
     int symbology;
-    std::uint8_t Switches::*on;
+    const char* on;  // its read switch
   };
   const Case cases[] = {
-      {"TD3", kTd3, 42, &Switches::passports},
-      {"T", {std::string("T") + (kTd3Line1 + 1), kTd3Line2}, 42, &Switches::passports},
-      {"visa A", kVisaA, 43, &Switches::visasA},
-      {"visa B", kVisaB, 44, &Switches::visasB},
-      {"TD1", kTd1, 45, &Switches::travel1},
-      {"TD2", kTd2, 46, &Switches::travel2},
+      {"TD3", kTd3, 42, kPassports},
+      {"T", {std::string("T") + (kTd3Line1 + 1), kTd3Line2}, 42, kPassports},
+      {"visa A", kVisaA, 43, kVisasA},
+      {"visa B", kVisaB, 44, kVisasB},
+      {"TD1", kTd1, 45, kTravel1},
+      {"TD2", kTd2, 46, kTravel2},
   };
   for (const Case& c : cases) {
     Road road;
-    road.switches.passports = 0;
-    road.switches.*c.on = 1;
+    road.switches.Read(kPassports, false);
+    road.switches.Read(c.on, true);
     Zone zone = RenderZone(c.lines);
     DecodedLabel label;
     ASSERT_TRUE(ReadGiven(road, zone, label)) << c.name;
     EXPECT_EQ(Data(label), Joined(c.lines)) << c.name;
     EXPECT_EQ(static_cast<int>(label.identifier.symbology), c.symbology) << c.name;
     // Each layout only under its own switch.
-    road.switches.*c.on = 0;
+    road.switches.Read(c.on, false);
     EXPECT_FALSE(ReadGiven(road, zone, label)) << c.name;
   }
 }
 
 TEST(PassPortReaderTest, VisaSizesRefusedUnderTheOtherSwitch) {
   Road road;
-  road.switches.passports = 0;
+  road.switches.Read(kPassports, false);
   Zone a = RenderZone(kVisaA), b = RenderZone(kVisaB);
   DecodedLabel label;
-  road.switches.visasA = 1;
+  road.switches.Read(kVisasA, true);
   EXPECT_TRUE(ReadGiven(road, a, label));
   EXPECT_FALSE(ReadGiven(road, b, label));
-  road.switches.visasA = 0;
-  road.switches.visasB = 1;
+  road.switches.Read(kVisasA, false);
+  road.switches.Read(kVisasB, true);
   EXPECT_FALSE(ReadGiven(road, a, label));
   EXPECT_TRUE(ReadGiven(road, b, label));
 }
@@ -232,8 +243,8 @@ TEST(PassPortReaderTest, CheckDigitsDecideOnTheReadText) {
 
 TEST(PassPortReaderTest, FillerAsDocumentNumberCheckDigit) {
   Road road;
-  road.switches.travel2 = 1;
-  road.switches.travel1 = 1;
+  road.switches.Read(kTravel2, true);
+  road.switches.Read(kTravel1, true);
   const std::vector<std::string> td2 = {kTd2[0], "D23145890<UTO7408122F1204159<<<<<<<7"};
   const std::vector<std::string> td1 = {"I<UTOD23145890<<<<<<<<<<<<<<<<", kTd1[1].substr(0, 29) + "7", kTd1[2]};
   for (const auto& lines : {td2, td1}) {
@@ -246,7 +257,7 @@ TEST(PassPortReaderTest, FillerAsDocumentNumberCheckDigit) {
 
 TEST(PassPortReaderTest, JsonObjectAndCorners) {
   Road road;
-  road.switches.json = 1;
+  road.switches.Json(true);
   Zone zone = RenderZone(kTd3);
   DecodedLabel label;
   ASSERT_TRUE(ReadGiven(road, zone, label, true));
@@ -284,7 +295,7 @@ TEST(PassPortReaderTest, CountsAndLinesItCannotTake) {
   StringLine empty{};
   EXPECT_FALSE(road.reader->Start(image, empty, z.lines[1], 44, false, label));
   EXPECT_FALSE(road.reader->Start(image, z.lines[1], z.lines[0], 44, false, label));  // lines swapped
-  road.switches.passports = 0;
+  road.switches.Read(kPassports, false);
   EXPECT_FALSE(road.reader->Start(image, z.lines[0], z.lines[1], 44, false, label));
 }
 
@@ -328,7 +339,7 @@ TEST(PassPortReaderTest, Td3ZonesThroughTheDecodeEntry) {
                         {"uneven light", uneven, false}, {"upside down", turned, true}};
   for (const Case& c : cases) {
     Road road;
-    if (c.upsideDown) road.settings.On(road.settings.ocrSearch.upsideDown);
+    if (c.upsideDown) road.UpsideDown(true);
     Zone zone = RenderZone(kTd3, c.o);
     testkit::AllocationCounter counter;
     const bool read = road.Read(zone.frame);

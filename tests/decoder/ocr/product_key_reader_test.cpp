@@ -21,11 +21,13 @@ const char kKey[] = "BCDFG HJKMP QRTVW XY234 6789B";
 
 struct Key {
   Reading reading;
-  std::uint8_t inserting = 1;
   std::unique_ptr<ProductKeyLineReader> reader;
   explicit Key(bool json = false) {
-    reading.ocr.insertingSpace = SettingRef::Constant(&inserting);
+    InsertingSpace(true);
     reader = std::make_unique<ProductKeyLineReader>(reading.scratch, *reading.strings, json);
+  }
+  static void InsertingSpace(bool on) {
+    ocrtest::Set(std::string(R"("code":{"ocr":{"inserting_space":)") + ocrtest::OnOff(on) + "}}");
   }
 };
 
@@ -64,7 +66,7 @@ TEST(ProductKeyReaderTest, GroupsWithAndWithoutHyphens) {
   ASSERT_TRUE(t.reader->Start(image, g.lines->Stack(), false, false, label));
   EXPECT_EQ(Data(label), "BCDFGHJKMPQRTVWXY2346789B");
   // Without the blanks between the groups the text has 25 characters: no key.
-  t.inserting = 0;
+  t.InsertingSpace(false);
   EXPECT_FALSE(t.reader->Start(image, g.lines->Stack(), true, false, label));
 }
 

@@ -1,5 +1,6 @@
-// Shared by the document reader tests: the string reader over a work area of its own, lines of
-// fixed-pitch OCR-B rendered as one scene, and the found lines built from the characters' boxes.
+// Shared by the document reader tests: the string reader over a work area of its own and the
+// settings as the product reaches them (settings_route.h), lines of fixed-pitch OCR-B rendered as
+// one scene, and the found lines built from the characters' boxes.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "core/decoder_settings.h"
 #include "ocr/font_list.h"
 #include "ocr/string_reader.h"
+#include "settings_route.h"
 #include "support/text.h"
 
 namespace readertest {
@@ -17,8 +19,8 @@ namespace readertest {
 using namespace DEC2DZarn;
 
 struct Reading {
-  OcrSettings ocr{};
-  OcrG2SlotSettings slots{};
+  const OcrSettings& ocr = ocrtest::Settings().ocr;
+  const OcrG2SlotSettings& slots = ocrtest::Settings().ocrG2Slots;
   std::unique_ptr<FontList> fonts = std::make_unique<FontList>(ocr, slots);
   std::vector<unsigned char> area = std::vector<unsigned char>(400000);
   SharedMemoryDistributor scratch = SharedMemoryDistributor::Over(VirtualArray<unsigned char>{area.data(), 400000});

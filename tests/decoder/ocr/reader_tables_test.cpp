@@ -7,14 +7,15 @@
 
 #include "ocr/multi_font_reader.h"
 #include "ocr/string_reader.h"
+#include "settings_route.h"
 
 namespace DEC2DZarn {
 namespace reader_tables_test {
 namespace {
 
 struct Tables {
-  OcrSettings ocr{};
-  OcrG2SlotSettings slots{};
+  const OcrSettings& ocr = ocrtest::Settings().ocr;
+  const OcrG2SlotSettings& slots = ocrtest::Settings().ocrG2Slots;
   std::unique_ptr<FontList> fonts = std::make_unique<FontList>(ocr, slots);
 };
 

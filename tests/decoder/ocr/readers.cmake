@@ -1,7 +1,7 @@
 # Tests of the document readers: zones rendered with the text kit (host only).
 if(TARGET decoder_ocr_readers AND TARGET testkit_text)
   readerd_test(ocr_passport_reader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/passport_reader_test.cpp
-    LIBS ${OCR_TEST_LIBS} HOST_ONLY COST 500)
+    LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY COST 500)
 endif()
 if(TARGET decoder_ocr_addon AND TARGET testkit_text AND TARGET decoder_property_fill)
   readerd_test(ocr_addon_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ocr_addon_test.cpp
@@ -10,7 +10,7 @@ endif()
 if(TARGET decoder_ocr_readers AND TARGET testkit_text)
   foreach(name isbn_reader shuno_daiko_reader product_key_reader common_line_reader)
     readerd_test(ocr_${name}_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}_test.cpp
-      LIBS ${OCR_TEST_LIBS} HOST_ONLY)
+      LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
   endforeach()
 endif()
 if(TARGET decoder_ocr_addon AND TARGET testkit_text AND TARGET decoder_property_fill)

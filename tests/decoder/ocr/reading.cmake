@@ -2,7 +2,7 @@ readerd_test(ocr_character_correlation_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ch
   LIBS ${OCR_TEST_LIBS})
 if(TARGET testkit_text)
   readerd_test(ocr_string_line_searcher_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/string_line_searcher_test.cpp
-    LIBS ${OCR_TEST_LIBS} HOST_ONLY)
+    LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
 endif()
 if(TARGET decoder_ocr_fonts)
   readerd_test(ocr_static_font_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/static_font_test.cpp
@@ -25,25 +25,27 @@ if(TARGET decoder_ocr_fontset)
 endif()
 if(TARGET decoder_ocr_reader AND TARGET testkit_text)
   readerd_test(ocr_string_reader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/string_reader_test.cpp
-    LIBS ${OCR_TEST_LIBS} HOST_ONLY)
+    LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
 endif()
 if(TARGET decoder_ocr_reader AND TARGET testkit_text)
   readerd_test(ocr_multi_font_reader_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/multi_font_reader_test.cpp
-    LIBS ${OCR_TEST_LIBS} HOST_ONLY)
+    LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY)
 endif()
 if(TARGET decoder_ocr_reader AND TARGET testkit_text)
   readerd_test(ocr_reading_accuracy_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/reading_accuracy_test.cpp
     LIBS ${OCR_SETTINGS_LIBS} HOST_ONLY LABELS long TIMEOUT 1200)
 endif()
 if(TARGET decoder_ocr_reader)
-  readerd_test(ocr_reader_tables_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/reader_tables_test.cpp LIBS ${OCR_TEST_LIBS})
+  readerd_test(ocr_reader_tables_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/reader_tables_test.cpp LIBS ${OCR_SETTINGS_LIBS})
 endif()
 readerd_test(ocr_multi_line_grouping_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/multi_line_grouping_test.cpp
   LIBS ${OCR_TEST_LIBS})
-if(TARGET decoder_ocr_reader AND TARGET testkit_text AND READERD_BENCHMARKS AND NOT CMAKE_CROSSCOMPILING)
+if(TARGET decoder_ocr_reader AND TARGET testkit_text AND TARGET decoder_property_fill AND READERD_BENCHMARKS
+   AND NOT CMAKE_CROSSCOMPILING)
   find_package(benchmark REQUIRED)
   add_executable(ocr_multi_font_bench ${CMAKE_CURRENT_LIST_DIR}/multi_font_bench.cpp)
-  target_link_libraries(ocr_multi_font_bench PRIVATE decoder_ocr_reader testkit_text benchmark::benchmark)
+  target_link_libraries(ocr_multi_font_bench PRIVATE decoder_ocr_reader decoder_property_fill commands testkit_text
+                        benchmark::benchmark)
   # libtesseract as a peer to time against (benchmark only, never in the system's libraries); optional.
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(TESSERACT QUIET IMPORTED_TARGET tesseract)

@@ -16,6 +16,7 @@
 #include "ocr/ocrg2_slot.h"
 #include "ocr/string_reader.h"
 #include "settings/settings.h"
+#include "settings_route.h"
 #include "support/text.h"
 
 namespace DEC2DZarn {
@@ -42,18 +43,16 @@ int Group(char c) {
 }
 bool Same(char a, char b) { return a == b || (Group(a) != 0 && Group(a) == Group(b)); }
 
+// The factory settings through the settings record, with no dynamic font and no spaces inserted.
 struct Bench {
-  std::unique_ptr<DEC2DProperty> record = std::make_unique<DEC2DProperty>(zarn_configuration::Root());
-  DecoderSettings settings = DecoderSettingsFromRecord(record.get());
-  zarn_configuration::Array<std::uint32_t, 16> dynamicList{};
-  std::uint8_t off = 0;
+  const DecoderSettings& settings = ocrtest::Settings();
   std::unique_ptr<FontList> fonts;
   std::vector<unsigned char> area = std::vector<unsigned char>(160000);
   SharedMemoryDistributor scratch = SharedMemoryDistributor::Over(VirtualArray<unsigned char>{area.data(), 160000});
   std::unique_ptr<StringReader> reader;
   Bench() {
-    settings.ocr.dynamicFontList = SettingRef::Constant(&dynamicList);
-    settings.ocr.insertingSpace = SettingRef::Constant(&off);
+    ocrtest::FactorySettings();
+    ocrtest::Set(R"("code":{"ocr":{"dynamic_font_list":[],"inserting_space":false}})");
     fonts = std::make_unique<FontList>(settings.ocr, settings.ocrG2Slots);
     reader = std::make_unique<StringReader>(scratch, settings.ocr, settings.ocrG2Slots, *fonts);
   }
@@ -189,8 +188,13 @@ TEST(ReadingAccuracyTest, FactorySlotListsAsTheDynamicFont) {
   for (int slot = 1; slot <= 7; slot += 3) {
     const auto list = GetOCRG2FontList(s.settings.ocrG2Slots, slot);
     ASSERT_GT(list.count, 0u);
-    s.dynamicList.count = list.count < 16 ? list.count : 16;
-    for (unsigned i = 0; i < s.dynamicList.count; ++i) s.dynamicList.elements[i] = list[i];
+    const unsigned count = list.count < 16 ? list.count : 16;
+    std::string names;
+    for (unsigned i = 0; i < count; ++i) {
+      ASSERT_LT(list[i], 40u);
+      names += std::string(i == 0 ? "" : ",") + "\"" + kKeys[list[i]] + "\"";
+    }
+    ocrtest::Set(R"("code":{"ocr":{"dynamic_font_list":[)" + names + "]}}");
     s.reader->Initialize();
     const char* key = kKeys[list[0]];
     Figures f;
@@ -198,7 +202,7 @@ TEST(ReadingAccuracyTest, FactorySlotListsAsTheDynamicFont) {
     std::string misses;
     for (const auto& w : f.wrong) misses += w.first;
     std::printf("slot %d list (first %u fonts, %u samples) on %s: %5.1f%% of %d  missed: %s\n", slot,
-                s.dynamicList.count, s.fonts->Dynamic().GetCharacterSampleArray().count, key, f.Rate(), f.characters,
+                count, s.fonts->Dynamic().GetCharacterSampleArray().count, key, f.Rate(), f.characters,
                 misses.c_str());
     EXPECT_GE(f.Rate(), 97.0) << "slot " << slot;
   }

@@ -24,10 +24,18 @@ const std::string kLower = "71900012345678901234567890123456789012345670";
 
 struct Slip {
   Reading reading;
-  std::uint8_t read = 1, json = 0;
-  PaymentSlipSettings settings{SettingRef::Constant(&read), SettingRef::Constant(&json)};
   std::unique_ptr<ShunoDaikoReader> reader =
-      std::make_unique<ShunoDaikoReader>(reading.scratch, *reading.strings, settings);
+      std::make_unique<ShunoDaikoReader>(reading.scratch, *reading.strings, ocrtest::Settings().paymentSlip);
+  Slip() {
+    Read(true);
+    Json(false);
+  }
+  static void Read(bool on) {
+    ocrtest::Set(std::string(R"("read":{"payment_handling_ocr":)") + ocrtest::OnOff(on) + "}");
+  }
+  static void Json(bool on) {
+    ocrtest::Set(std::string(R"("code":{"ocr":{"enable_payment_handring_json_format":)") + ocrtest::OnOff(on) + "}}");
+  }
 };
 
 std::string Data(const DecodedLabel& label) { return std::string(label.data, label.DataLength()); }
@@ -83,7 +91,7 @@ TEST(ShunoDaikoReaderTest, JsonCountsAndSwitch) {
   const StringLine* l = band.lines->lines.data();
   const GrayImage image = Image(band.scene.frame);
   DecodedLabel label;
-  t.json = 1;
+  t.Json(true);
   ASSERT_TRUE(t.reader->Start(image, l[0], l[1], false, label));
   rapidjson::Document d;
   d.Parse(label.data, label.DataLength());
@@ -92,7 +100,7 @@ TEST(ShunoDaikoReaderTest, JsonCountsAndSwitch) {
   EXPECT_EQ(d["ocr_match_rate"].Size(), 83u);
   // Lines of other counts, or swapped.
   EXPECT_FALSE(t.reader->Start(image, l[1], l[0], false, label));
-  t.read = 0;
+  t.Read(false);
   EXPECT_FALSE(t.reader->Start(image, l[0], l[1], false, label));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "line_search_fixture.h"
+#include "settings_route.h"
 #include "support/text.h"
 
 namespace DEC2DZarn {
@@ -59,9 +60,8 @@ std::vector<std::array<double, 2>> InkCentres(const testkit::TextScene& s, const
   return centres;
 }
 
+// The searcher over the settings record; long spaces off, spaces inserted, until a test says.
 struct Searcher {
-  bool longSpace = false;
-  bool insertingSpace = true;
   std::unique_ptr<ClassicStringLineSearcher> searcher;
   std::vector<StringLine> segmentStorage = std::vector<StringLine>(128);
   std::vector<StringLine> reversedStorage = std::vector<StringLine>(128);
@@ -70,9 +70,16 @@ struct Searcher {
   StringLine line{}, reversedLine{};
 
   Searcher() {
-    ClassicStringLineSearcher::Settings s{SettingRef::Constant(&longSpace), SettingRef::Constant(&insertingSpace)};
-    searcher = std::make_unique<ClassicStringLineSearcher>(s);
+    LongSpace(false);
+    InsertingSpace(true);
+    searcher = std::make_unique<ClassicStringLineSearcher>(ocrtest::Settings().commonLine, ocrtest::Settings().ocr);
     searcher->Initialize();
+  }
+  static void LongSpace(bool on) {
+    ocrtest::Set(std::string(R"("code":{"ocr":{"enable_long_space":)") + ocrtest::OnOff(on) + "}}");
+  }
+  static void InsertingSpace(bool on) {
+    ocrtest::Set(std::string(R"("code":{"ocr":{"inserting_space":)") + ocrtest::OnOff(on) + "}}");
   }
   bool Run(testkit::Frame& frame, const EdgeGroup2& group, unsigned minimumLength = 65535, bool e13b = false) {
     return searcher->Start(ImageOf(frame), group, false, e13b, false, 1, minimumLength, segments, line,
@@ -211,7 +218,7 @@ TEST(ClassicStringLineSearcherTest, WithoutSpacesOneSegment) {
   EdgeGroup2 group;
   ASSERT_TRUE(GroupOf(s.frame, s.corners[4], false, group));
   Searcher f;
-  f.insertingSpace = false;
+  f.InsertingSpace(false);
   ASSERT_TRUE(f.Run(s.frame, group));
   ASSERT_EQ(f.segments.Count(), 1u);
   EXPECT_EQ(f.segments[0].characterCount, 9u);
@@ -276,7 +283,7 @@ TEST(ClassicStringLineSearcherTest, BlocksAreSteppedOverWhenReadingE13B) {
   EdgeGroup2 group;
   ASSERT_TRUE(GroupOf(s.frame, s.corners[0], false, group));
   Searcher f;
-  f.insertingSpace = false;
+  f.InsertingSpace(false);
   ASSERT_TRUE(f.Run(s.frame, group, 65535, true));
   ASSERT_EQ(f.line.centreCount, 5u);  // 1, 2, the block's midpoint, 3, 4
   unsigned blocks = 0;
@@ -286,7 +293,7 @@ TEST(ClassicStringLineSearcherTest, BlocksAreSteppedOverWhenReadingE13B) {
   EXPECT_EQ(f.line.blockCount, 1u);
   // Without E-13B the block is an ordinary outline and the line reads five plain positions.
   Searcher g;
-  g.insertingSpace = false;
+  g.InsertingSpace(false);
   ASSERT_TRUE(GroupOf(s.frame, s.corners[0], false, group));
   ASSERT_TRUE(g.Run(s.frame, group));
   EXPECT_EQ(g.line.blockCount, 0u);
@@ -359,7 +366,7 @@ TEST(ClassicStringLineSearcherTest, WideGapEndsTheLine) {
   EdgeGroup2 group;
   ASSERT_TRUE(GroupOf(s.frame, s.corners[1], false, group));
   Searcher f;
-  f.longSpace = true;
+  f.LongSpace(true);
   ASSERT_TRUE(f.Run(s.frame, group));
   EXPECT_EQ(f.line.centreCount, 3u);
   // Two empty slots are bridged with long spaces and are a space; without long spaces the line ends.
@@ -367,7 +374,7 @@ TEST(ClassicStringLineSearcherTest, WideGapEndsTheLine) {
   ASSERT_TRUE(t.ok) << t.error;
   ASSERT_TRUE(GroupOf(t.frame, t.corners[1], false, group));
   Searcher g;
-  g.longSpace = true;
+  g.LongSpace(true);
   ASSERT_TRUE(g.Run(t.frame, group));
   EXPECT_EQ(g.line.centreCount, 6u);
   EXPECT_EQ(g.segments.Count(), 2u);
@@ -387,14 +394,14 @@ TEST(ClassicStringLineSearcherTest, OverlongLineFailsWithinTheTables) {
   EdgeGroup2 group;
   ASSERT_TRUE(GroupOf(s.frame, s.corners[64], false, group));
   Searcher f;
-  f.insertingSpace = false;
+  f.InsertingSpace(false);
   EXPECT_FALSE(f.Run(s.frame, group));
   // The same line cut to 128 characters is found whole.
   testkit::TextScene t = Render(text.substr(0, 128), 0, false, 12, 4, 1400, 60);
   ASSERT_TRUE(t.ok) << t.error;
   ASSERT_TRUE(GroupOf(t.frame, t.corners[64], false, group));
   Searcher g;
-  g.insertingSpace = false;
+  g.InsertingSpace(false);
   ASSERT_TRUE(g.Run(t.frame, group));
   EXPECT_EQ(g.line.centreCount, 128u);
 }

@@ -10,6 +10,7 @@
 
 #include "ocr/font_tables.h"
 #include "ocr/ocrg2_slot.h"
+#include "settings_route.h"
 #include "support/text.h"
 
 namespace DEC2DZarn {
@@ -18,35 +19,30 @@ namespace {
 
 using zarn_configuration::configuration::font::Enum;
 
+// The settings through the settings record. The tests start from no dynamic fonts, no spaces
+// inserted, and every OCR G2 slot without fonts and characters, dark text only, no spaces, space
+// and unknown character 0; each changes them with a set command.
 struct Values {
-  zarn_configuration::Array<std::uint32_t, 16> dynamicList{};
-  zarn_configuration::Array<std::uint32_t, 33> slotLists[7]{};
-  OcrG2CharacterLists characterLists[7]{};
-  std::uint8_t insertingSpace = 0;
-  std::uint8_t negative[7]{}, both[7]{}, insertSpace[7]{};
-  std::int8_t space[7]{}, unknown[7]{};
-  OcrSettings ocr{};
-  OcrG2SlotSettings slots{};
+  const OcrSettings& ocr = ocrtest::Settings().ocr;
+  const OcrG2SlotSettings& slots = ocrtest::Settings().ocrG2Slots;
+  static constexpr const char* kSlots[7] = {"ocrg2_1", "ocrg2_2", "ocrg2_3", "ocrg2_4",
+                                            "ocrg2_date", "ocrg2_dot_date", "ocrg2_delivery_slips"};
   Values() {
-    ocr.dynamicFontList = SettingRef::Constant(&dynamicList);
-    ocr.insertingSpace = SettingRef::Constant(&insertingSpace);
-    for (unsigned i = 0; i < 7; ++i) {
-      slots.fontList[i] = SettingRef::Constant(&slotLists[i]);
-      slots.characterList[i] = SettingRef::Constant(&characterLists[i]);
-      slots.negative[i] = SettingRef::Constant(&negative[i]);
-      slots.bothPositiveNegative[i] = SettingRef::Constant(&both[i]);
-      slots.insertSpace[i] = SettingRef::Constant(&insertSpace[i]);
-      slots.spaceCharacter[i] = SettingRef::Constant(&space[i]);
-      slots.unknownCharacter[i] = SettingRef::Constant(&unknown[i]);
+    ocrtest::Set(R"("code":{"ocr":{"dynamic_font_list":[],"inserting_space":false}})");
+    for (int slot = 1; slot <= 7; ++slot) {
+      Slot(slot, R"("font_list":[],"character_list":[],"negative":false,"both_positive_negative":false,)"
+                 R"("insert_space":false,"space_character":0,"unknown_character":0)");
     }
   }
-  // Every position of a slot allows the characters of entry.
-  void SetCharacters(int slot, const std::string& entry) {
-    OcrG2CharacterLists& l = characterLists[OcrG2SlotIndex(slot)];
-    l.count = 1;
-    l.elements[0].count = static_cast<unsigned>(entry.size());
-    for (unsigned i = 0; i < entry.size(); ++i) l.elements[0].codes[i] = static_cast<unsigned char>(entry[i]);
+  static void InsertingSpace(bool on) {
+    ocrtest::Set(std::string(R"("code":{"ocr":{"inserting_space":)") + ocrtest::OnOff(on) + "}}");
   }
+  // Members of slot 1..7's settings.
+  static void Slot(int slot, const std::string& members) {
+    ocrtest::Set(std::string(R"("code":{"ocrg2":{")") + kSlots[OcrG2SlotIndex(slot)] + "\":{" + members + "}}}");
+  }
+  // Every position of a slot allows the characters of entry.
+  static void SetCharacters(int slot, const std::string& entry) { Slot(slot, "\"character_list\":[\"" + entry + "\"]"); }
 };
 
 struct Reader {
@@ -193,7 +189,7 @@ TEST(StringReaderTest, SegmentsWithInsertingSpaceReadAsOneTextWithoutDetailsForS
     lines.push_back(parts.back()->line);
   }
   for (std::uint8_t inserting : {0, 1}) {
-    r.v->insertingSpace = inserting;
+    r.v->InsertingSpace(inserting != 0);
     Output out;
     int winner = -1;
     ASSERT_TRUE(ReadLines(r, scene->image, lines, {kOcrB, 1}, out, winner)) << int(inserting);
@@ -267,10 +263,7 @@ TEST(StringReaderTest, ZeroAgainstOBySize) {
 
 TEST(StringReaderTest, OcrG2SlotReadsWithItsDynamicFont) {
   Reader r;
-  r.v->slotLists[0].count = 1;
-  r.v->slotLists[0].elements[0] = Enum::OCR_B;
-  r.v->unknown[0] = '?';
-  r.v->space[0] = '_';
+  r.v->Slot(1, R"("font_list":["OCR_B"],"unknown_character":63,"space_character":95)");  // '?' and '_'
   auto line = Render("OCR_B", "AB12", 32);
   struct Case {
     const char* allowed;
@@ -287,8 +280,8 @@ TEST(StringReaderTest, OcrG2SlotReadsWithItsDynamicFont) {
   };
   for (const Case& c : cases) {
     r.v->SetCharacters(1, c.allowed);
-    r.v->negative[0] = c.negative;
-    r.v->both[0] = c.both;
+    r.v->Slot(1, std::string("\"negative\":") + ocrtest::OnOff(c.negative) + ",\"both_positive_negative\":" +
+                     ocrtest::OnOff(c.both));
     Output out;
     bool lastNegative = true;
     const bool ok = r.reader->StartForOCRG2(line->image, VirtualArray<const StringLine>{&line->line, 1}, 1, false,
@@ -305,8 +298,7 @@ TEST(StringReaderTest, OcrG2SlotReadsWithItsDynamicFont) {
   }
   // Two lines with insert_space: the space character between them, no detail entry for it.
   r.v->SetCharacters(1, "0123456789ABCDEF");
-  r.v->negative[0] = 0;
-  r.v->insertSpace[0] = 1;
+  r.v->Slot(1, R"("negative":false,"insert_space":true)");
   auto a = std::make_unique<RenderedLine>();
   auto b = std::make_unique<RenderedLine>();
   a->scene.corners = b->scene.corners = line->scene.corners;

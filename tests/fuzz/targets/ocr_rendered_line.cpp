@@ -54,7 +54,18 @@ bool GroupOnRow(const GrayImage& image, int y, bool light, EdgeGroup2& group) {
 
 struct Search {
   std::uint8_t longSpace = 0, insertingSpace = 0;
-  ClassicStringLineSearcher searcher{{SettingRef::Constant(&longSpace), SettingRef::Constant(&insertingSpace)}};
+  // The two settings the searcher reads, varied by the input.
+  CommonLineSettings common = [this] {
+    CommonLineSettings c{};
+    c.enableLongSpace = SettingRef::Constant(&longSpace);
+    return c;
+  }();
+  OcrSettings ocr = [this] {
+    OcrSettings o{};
+    o.insertingSpace = SettingRef::Constant(&insertingSpace);
+    return o;
+  }();
+  ClassicStringLineSearcher searcher{common, ocr};
   StringLine segmentTable[128]{}, reversedTable[128]{};
   StringLine line{}, reversedLine{};
 };

@@ -41,6 +41,8 @@ class CheckedFont : public CommonStaticFont {
 
  public:
   void ReadUncheckedLine(bool on) const override { uncheckedLine_ = on; }
+  void ReadWithAlternatives(bool on) const override { alternatives_ = on; }
+  char LastAlternative() const override { return alternative_; }
 
  protected:
   // Whether a character read among the samples of a restricted kind is of that kind: false when a
@@ -50,6 +52,12 @@ class CheckedFont : public CommonStaticFont {
   bool KindHolds(const GrayImage& image, bool negative, const CharacterStructure& structure, Kind kind,
                  char winner, int profile) const;
   mutable bool uncheckedLine_ = false;
+  mutable bool alternatives_ = false;
+  mutable char alternative_ = 0;
+  // With alternatives on: a cell whose two best samples stay within a tenth of each other by score
+  // is read as the better one, the other kept as its alternative; false when more come as close
+  // or the profile is below the floor.
+  bool TakeWithAlternative(const Winner& w) const;
 
  private:
   char Restricted(Kind kind) const;

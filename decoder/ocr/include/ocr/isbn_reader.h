@@ -29,6 +29,8 @@ class ISBNLineReader final : public ISBNReader {
  private:
   bool Read(const GrayImage& image, const StringLine& line, const VirtualArray<const std::int32_t>& kinds,
             bool gaussian, StackInterface<char>& text, LineSegment& segment) const;
+  // Segment i as the walk takes it.
+  static StringLine Walkable(const StackInterface<StringLine>& segments, unsigned i);
 
   const StringReader& reader_;
   const IsbnSettings& settings_;

@@ -62,8 +62,6 @@ class OCRAddon {
   const EdgeTracerStringSearcher* StringSearcherOrNull() const { return searcher_; }
 
  private:
-  static ClassicStringLineSearcher::Settings LineSettings(const DecoderSettings& settings);
-
   Offsets offsets_{};
   // Copies: they name the record's settings, which outlive the handle the add-on was built from.
   OcrSettings ocr_;

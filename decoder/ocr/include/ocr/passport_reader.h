@@ -1,7 +1,8 @@
 // The machine-readable zones of passports, visas and travel documents (OCR-B): two lines of 44 or
 // 36 characters, or three of 30. Each line is read with the string reader under the zone's
 // per-position character kinds, the check digits are tested (with one 'O'-to-'0' retry), and the
-// label carries the lines without separator, or their JSON object.
+// label carries the lines without separator, or their JSON object. A cell that two samples match
+// about alike is read with both: the zone stands when exactly one choice passes its checks.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +45,15 @@ class PassPortZoneReader final : public PassPortReader {
 
  private:
   // Reads one line into text and records; a reading cut by a full store goes on with what it has.
-  bool ReadLine(const GrayImage& image, const StringLine& line, const VirtualArray<const std::int32_t>& kinds,
-                bool gaussian, StackInterface<CharacterOptionalData>& records, StackInterface<char>& text,
+  // The reading's doubtful cells are added to the zone's; too many fail the line.
+  bool ReadLine(const GrayImage& image, const StringLine& line, unsigned index,
+                const VirtualArray<const std::int32_t>& kinds, bool gaussian,
+                StackInterface<CharacterOptionalData>& records, StackInterface<char>& text,
                 LineSegment& segment) const;
+  // Tries every choice of the doubtful cells against check (over text_); true when exactly one
+  // passes, which the texts and check's output then hold.
+  template <typename Check>
+  bool Settle(unsigned lines, Check check) const;
   bool WriteJson(unsigned lines, DecodedLabel& label) const;
   static VirtualArray<const std::int32_t> Kinds(const std::int32_t* table, unsigned count) {
     return VirtualArray<const std::int32_t>{table, count};
@@ -65,6 +72,15 @@ class PassPortZoneReader final : public PassPortReader {
   mutable StackInterface<CharacterOptionalData> records_[3]{};
   mutable StackInterface<CharacterOptionalData> json_{};
   mutable VariableLengthVirtualArray<Vector> vectors_{nullptr, 0};
+  // The doubtful cells of the zone being read: at most four, sixteen choices.
+  struct ZoneDoubt {
+    unsigned line;
+    unsigned position;
+    char alternative;
+  };
+  static constexpr unsigned kZoneDoubts = 4;
+  mutable ZoneDoubt doubts_[kZoneDoubts] = {};
+  mutable unsigned doubtCount_ = 0;
 };
 
 }  // namespace DEC2DZarn

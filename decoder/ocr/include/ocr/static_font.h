@@ -32,6 +32,12 @@ class CharacterFont {
   // an ISBN line) the kind is the format and the check digits decide. The fonts that tell kinds
   // apart and accept by character heed it.
   virtual void ReadUncheckedLine(bool on) const { (void)on; }
+  // Whether the reader settles by the line's check digits a cell that two samples match about
+  // alike: a font that tells such cells apart then reads one as the better of the two and names the
+  // other (LastAlternative) instead of refusing it.
+  virtual void ReadWithAlternatives(bool on) const { (void)on; }
+  // The other reading of the last cell read, 0 when there is none.
+  virtual char LastAlternative() const { return 0; }
 
  protected:
   ~CharacterFont() = default;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/setting_ref.h"
+#include "core/decoder_settings.h"
 #include "ocr/line_search_kit.h"
 
 namespace DEC2DZarn {
@@ -18,15 +18,11 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
   static constexpr int kMapWidth = LineSearch::kMapWidth;
   static constexpr int kMapHeight = LineSearch::kMapHeight;
 
-  // The two settings read at each search.
-  struct Settings {
-    SettingRef enableLongSpace;
-    SettingRef insertingSpace;
-  };
-
   using CharacterArea = LineSearch::CharacterArea;
 
-  explicit ClassicStringLineSearcher(const Settings& settings);
+  // Reads the long-space reach (common lines) and space insertion (OCR) at each search; both
+  // families must outlive the searcher.
+  ClassicStringLineSearcher(const CommonLineSettings& common, const OcrSettings& ocr);
   ClassicStringLineSearcher(const ClassicStringLineSearcher&) = delete;
   ClassicStringLineSearcher& operator=(const ClassicStringLineSearcher&) = delete;
 
@@ -73,7 +69,8 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
   bool CountSpace(bool startTouchesLarge, bool endTouchesLarge, const Point& start, const Point& end,
                   unsigned& spaces) const;
 
-  Settings settings_;
+  const CommonLineSettings& common_;
+  const OcrSettings& ocr_;
   EdgeSearcher searcher_;
   mutable Outline first_;
   mutable Outline met_;

@@ -78,6 +78,16 @@ class StringReader {
   // Whether the readings that follow are of lines without check digits (CharacterFont::
   // ReadUncheckedLine); off unless a reader turns it on for its lines.
   void ReadUncheckedLine(bool on) const { uncheckedLine_ = on; }
+  // Whether the reader's caller settles by its check digits the cells a font reads with an
+  // alternative (CharacterFont::ReadWithAlternatives); off unless a reader turns it on. Only a
+  // one-candidate reading keeps them: each is a doubt of the last reading, at most kDoubts of them.
+  void ReadWithAlternatives(bool on) const { alternatives_ = on; }
+  struct Doubt {
+    unsigned position;  // in the text of the last reading
+    char alternative;
+  };
+  static constexpr unsigned kDoubts = 4;
+  VirtualArray<const Doubt> Doubts() const { return VirtualArray<const Doubt>{doubts_, doubtCount_}; }
   // The font a candidate's index names (null when the add-on does not carry it).
   const CharacterFont* FontOf(unsigned font) const { return fonts_.Font(font); }
 
@@ -99,6 +109,7 @@ class StringReader {
   // Clips, sets the pitch and direction and walks the line; answers the cells walked or -1.
   int Walk(const GrayImage& image, const StringLine& line) const;
   bool WalkSegment(const GrayImage& image, Point from, Point to) const;
+  bool WalkToNext(const GrayImage& image, Point from, Point to, std::int64_t ex, std::int64_t ey) const;
   bool InsertSpace(unsigned read, unsigned missing) const;
   bool CalcBlankElement(const GrayImage& image, const Region& previous, const Region& guess, Region& out) const;
   bool ReadBlock(const GrayImage& image, const Region& region, bool light) const;
@@ -116,6 +127,9 @@ class StringReader {
   const OcrG2SlotSettings& slots_;
   FontList& fonts_;
   mutable bool uncheckedLine_ = false;
+  mutable bool alternatives_ = false;
+  mutable Doubt doubts_[kDoubts] = {};
+  mutable unsigned doubtCount_ = 0;
   bool ready_ = false;
   unsigned carved_ = 0;
 
