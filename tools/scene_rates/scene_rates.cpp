@@ -230,6 +230,7 @@ int main(int argc, char** argv) {
   // process's), writing its counts back through a pipe.
   std::string allSettings;
   for (const Family* f : families) allSettings += (allSettings.empty() ? "" : "\n") + f->settings;
+  bool workerDied = false;
   for (std::size_t group = 0; group < (allOn ? 1 : families.size()); ++group) {
     std::vector<std::size_t> mine;
     for (std::size_t i = 0; i < cells.size(); ++i)
@@ -270,12 +271,19 @@ int main(int argc, char** argv) {
           c.firstWrong.pop_back();
       }
       std::fclose(in);
-      waitpid(pid, nullptr, 0);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      // A worker that died leaves its cells unread: say so rather than report them as misses.
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "scene_rates: a worker of %s %s\n", families[group]->name.c_str(),
+                     WIFSIGNALED(status) ? ("died of signal " + std::to_string(WTERMSIG(status))).c_str() : "failed");
+        workerDied = true;
+      }
     }
   }
 
   int totalWrong = 0;
-  bool broken = false;
+  bool broken = workerDied;
   for (std::size_t f = 0; f < families.size(); ++f) {
     std::printf("%s (%d frames a cell%s)\n%6s", families[f]->name.c_str(), frames, allOn ? ", all listed on" : "",
                 families[f]->sizeLabel.c_str());
