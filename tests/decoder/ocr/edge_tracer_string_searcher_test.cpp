@@ -93,8 +93,13 @@ std::string DataOf(const DecodedLabel& l) { return std::string(l.dataStack.first
 
 const char* const kText = "HE2024TAX81";
 
-// The tests change the process's slot settings and font lists: each leaves them as it found them.
+// The tests change the process's slot settings and font lists: each starts from the factory's and
+// leaves them as it found them.
 class EdgeTracerStringSearcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zarn_configuration::SetDefault(); }
+
+ private:
   testkit::KeptSettings kept_;
 };
 

@@ -43,8 +43,13 @@ Slots SlotsOf(DecoderHandle& h) {
                 h.stackAndPostalDecoder.postal, h.barAndPostalDecoder.postal, r.isbn, r.shunoDaiko, r.productKey, r.fastOcrG2, r.commonLine}};
 }
 
-// The tests change the process's slot settings and font lists: each leaves them as it found them.
+// The tests change the process's slot settings and font lists: each starts from the factory's and
+// leaves them as it found them.
 class OcrAddonTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zarn_configuration::SetDefault(); }
+
+ private:
   testkit::KeptSettings kept_;
 };
 
