@@ -542,7 +542,8 @@ bool SearchLine::IsRowOfBars(bool vertical, int height) const {
   struct Box {
     std::int32_t alongLow, alongHigh, crossLow, crossHigh;
   };
-  // Contours past the first kBoxes are not looked at: six bars are among them or the line is read.
+  // Contours past the first kBoxes are not looked at: six bars are among them, or the line is
+  // searched in full as before.
   constexpr unsigned kBoxes = 64;
   Box boxes[kBoxes];
   bool seen[kBoxes] = {};
