@@ -250,7 +250,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
                                          bool dot, DecodedLabel& label) const {
   if (!laid_ || !SearchLine::Covers(image)) return false;
   // 1. The participating slots and what they ask of the search.
-  SearchLine::Reach reach{0, 0, 0, false};
+  SearchLine::Reach reach{0, 0, 0, false, true};
   bool any = false;
   for (int k = 1; k <= 7; ++k) {
     const OCRG2SlotSettings s(slots_, k);
@@ -260,6 +260,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
     if (s.SeparateRight() > reach.separateRight) reach.separateRight = s.SeparateRight();
     if (s.MaxCharacterWidth() > reach.maxWidth) reach.maxWidth = s.MaxCharacterWidth();
     reach.upperDowner = reach.upperDowner || s.UpperDownerSearch();
+    reach.refuseBars = reach.refuseBars && s.CheckBarcode();
   }
   if (!any) return false;
   // 2. The search area.
@@ -284,6 +285,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   // 6.-7. Too small to read; remembered all the same.
   if (h < 2048) return false;
   if (previous.count < kPositions) previous.entries[previous.count++] = PreviousLine{line, h};
+  if (found.bars) return false;  // every slot would turn the row away once read
   // 8. Within about 5.7 degrees of the reading axis.
   const std::int64_t a = line.a < 0 ? -static_cast<std::int64_t>(line.a) : line.a;
   const std::int64_t b = line.b < 0 ? -static_cast<std::int64_t>(line.b) : line.b;

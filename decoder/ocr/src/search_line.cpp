@@ -31,6 +31,10 @@ constexpr int kMoves[16][6] = {
     {N, N, N, N, N, N},  // 15
 };
 
+// Lines from 32 px on (in 1/256 pixel) are looked at as rows of bars; below, the wide search
+// costs little.
+constexpr int kBarsFrom = 32 * 256;
+
 constexpr std::int32_t kMinInt = -2147483647 - 1;
 constexpr std::int32_t kMaxInt = 2147483647;
 
@@ -504,6 +508,12 @@ bool SearchLine::Search(const GrayImage& image, bool vertical, const EdgeTracer&
       continue;
     }
     if (!wide) {
+      // The wide search would follow a bar code's bars and the label's edges across the frame;
+      // such a line is turned away once read, so it ends here.
+      if (reach.refuseBars && h >= kBarsFrom && IsRowOfBars(vertical, h)) {
+        out = Result{line, h, range, extent, true};
+        return true;
+      }
       if (!AddAllEdgeTracers(image, vertical, range, h, 1, line, active, reach.upperDowner, extent)) return false;
       wide = true;
     }
@@ -524,7 +534,42 @@ bool SearchLine::Search(const GrayImage& image, bool vertical, const EdgeTracer&
   out.height = h;
   out.range = range;
   out.extent = extent;
+  out.bars = false;
   return true;
+}
+
+bool SearchLine::IsRowOfBars(bool vertical, int height) const {
+  struct Box {
+    std::int32_t alongLow, alongHigh, crossLow, crossHigh;
+  };
+  // Contours past the first kBoxes are not looked at: six bars are among them, or the line is
+  // searched in full as before.
+  constexpr unsigned kBoxes = 64;
+  Box boxes[kBoxes];
+  bool seen[kBoxes] = {};
+  for (unsigned i = 0; i < t_.edgePoints.Count(); ++i) {
+    const PointAndEdgePatternAndCoord& p = t_.edgePoints[i];
+    if (p.id >= kBoxes) continue;
+    const std::int32_t along = vertical ? p.point.y : p.point.x, cross = vertical ? p.point.x : p.point.y;
+    Box& b = boxes[p.id];
+    if (!seen[p.id]) {
+      b = Box{along, along, cross, cross};
+      seen[p.id] = true;
+      continue;
+    }
+    b.alongLow = Min(b.alongLow, along);
+    b.alongHigh = Max(b.alongHigh, along);
+    b.crossLow = Min(b.crossLow, cross);
+    b.crossHigh = Max(b.crossHigh, cross);
+  }
+  unsigned bars = 0;
+  for (unsigned id = 0; id < kBoxes; ++id) {
+    if (!seen[id]) continue;
+    const std::int64_t wide = static_cast<std::int64_t>(boxes[id].alongHigh) - boxes[id].alongLow;
+    const std::int64_t tall = static_cast<std::int64_t>(boxes[id].crossHigh) - boxes[id].crossLow;
+    if (3 * tall >= 2LL * height && 4 * wide < tall) ++bars;
+  }
+  return bars >= 6;
 }
 
 }  // namespace DEC2DZarn

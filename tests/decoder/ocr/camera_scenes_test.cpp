@@ -69,7 +69,17 @@ struct Row {
   int seed;
 };
 
-TEST(OcrCameraScenesTest, EveryRowReadsItsText) {
+// Other tests of the program change the process's settings: each test here starts from the factory's
+// and leaves them as it found them.
+class OcrCameraScenesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zarn_configuration::SetDefault(); }
+
+ private:
+  testkit::KeptSettings kept_;
+};
+
+TEST_F(OcrCameraScenesTest, EveryRowReadsItsText) {
   AddonReader& reader = Reader();
   const Row rows[] = {
       {&kPassport, 12, 0.8, 8, 0, 0, 1},    {&kPassport, 12, 0, 0, 0, 0, 2},     {&kPassport, 12, 0.8, 16, 0, 0, 3},
@@ -153,7 +163,7 @@ testkit::TextScene GridFrame(const Kind& kind, const std::string& text, double h
 
 // ISBN frames where the walk passes a sharp hyphen a pixel high without meeting it: the position
 // reads as an unmatched cell, as a hyphen does.
-TEST(OcrCameraScenesTest, IsbnHyphensTheWalkPasses) {
+TEST_F(OcrCameraScenesTest, IsbnHyphensTheWalkPasses) {
   AddonReader& reader = Reader();
   const struct {
     const Kind* kind;
@@ -176,7 +186,7 @@ TEST(OcrCameraScenesTest, IsbnHyphensTheWalkPasses) {
 // OCR-B and OCR-A lines turned 30 degrees that the line search split where no space is printed:
 // the split's neighbours stand a pitch apart, and the line gives no label rather than one with a
 // space ("AB 12CD34", "4006 3813").
-TEST(OcrCameraScenesTest, ClassicLinesGetNoSpaceThatIsNotPrinted) {
+TEST_F(OcrCameraScenesTest, ClassicLinesGetNoSpaceThatIsNotPrinted) {
   AddonReader& reader = Reader();
   const struct {
     const Kind* kind;
@@ -200,7 +210,7 @@ TEST(OcrCameraScenesTest, ClassicLinesGetNoSpaceThatIsNotPrinted) {
 // blurred or small matches a '*' or '+' as tall as the letters ("40063*13"), and at 8-12 px an E
 // reads as '(' or F, as a stem I beside its arms or with the F after it as one U ("H(2024TAX81",
 // "HF2024TAX81", "KP3456U"), and a label turned a quarter round shows its edges as "II".
-TEST(OcrCameraScenesTest, G2SlotGivesNoWrongLabel) {
+TEST_F(OcrCameraScenesTest, G2SlotGivesNoWrongLabel) {
   AddonReader& reader = Reader();
   const Kind kG2SlotDigits{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})",
                            "OCR_B", {"40063813"}};

@@ -68,7 +68,7 @@ struct Line {
   bool Read(testkit::Frame& frame, const EdgeTracer& seed, const DynamicFont& font, StackInterface<Cell>& out) {
     GrayImage image = ImageOf(frame);
     w.line->Begin(seed, w.active);
-    const SearchLine::Reach reach{slot.maxWidth, 100, 100, true};
+    const SearchLine::Reach reach{slot.maxWidth, 100, 100, true, false};
     if (!w.line->Search(image, false, seed, reach, w.active, found)) return false;
     auto& points = w.tables.edgePoints;
     auto& regions = w.tables.positiveRegions;

@@ -26,7 +26,7 @@ struct Measured {
   Measured(testkit::Frame& frame, const EdgeTracer& seed, int maxWidth = 150) {
     GrayImage image = ImageOf(frame);
     w.line->Begin(seed, w.active);
-    const SearchLine::Reach reach{maxWidth, 100, 100, false};
+    const SearchLine::Reach reach{maxWidth, 100, 100, false, false};
     ok = w.line->Search(image, false, seed, reach, w.active, line) &&
          R::CalcCoords(false, line.line, 0, w.tables.edgePoints) && R::CalcHeights(false, w.tables.edgePoints);
   }

@@ -93,7 +93,18 @@ std::string DataOf(const DecodedLabel& l) { return std::string(l.dataStack.first
 
 const char* const kText = "HE2024TAX81";
 
-TEST(EdgeTracerStringSearcherTest, ReadsADejaVuLineOnSlotOne) {
+// The tests change the process's slot settings and font lists: each starts from the factory's and
+// leaves them as it found them.
+class EdgeTracerStringSearcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zarn_configuration::SetDefault(); }
+
+ private:
+  testkit::KeptSettings kept_;
+};
+
+
+TEST_F(EdgeTracerStringSearcherTest, ReadsADejaVuLineOnSlotOne) {
   SlotOneOnly();
   Searcher s;
   ASSERT_TRUE(s.searcher->Laid());
@@ -140,7 +151,7 @@ TEST(EdgeTracerStringSearcherTest, ReadsADejaVuLineOnSlotOne) {
 
 // A line whose regions are a row of bars is refused before its cells are read (a reading of them
 // would be turned away as bars); text, marks between bars and short rows are not taken for one.
-TEST(EdgeTracerStringSearcherTest, RegionsOfBarsAreNotRead) {
+TEST_F(EdgeTracerStringSearcherTest, RegionsOfBarsAreNotRead) {
   using Regions = EdgeTracerStringSearcher::Regions;
   using Reading = EdgeTracerStringSearcher::Reading;
   struct Piece {
@@ -190,7 +201,7 @@ TEST(EdgeTracerStringSearcherTest, RegionsOfBarsAreNotRead) {
 }
 
 // Lines slanted beyond about 5.7 degrees and characters under 8 pixels are refused.
-TEST(EdgeTracerStringSearcherTest, RefusesSlantedAndSmallLines) {
+TEST_F(EdgeTracerStringSearcherTest, RefusesSlantedAndSmallLines) {
   SlotOneOnly();
   struct Case {
     double angle, height;
@@ -211,7 +222,7 @@ TEST(EdgeTracerStringSearcherTest, RefusesSlantedAndSmallLines) {
   }
 }
 
-TEST(EdgeTracerStringSearcherTest, RefusesSeedsItCannotUse) {
+TEST_F(EdgeTracerStringSearcherTest, RefusesSeedsItCannotUse) {
   SlotOneOnly();
   Searcher s;
   testkit::TextScene scene = Text(kText, 0, 26);
@@ -252,7 +263,7 @@ TEST(EdgeTracerStringSearcherTest, RefusesSeedsItCannotUse) {
 }
 
 // Two slots reading alike: the lower one wins; slot 7 labels 66 and checks its 7DR number.
-TEST(EdgeTracerStringSearcherTest, ChoosesAmongSlots) {
+TEST_F(EdgeTracerStringSearcherTest, ChoosesAmongSlots) {
   SlotOneOnly();
   Set(R"("read":{"ocrg2_3":true})");
   Set(R"("code":{"ocrg2":{"ocrg2_3":{"fast_mode":false,"is_dot":false,"font_list":["SANFRANCISCO_MONO"]}}})");
@@ -310,7 +321,7 @@ bool Capture(void* context, const tagDecodedLabel* label) {
 
 // Through the decoder handle: the code search hands a seed no decoder took to the searcher in the
 // readers' slot, which reads the line.
-TEST(EdgeTracerStringSearcherTest, ReadsThroughTheCodeSearch) {
+TEST_F(EdgeTracerStringSearcherTest, ReadsThroughTheCodeSearch) {
   SlotOneOnly();
   Set(R"("code":{"ocrg2":{"search":{"area":{"enable":true,"top-left-x":288,"top-left-y":216,"bottom-right-x":352,"bottom-right-y":264}}}})");
   DEC2D_SetDec2DProperty(&Record());

@@ -126,10 +126,20 @@ const RetailCase kRetail[] = {
     {BARCODE_CODE128, "978039305867", 1.6, {2, 0.8, 8, 0.2}},
 };
 
+// Other tests of the program change the process's settings: each test here starts from the factory's
+// and leaves them as it found them.
+class OcrFalseLabelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zarn_configuration::SetDefault(); }
+
+ private:
+  testkit::KeptSettings kept_;
+};
+
 // The digits alone are an OCR-B line the reader reads; printed with their bars they are the
 // barcode's and no OCR label, whether the bars are read (a read symbol's area is searched no further)
 // or not (the symbologies off).
-TEST(OcrFalseLabelTest, DigitsPrintedWithRetailBarsAreNoTextLine) {
+TEST_F(OcrFalseLabelTest, DigitsPrintedWithRetailBarsAreNoTextLine) {
   AddonReader& reader = Reader();
   for (const char* kind : {"NUMERIC", "ALPHABET_NUMERIC"}) {
     LineKinds(kind);
@@ -156,7 +166,7 @@ TEST(OcrFalseLabelTest, DigitsPrintedWithRetailBarsAreNoTextLine) {
 
 // Free-line OCR takes any line of its font and leaves a position's unread readings as '\'; bars read
 // as a line must not become cells that no reading recognised.
-TEST(OcrFalseLabelTest, FreeLineOverBarsHasNoUnreadPosition) {
+TEST_F(OcrFalseLabelTest, FreeLineOverBarsHasNoUnreadPosition) {
   constexpr unsigned kFreeLine = 51;
   AddonReader& reader = Reader();
   Set(R"("data_edit_programming":{"free_line_ocr":{"enable":true}})");
@@ -181,7 +191,7 @@ TEST(OcrFalseLabelTest, FreeLineOverBarsHasNoUnreadPosition) {
 
 // Rows of rings, as a printed pattern shows them: round shapes, but no character of these fonts is
 // as wide as it is high.
-TEST(OcrFalseLabelTest, RingPatternIsNoTextLine) {
+TEST_F(OcrFalseLabelTest, RingPatternIsNoTextLine) {
   AddonReader& reader = Reader();
   struct Rings {
     double radius, pitch, stroke, blur, noise;
@@ -216,7 +226,7 @@ TEST(OcrFalseLabelTest, RingPatternIsNoTextLine) {
 
 // Lines of text above and below a line are no bars: for each line of a block (the middle one has
 // text on both sides) the bar test answers no.
-TEST(OcrFalseLabelTest, LinesOfABlockAreNoBars) {
+TEST_F(OcrFalseLabelTest, LinesOfABlockAreNoBars) {
   const std::vector<std::string> block = {"40063813", "97803930", "59012341"};
   for (double pitch : {1.3, 1.8}) {
     testkit::TextOptions t;
@@ -264,7 +274,7 @@ testkit::Frame Line(const char* table, const std::string& text, double height = 
 
 // Where a character may be a digit or a letter, OCR-B's 0 and O are told apart by the other
 // characters of its word, else of its line; a line that leaves it open is refused ("" below).
-TEST(OcrFalseLabelTest, ZeroOrOSettledByTheLineOrRefused) {
+TEST_F(OcrFalseLabelTest, ZeroOrOSettledByTheLineOrRefused) {
   AddonReader& reader = Reader();
   struct Row {
     const char* kind;
@@ -297,7 +307,7 @@ TEST(OcrFalseLabelTest, ZeroOrOSettledByTheLineOrRefused) {
 // The first OCR G2 slot as the factory sets it up reads any of its characters in 25 fonts; a row of
 // marks and signs alone is no text and gives no label, while the same marks beside letters and
 // digits are read.
-TEST(OcrFalseLabelTest, OcrG2MarksAloneAreNoText) {
+TEST_F(OcrFalseLabelTest, OcrG2MarksAloneAreNoText) {
   constexpr unsigned kG2Slot1 = 60;
   AddonReader& reader = Reader();
   Set(R"("read":{"ocrg2_1":true})");
@@ -323,7 +333,7 @@ TEST(OcrFalseLabelTest, OcrG2MarksAloneAreNoText) {
 
 // A character kind narrows what a character may be; it does not make a letter the digit most like
 // it. A line with letters where only digits are allowed is refused; one of digits reads.
-TEST(OcrFalseLabelTest, LettersRefuseANumericLine) {
+TEST_F(OcrFalseLabelTest, LettersRefuseANumericLine) {
   AddonReader& reader = Reader();
   LineKinds("NUMERIC");
   struct Row {
@@ -351,7 +361,7 @@ TEST(OcrFalseLabelTest, LettersRefuseANumericLine) {
 // Small sharp print, where the line search misses a character now and then: the line is refused
 // rather than read with a space, or without its end, where the character stands. On the camera kit's
 // label, moved a fraction of a pixel and turned a little from frame to frame.
-TEST(OcrFalseLabelTest, ACharacterTheSearchMissesRefusesTheLine) {
+TEST_F(OcrFalseLabelTest, ACharacterTheSearchMissesRefusesTheLine) {
   AddonReader& reader = Reader();
   LineKinds("ALPHABET_NUMERIC");
   Set(R"("code":{"ocr":{"inserting_space":true}})");

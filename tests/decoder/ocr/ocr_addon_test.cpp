@@ -43,7 +43,17 @@ Slots SlotsOf(DecoderHandle& h) {
                 h.stackAndPostalDecoder.postal, h.barAndPostalDecoder.postal, r.isbn, r.shunoDaiko, r.productKey, r.fastOcrG2, r.commonLine}};
 }
 
-TEST(OcrAddonTest, BuiltOnceAndEverySlotSet) {
+// The tests change the process's slot settings and font lists: each starts from the factory's and
+// leaves them as it found them.
+class OcrAddonTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zarn_configuration::SetDefault(); }
+
+ private:
+  testkit::KeptSettings kept_;
+};
+
+TEST_F(OcrAddonTest, BuiltOnceAndEverySlotSet) {
   DecoderHandle& h = Singleton();
   // The first calls come from eight threads at once.
   std::vector<std::thread> threads;
@@ -61,7 +71,7 @@ TEST(OcrAddonTest, BuiltOnceAndEverySlotSet) {
 
 // A handle made beside the singleton gets readers and a postal decoder of its own, over its own
 // scratch area and settings.
-TEST(OcrAddonTest, OtherHandlesGetAddOnsOfTheirOwn) {
+TEST_F(OcrAddonTest, OtherHandlesGetAddOnsOfTheirOwn) {
   DecoderHandle& singleton = Singleton();
   DEC2D_ADDONS_ImplementSingletonOCR(&singleton);
   DEC2D_HANDLE other = DEC2D_CreateDecoderHandle();
@@ -79,7 +89,7 @@ TEST(OcrAddonTest, OtherHandlesGetAddOnsOfTheirOwn) {
 
 
 // A TD3 zone and an OCR G2 slot line, read through the decode entry of the installed handle.
-TEST(OcrAddonTest, ZoneAndSlotLineThroughTheDecodeEntry) {
+TEST_F(OcrAddonTest, ZoneAndSlotLineThroughTheDecodeEntry) {
   AddonReader reader;
   Set(R"("read":{"machine_readable_passports":true})");
   const std::vector<std::string> td3 = {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<",
@@ -130,7 +140,7 @@ TEST(OcrAddonTest, ZoneAndSlotLineThroughTheDecodeEntry) {
 
 // The other zone layouts of ICAO 9303's specimens, each under its own switch only, through the
 // decode entry of the installed handle; the visa sizes refused under each other's switch.
-TEST(OcrAddonTest, TravelLayoutsThroughTheDecodeEntry) {
+TEST_F(OcrAddonTest, TravelLayoutsThroughTheDecodeEntry) {
   AddonReader reader;
   const char* kOff = R"("read":{"machine_readable_passports":false,"machine_readable_visas_a":false,"machine_readable_visas_b":false,"official_travel_documents1":false,"official_travel_documents2":false})";
   struct Case {
@@ -177,7 +187,7 @@ TEST(OcrAddonTest, TravelLayoutsThroughTheDecodeEntry) {
 }
 
 // The JSON switch turned on and off after start-up takes effect on the next frame.
-TEST(OcrAddonTest, ZoneJsonSwitchReadAtEveryCall) {
+TEST_F(OcrAddonTest, ZoneJsonSwitchReadAtEveryCall) {
   AddonReader reader;
   const std::vector<std::string> td2 = {"I<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<", "D231458907UTO7408122F1204159<<<<<<<6"};
   const testkit::TextScene zone = Zone(td2, 2);
@@ -221,7 +231,7 @@ void DotPrint(testkit::TextScene& scene, int period) {
 // fast mode through the decode entry: 57 for every slot. The dots are sampled from the glyphs at
 // their centres: with fewer than about ten dots a character a thin stroke can fall between two
 // rows (a '2' loses its base and is rightly read as '7'), so the prints here stay above that.
-TEST(OcrAddonTest, DotDateAndDeliverySlipSlots) {
+TEST_F(OcrAddonTest, DotDateAndDeliverySlipSlots) {
   AddonReader reader;
   const char* kSlotsOff = R"("read":{"ocrg2_1":false,"ocrg2_2":false,"ocrg2_3":false,"ocrg2_4":false,"ocrg2_date":false,"ocrg2_dot_date":false,"ocrg2_delivery_slips":false})";
   Set(kSlotsOff);
@@ -264,7 +274,7 @@ TEST(OcrAddonTest, DotDateAndDeliverySlipSlots) {
 // between its groups or without. A misplaced group or a key read without its blanks gives no key,
 // nor does a Code 128 of another length start the pass. The key reader's JSON switch stays as it
 // was when the add-on was built.
-TEST(OcrAddonTest, ProductKeyBesideItsCode128) {
+TEST_F(OcrAddonTest, ProductKeyBesideItsCode128) {
   addontest::AddonReader reader;
   const char* kOff = R"("code":{"ocr":{"show_hyphen_of_product_key":false,"inserting_space":true},"ocrg2":{"enable_json_format":false}})";
   const char* kHyphens = R"("code":{"ocr":{"show_hyphen_of_product_key":true}})";

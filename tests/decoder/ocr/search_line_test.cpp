@@ -6,6 +6,7 @@
 #include <string>
 
 #include "search_fixture.h"
+#include "support/scene.h"
 
 namespace DEC2DZarn {
 namespace search_line_test {
@@ -42,7 +43,7 @@ double AngleOf(const Line& l) { return std::atan2(-static_cast<double>(l.a), sta
 // The line through the middle of rendered text: its slant within half a degree and the height of
 // the capitals within a tenth, at the angles the search accepts.
 TEST(SearchLineTest, FitsTheLineThroughRenderedText) {
-  const SearchLine::Reach reach{150, 100, 100, false};
+  const SearchLine::Reach reach{150, 100, 100, false, false};
   for (double angle : {0.0, 3.0, -5.0}) {
     for (double height : {20.0, 30.0}) {
       testkit::TextScene s = Text("HE2024TAX81", angle, height);
@@ -75,7 +76,7 @@ TEST(SearchLineTest, FitsTheLineThroughRenderedText) {
 }
 
 TEST(SearchLineTest, RefusesSeedsWithoutTextOrTooNearTheStart) {
-  const SearchLine::Reach reach{150, 100, 100, false};
+  const SearchLine::Reach reach{150, 100, 100, false, false};
   testkit::TextScene s = Text("HE2024", 0, 24, 60, 240);
   ASSERT_TRUE(s.ok) << s.error;
   GrayImage image = ImageOf(s.frame);
@@ -108,13 +109,74 @@ TEST(SearchLineTest, RefusesSeedsWithoutTextOrTooNearTheStart) {
   }
 }
 
+// A seed on a bar of a bar code (bars 60 to 90 px high) ends the search once the narrow range has
+// been walked when rows of bars are refused, the line and height those of the bars; without the
+// refusal the wide search goes on over the whole symbol. Tall text, narrow strokes included, is
+// searched as before.
+TEST(SearchLineTest, EndsOnARowOfBarsWhenBarsAreRefused) {
+  for (const double module : {2.0, 3.0}) {
+    for (const float barHeight : {30.0f, 20.0f}) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_CODE128;
+      o.data = "CODE128 ROW OF BARS";
+      o.module = module;
+      o.bar_height = barHeight;
+      o.blur = 0.8;
+      o.noise = 8;
+      testkit::Scene scene = testkit::RenderScene(o);
+      ASSERT_TRUE(scene.ok) << scene.error;
+      GrayImage image = ImageOf(scene.frame);
+      // The first bar edge left of the centre.
+      EdgeTracer seed;
+      bool placed = false;
+      for (int x = 320; x > 200 && !placed; --x) {
+        seed.Place(image, x, 240, 1, ThresholdCalculator::kNoiseReduction);
+        placed = seed.pattern != 0 && seed.pattern != 15;
+      }
+      ASSERT_TRUE(placed);
+      const std::string at = std::to_string(module) + " " + std::to_string(barHeight);
+      SearchLine::Result refused{}, searched{};
+      {
+        Work w;
+        w.line->Begin(seed, w.active);
+        ASSERT_TRUE(w.line->Search(image, false, seed, SearchLine::Reach{140, 100, 100, true, true}, w.active, refused));
+      }
+      {
+        Work w;
+        w.line->Begin(seed, w.active);
+        ASSERT_TRUE(w.line->Search(image, false, seed, SearchLine::Reach{140, 100, 100, true, false}, w.active, searched));
+      }
+      EXPECT_TRUE(refused.bars) << at;
+      EXPECT_FALSE(searched.bars) << at;
+      EXPECT_GE(refused.height, 2 * module * barHeight * 256 / 3) << at;
+      EXPECT_LT(refused.extent.last - refused.extent.first, searched.extent.last - searched.extent.first) << at;
+    }
+  }
+  for (const char* text : {"1I1I1I1I1I", "HE2024TAX81"}) {
+    for (const double height : {40.0, 56.0}) {
+      testkit::TextScene s = Text(text, 0, height);
+      ASSERT_TRUE(s.ok) << s.error;
+      GrayImage image = ImageOf(s.frame);
+      EdgeTracer seed;
+      ASSERT_TRUE(SeedOn(s, 4, seed));
+      Work w;
+      w.line->Begin(seed, w.active);
+      SearchLine::Result r{};
+      ASSERT_TRUE(w.line->Search(image, false, seed, SearchLine::Reach{140, 100, 100, true, true}, w.active, r));
+      EXPECT_FALSE(r.bars) << text << " " << height;
+      EXPECT_LE(r.extent.first, s.corners.front()[0].x + height / 10) << text << " " << height;
+      EXPECT_GE(r.extent.last, s.corners.back()[1].x - height / 10) << text << " " << height;
+    }
+  }
+}
+
 // Frames beyond the bitmaps are refused; every point stays inside the frame's margin.
 TEST(SearchLineTest, StaysInsideTheMapsAndTheMargin) {
   testkit::TextScene s = Text("HE2024TAX", 0, 24, 320, 14);
   ASSERT_TRUE(s.ok);
   GrayImage image = ImageOf(s.frame);
   Work w;
-  const SearchLine::Reach reach{150, 100, 100, true};
+  const SearchLine::Reach reach{150, 100, 100, true, false};
   EdgeTracer seed;
   ASSERT_TRUE(SeedOn(s, 2, seed));
   w.line->Begin(seed, w.active);

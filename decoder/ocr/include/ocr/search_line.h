@@ -30,6 +30,9 @@ class SearchLine : public StringSearcherRecords {
     int separateLeft;  // percent of the height
     int separateRight;
     bool upperDowner;
+    // Every participating slot turns rows of bars away (check_barcode): a line of 32 px and more
+    // whose narrow range is a row of bars ends the search there.
+    bool refuseBars;
   };
 
   // What the search yields: line and height in 1/256 pixel, range and extent in pixels.
@@ -38,6 +41,7 @@ class SearchLine : public StringSearcherRecords {
     int height;
     Range range;
     Range extent;
+    bool bars;  // ended as a row of bars: line and height are the narrow range's
   };
 
   // tables: the searcher's work tables; walkers: the two end walkers.
@@ -68,6 +72,11 @@ class SearchLine : public StringSearcherRecords {
                      int previousParts, int step, int& parts, int& height, Line& line) const;
   int CalcSearchLinePart(const GrayImage& image, bool vertical, const Point& seed, const Range& window, int parts,
                          int& height, Line& line) const;
+
+  // The contours walked so far hold at least six as tall as the line (two thirds of its height
+  // and more) and four times thinner than tall: bars, for text has three or four characters
+  // within twice its height, not six strokes of its full height.
+  bool IsRowOfBars(bool vertical, int height) const;
 
   // Per seed: every tracer back on the free stack, the ink ranges empty, both bitmaps clear.
   void Reset() const;

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/command_language.h"
 #include "commands/evaluator.h"
@@ -40,5 +43,34 @@ inline void Set(const std::string& members) {
     std::abort();
   }
 }
+
+// The settings under the given top-level members as they were when it was made, set back when it
+// goes: a test fixture that holds one leaves the process's settings as it found them, so that the
+// order of the tests cannot matter.
+class KeptSettings {
+ public:
+  explicit KeptSettings(std::initializer_list<const char*> members = {"read", "code"}) {
+    for (const char* member : members) {
+      const std::string frame = std::string("\x1bget /") + member + "\r";
+      KeptReply out;
+      zarn_configuration::GetCommandLanguage().Evaluator().Evaluate(frame.data(), static_cast<unsigned>(frame.size()),
+                                                                     out);
+      const std::string value = out.text.substr(0, out.text.find('\r'));
+      if (value.empty() || value[0] != '{') {
+        std::fprintf(stderr, "get refused: %s\n", member);
+        std::abort();
+      }
+      kept_.emplace_back(member, value);
+    }
+  }
+  ~KeptSettings() {
+    for (const auto& m : kept_) Set("\"" + m.first + "\":" + m.second);
+  }
+  KeptSettings(const KeptSettings&) = delete;
+  KeptSettings& operator=(const KeptSettings&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> kept_;
+};
 
 }  // namespace testkit
