@@ -196,10 +196,25 @@ TEST_F(PostalCamera, SymbolsCutAtAnEndAreNotReadShort) {
 
 // KIX carries no check, so a read needs two measurements of the same bars. Under a 1.5 px blur the
 // tracked bar lengths fail, while the sweeps along the joined line and stretch by stretch agree.
+// Turned, where one stretch covers the symbol (its joined line is the stretch's own), the sweep
+// along the joined line moved by a third of the pitch at one end is the second measurement.
 TEST_F(PostalCamera, KixReadsWhenBothSweepsAgree) {
-  testkit::Scene s = GridFrame(BARCODE_KIX, "2500GG30250", 5, "blur1.5", 1);
-  ASSERT_TRUE(s.ok) << s.error;
-  EXPECT_EQ(Read(s), "2500GG30250");
+  const struct {
+    const char* data;
+    double pitch;
+    const char* condition;
+    int k;
+  } frames[] = {{"2500GG30250", 5, "blur1.5", 1},
+                {"1231FZ13XHS", 5, "rot30", 4},
+                {"1231FZ13XHS", 5, "rot135", 0},
+                {"2500GG30250", 5, "rot45", 9},
+                {"3500AB123", 5, "rot45", 14}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(testing::Message() << f.data << " pitch " << f.pitch << " " << f.condition << " frame " << f.k);
+    testkit::Scene s = GridFrame(BARCODE_KIX, f.data, f.pitch, f.condition, f.k);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(Read(s), f.data);
+  }
 }
 
 // A turned Australia Post symbol at 4 pixels a pitch misread in three symbols of its customer field
