@@ -84,6 +84,7 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
     const Symbol* symbol;
     double pitch;
     const char* condition;
+    int k = 0;  // the grid's frame
   } rows[] = {
       {&kPostnet, 4, "base"},          {&kPostnet, 4, "sharp_clean"},     {&kPostnet, 5, "rot180"},
       {&kPostnet, 6, "blur1.5"},       {&kPostnet, 6, "rot90"},           {&kPostnet, 8, "tilt35"},
@@ -113,10 +114,17 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       {&kAustralia, 6, "rot135"},
       // KIX, without a check, read when the joined-line and the stretch-by-stretch sweeps agree.
       {&kKix, 6, "rot135"},
+      // The next scan lines also along the longest stretch: lines drawn from seven turned bars
+      // point ten degrees and more off the symbol and leave it after a few bars.
+      {&kIntelligentMail, 5, "rot45"},  {&kMailmark, 5, "rot45", 4},
+      // A run that reaches the symbol's end past its end group, whose last bars cannot be tracked,
+      // ends on the quiet zone after it.
+      {&kJapanPost, 5, "rot135"},       {&kPlanet, 5, "rot135"},          {&kMailmark, 5, "rot135", 4},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition);
-    testkit::Scene s = GridFrame(row.symbol->symbology, row.symbol->data, row.pitch, row.condition, 0);
+    SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition << " frame "
+                                    << row.k);
+    testkit::Scene s = GridFrame(row.symbol->symbology, row.symbol->data, row.pitch, row.condition, row.k);
     ASSERT_TRUE(s.ok) << s.error;
     EXPECT_EQ(Read(s), row.symbol->expected);
   }
