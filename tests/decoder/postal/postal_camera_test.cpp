@@ -120,6 +120,10 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // A run that reaches the symbol's end past its end group, whose last bars cannot be tracked,
       // ends on the quiet zone after it.
       {&kJapanPost, 5, "rot135"},       {&kPlanet, 5, "rot135"},          {&kMailmark, 5, "rot135", 4},
+      // The bar tracker's spine steps along the king move nearest the bar: turned just under 45
+      // degrees, the 30-degree sectors gave a step 45 degrees off the bars.
+      {&kJapanPost, 5, "rot45"},        {&kRm4scc, 5, "rot45"},           {&kMailmark, 5, "rot45"},
+      {&kKix, 5, "rot30", 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition << " frame "
