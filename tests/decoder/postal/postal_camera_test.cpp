@@ -124,6 +124,9 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // degrees, the 30-degree sectors gave a step 45 degrees off the bars.
       {&kJapanPost, 5, "rot45"},        {&kRm4scc, 5, "rot45"},           {&kMailmark, 5, "rot45"},
       {&kKix, 5, "rot30", 1},
+      // A region that the frame cuts: its first scan lines reach within the averaged lines' width
+      // of the frame's edge and are shortened, not refused (large symbols turned 45 degrees).
+      {&kIntelligentMail, 8, "rot45", 4}, {&kJapanPost, 8, "rot135", 4}, {&kMailmark, 8, "rot45", 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition << " frame "
