@@ -18,6 +18,21 @@ bool FishBoneTracking::CalcStepVector(const LineSegment& scan, Vector* main, Vec
       {{0, -1}, {-1, 0}, {1, 0}},  {{0, -1}, {-1, 0}, {1, 0}},  {{1, -1}, {0, -1}, {0, 1}},
   };
   *main = table[a].main, *side0 = table[a].side0, *side1 = table[a].side1;
+  // The spine's step: the king move nearest the bar, the scan direction turned a quarter back. The
+  // sectors above, centred on multiples of 30 degrees, give a step 45 degrees off a bar whose scan
+  // line runs just under 45 degrees, and the spine then loses the bar within a few rows.
+  const std::int64_t vx = scan.end.y - scan.start.y, vy = -(scan.end.x - scan.start.x);
+  const std::int64_t ax = vx < 0 ? -vx : vx, ay = vy < 0 ? -vy : vy;
+  if (ax == 0 && ay == 0) return true;
+  // tan(22.5 degrees) is about 0.4142.
+  const int kx = 10000 * ax < 4142 * ay ? 0 : (vx > 0 ? 1 : -1);
+  const int ky = 10000 * ay < 4142 * ax ? 0 : (vy > 0 ? 1 : -1);
+  for (const Steps& row : table) {
+    if (row.main.x == kx && row.main.y == ky) {
+      *main = row.main, *side0 = row.side0, *side1 = row.side1;
+      break;
+    }
+  }
   return true;
 }
 

@@ -98,6 +98,14 @@ int HeightFluctuationBarsDecoder::Start(const GrayImage& image, const Region& re
       LineSegment s{};
       process_.CalcFirstScanLine(lenA, lenB, o, i, d, offsets, a, b, &s);
       if (!Geometry::IsIncluding(work, s.start) || !Geometry::IsIncluding(work, s.end)) continue;
+      // A region the frame cuts puts the line's ends within the averaged lines' width of the frame's
+      // edge, where they cannot be sampled: the line is shortened to where they can.
+      if (!process_.IsInImage(image, g, s)) {
+        RectangleBorder border{};
+        process_.GetMarginImageRectangle(image, g, &border);
+        LineSegment cut{};
+        if (Geometry::TrimLineSegment(s, border, cut)) s = cut;
+      }
       if (first_.FirstEncount(image, s, g, true, step, best, &tools, &best, &data_) == 0) continue;
       ++trace_.firstEncounters;
       bool ends[2] = {false, false};

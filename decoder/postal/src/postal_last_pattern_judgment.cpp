@@ -166,9 +166,44 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     }
     return false;
   };
-  auto coarseStands = [&](unsigned kind, bool joinedPass) {
+  // The same string swept along the joined line moved by a third of the pitch at either end: the
+  // second measurement of a symbol that one stretch covers (the joined line is then that stretch's
+  // own), where the tracked bar lengths of a turned symbol fail.
+  auto sweptShifted = [&](unsigned kind, BarHeightConverter::BAR_HEIGHT_JUDGE_TYPE judge) {
+    char first[PostalDecodeData::kStates];
+    const unsigned n = data->states.Count();
+    for (unsigned i = 0; i < n; ++i) first[i] = data->states[i];
+    const bool reversed = data->reversed;
+    const Region region = data->symbolRegion;
+    unsigned agree = 0;
+    for (int i = 1; i < 5; ++i) {
+      joined = base;
+      joined.endPoints[0] = ends[i][0];
+      joined.endPoints[1] = ends[i][1];
+      ExtendedLineSegment(joined.barWidth < joined.spaceWidth ? joined.barWidth : joined.spaceWidth, &joined);
+      data->states.Clear();
+      if (!process_->IsInImage(image, 1, joined.scanLine)) continue;
+      LineSegment side{};
+      if (CalcBarHight(image, flag, kind == 3, judge, kJoined, tools, joined, stack.Count(), previous, &output, &side,
+                       data) == 0)
+        continue;
+      bool same = data->states.Count() == n && data->reversed == reversed;
+      for (unsigned j = 0; j < n && same; ++j) same = data->states[j] == first[j];
+      agree += same ? 1 : 0;
+    }
+    // Three of the four lines: a character misjudged at a turned end reads alike on one or two of
+    // them. Bars under two pixels drop out alike on every line, so no second measurement there.
+    const bool same = agree >= 3 && base.barWidth + base.spaceWidth >= 4;
+    data->states.Clear();
+    for (unsigned i = 0; i < n; ++i) data->states.Push(first[i]);
+    data->reversed = reversed;
+    data->symbolRegion = region;
+    return same;
+  };
+  auto coarseStands = [&](unsigned kind, bool joinedPass, BarHeightConverter::BAR_HEIGHT_JUDGE_TYPE judge) {
     if (kind == 3) {
-      if (!accepted_->DetectsErrors()) return sweptAgain(3, joinedPass) || measuredAgain(3, -1);
+      if (!accepted_->DetectsErrors())
+        return sweptAgain(3, joinedPass) || sweptShifted(3, judge) || measuredAgain(3, -1);
       return base.barWidth >= 2 || accepted_->ChecksStrongly() || measuredAgain(3, -1);
     }
     return base.barWidth >= 2 || measuredAgain(2, -1);
@@ -186,7 +221,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
                                     &previous, data);
         if (data->states.Count() > maxStates) maxStates = data->states.Count();
         if (ok != 0 && wholeLine() && countHolds() && keep(k, true) && ConvertToCharacter(k, data, label) != 0 &&
-            quietEnds() && coarseStands(k, true))
+            quietEnds() && coarseStands(k, true, judge))
           return lastPass_ = kCoarseJoined, 1;
       }
       data->states.Clear();
@@ -200,7 +235,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
       }
       if (data->states.Count() > maxStates) maxStates = data->states.Count();
       if (all && countHolds() && keep(k) && ConvertToCharacter(k, data, label) != 0 && quietEnds() &&
-          coarseStands(k, false))
+          coarseStands(k, false, judge))
         return lastPass_ = kCoarsePerRecord, 1;
     }
   }

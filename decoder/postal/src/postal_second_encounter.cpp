@@ -38,6 +38,46 @@ bool BarsBesideTheEnd(const GrayImage& image, const LineSegment& line, std::int3
   return false;
 }
 
+// The new end group's lines again, each turned to the direction of the longest stretch read so
+// far: the boundaries fitted to seven turned bars can point ten or fifteen degrees off the symbol,
+// and such a line leaves the bars after a few of them, while a long regular run lies along them.
+void AddAxisCandidates(const PostalSequentialProcess& process, const GrayImage& image,
+                       const StackInterface<PostalDumbbellData>& stack, unsigned margin,
+                       StackInterface<CandidatePostalData>* candidates) {
+  const PostalDumbbellData* longest = nullptr;
+  for (unsigned i = 0; i < stack.Count(); ++i) {
+    const PostalDumbbellData& r = stack[i];
+    if (r.scanLine.start == r.scanLine.end) continue;
+    if (longest == nullptr || r.barCount > longest->barCount) longest = &r;
+  }
+  if (longest == nullptr) return;
+  const std::int64_t ax = longest->scanLine.end.x - longest->scanLine.start.x,
+                     ay = longest->scanLine.end.y - longest->scanLine.start.y;
+  const std::int64_t reach = std::max(std::abs(ax), std::abs(ay));
+  if (reach == 0) return;
+  const int extent = static_cast<int>(image.width + image.height);
+  RectangleBorder border{};
+  process.GetMarginImageRectangle(image, margin, &border);
+  const unsigned made = candidates->Count();
+  for (unsigned i = 0; i < made; ++i) {
+    CandidatePostalData c = (*candidates)[i];
+    const LineSegment& s = c.scanLine;
+    const std::int64_t dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
+    const int sense = dx * ax + dy * ay < 0 ? -1 : 1;
+    const Point far{static_cast<int>(s.start.x + sense * ax * extent / reach),
+                    static_cast<int>(s.start.y + sense * ay * extent / reach)};
+    LineSegment cut{};
+    if (!Geometry::TrimLineSegment(LineSegment{s.start, far}, border, cut)) continue;
+    c.scanLine = cut;
+    bool known = false;
+    for (unsigned j = 0; j < candidates->Count() && !known; ++j) {
+      const LineSegment& o = (*candidates)[j].scanLine;
+      known = o.start == cut.start && o.end == cut.end;
+    }
+    if (!known && !candidates->Push(c)) return;
+  }
+}
+
 }  // namespace
 
 int PostalSecondEncounter::CheckCandidateScanLine(const GrayImage& image, const LineSegment& line, const Point& anchor,
@@ -172,6 +212,39 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
     return 1;
   }
 
+  // A run that goes past its end group to the symbol's end: when the new group there cannot be
+  // tracked (the short bars of a turned symbol's last characters), the end stands on the quiet zone
+  // after the run, with the far end taking the near end's bar direction and reach. An empty record
+  // closes that end of the stack.
+  const auto endsHere = [&]() {
+    const unsigned margin =
+        static_cast<unsigned>(1.5 * (static_cast<double>(pattern.barWidth) + static_cast<double>(pattern.gapWidth)));
+    const unsigned level = (pattern.barLevel + pattern.gapLevel) / 2;
+    ScanElements at = it;
+    if (!common_->CheckEndMarginCarefully(margin, level, level, at)) return 0;
+    const std::int32_t pitch = static_cast<std::int32_t>(pattern.barWidth + pattern.gapWidth);
+    if (BarsBesideTheEnd(image, chosen.scanLine, it.current->end, pitch, level)) return 0;
+    if (stack.IsFull()) return 0;
+    R.endPoints[1] = PointAt(chosen.scanLine, it.current->end);
+    R.endPatternCount = R.beginPatternCount;
+    R.sideLines[2] = R.sideLines[0];
+    R.sideLines[3] = R.sideLines[1];
+    R.lengths[1] = R.lengths[0];
+    R.lengths[3] = R.lengths[2];
+    R.reach[2] = R.reach[0];
+    R.reach[3] = R.reach[1];
+    PostalDumbbellData closing;
+    closing.sideFlag = !atTop;
+    if (atTop) {
+      stack.Push(closing);
+    } else {
+      stack.Advance();
+      Memory::Insert(stack.first, stack.Count() * sizeof(PostalDumbbellData), sizeof(PostalDumbbellData), 0, &closing);
+    }
+    *end = true;
+    return 1;
+  };
+
   // Track the new end group backward from the run's last bar.
   ScanElements back{it.last, it.first, it.current, -it.step};
   tools->line.Set(image, chosen.scanLine);
@@ -184,15 +257,15 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
   for (unsigned k = 0; k < count; ++k) {
     const ScanElement& bar = *back.current;
     const unsigned dist = process_->CalcDistance(PointAt(line, bar.end), PointAt(line, bar.end + (bar.end - bar.begin)));
-    if (pos < 1) return 0;
+    if (pos < 1) return endsHere();
     const std::int64_t mid = (static_cast<std::int64_t>(static_cast<std::int32_t>(positions[pos - 1])) +
                               static_cast<std::int32_t>(positions[pos])) / 2;
     const Point start = PointAt(line, static_cast<std::int32_t>(mid));
     unsigned short t = 0;
-    if (!frame_->GetThreshold(&back, &t)) return 0;
-    if (!frame_->TryContourTracking(image, line, start, dist, 1, &data->points, true, t, &bars)) return 0;
+    if (!frame_->GetThreshold(&back, &t)) return endsHere();
+    if (!frame_->TryContourTracking(image, line, start, dist, 1, &data->points, true, t, &bars)) return endsHere();
     const int after = static_cast<int>(back.current - data->scan.first) - 2;
-    if (after < 0 || after >= total) return 0;
+    if (after < 0 || after >= total) return endsHere();
     back.current = data->scan.first + after;
     --pos;
   }
@@ -201,7 +274,8 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
   added.sideFlag = !atTop;
   if (!frame_->CalcNextScanLineSegment(image, line, count, true, edge, R.endPoints[1], lineCount, &bars, &added,
                                        &data->ReferCandidatePostalData(!atTop)))
-    return 0;
+    return endsHere();
+  AddAxisCandidates(*process_, image, stack, lineCount, &data->ReferCandidatePostalData(!atTop));
   R.endPatternCount = added.beginPatternCount;
   R.sideLines[3] = added.sideLines[1];
   R.sideLines[2] = added.sideLines[0];

@@ -84,6 +84,7 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
     const Symbol* symbol;
     double pitch;
     const char* condition;
+    int k = 0;  // the grid's frame
   } rows[] = {
       {&kPostnet, 4, "base"},          {&kPostnet, 4, "sharp_clean"},     {&kPostnet, 5, "rot180"},
       {&kPostnet, 6, "blur1.5"},       {&kPostnet, 6, "rot90"},           {&kPostnet, 8, "tilt35"},
@@ -113,10 +114,24 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       {&kAustralia, 6, "rot135"},
       // KIX, without a check, read when the joined-line and the stretch-by-stretch sweeps agree.
       {&kKix, 6, "rot135"},
+      // The next scan lines also along the longest stretch: lines drawn from seven turned bars
+      // point ten degrees and more off the symbol and leave it after a few bars.
+      {&kIntelligentMail, 5, "rot45"},  {&kMailmark, 5, "rot45", 4},
+      // A run that reaches the symbol's end past its end group, whose last bars cannot be tracked,
+      // ends on the quiet zone after it.
+      {&kJapanPost, 5, "rot135"},       {&kPlanet, 5, "rot135"},          {&kMailmark, 5, "rot135", 4},
+      // The bar tracker's spine steps along the king move nearest the bar: turned just under 45
+      // degrees, the 30-degree sectors gave a step 45 degrees off the bars.
+      {&kJapanPost, 5, "rot45"},        {&kRm4scc, 5, "rot45"},           {&kMailmark, 5, "rot45"},
+      {&kKix, 5, "rot30", 1},
+      // A region that the frame cuts: its first scan lines reach within the averaged lines' width
+      // of the frame's edge and are shortened, not refused (large symbols turned 45 degrees).
+      {&kIntelligentMail, 8, "rot45", 4}, {&kJapanPost, 8, "rot135", 4}, {&kMailmark, 8, "rot45", 1},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition);
-    testkit::Scene s = GridFrame(row.symbol->symbology, row.symbol->data, row.pitch, row.condition, 0);
+    SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition << " frame "
+                                    << row.k);
+    testkit::Scene s = GridFrame(row.symbol->symbology, row.symbol->data, row.pitch, row.condition, row.k);
     ASSERT_TRUE(s.ok) << s.error;
     EXPECT_EQ(Read(s), row.symbol->expected);
   }
@@ -196,10 +211,25 @@ TEST_F(PostalCamera, SymbolsCutAtAnEndAreNotReadShort) {
 
 // KIX carries no check, so a read needs two measurements of the same bars. Under a 1.5 px blur the
 // tracked bar lengths fail, while the sweeps along the joined line and stretch by stretch agree.
+// Turned, where one stretch covers the symbol (its joined line is the stretch's own), the sweep
+// along the joined line moved by a third of the pitch at one end is the second measurement.
 TEST_F(PostalCamera, KixReadsWhenBothSweepsAgree) {
-  testkit::Scene s = GridFrame(BARCODE_KIX, "2500GG30250", 5, "blur1.5", 1);
-  ASSERT_TRUE(s.ok) << s.error;
-  EXPECT_EQ(Read(s), "2500GG30250");
+  const struct {
+    const char* data;
+    double pitch;
+    const char* condition;
+    int k;
+  } frames[] = {{"2500GG30250", 5, "blur1.5", 1},
+                {"1231FZ13XHS", 5, "rot30", 4},
+                {"1231FZ13XHS", 5, "rot135", 0},
+                {"2500GG30250", 5, "rot45", 9},
+                {"3500AB123", 5, "rot45", 14}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(testing::Message() << f.data << " pitch " << f.pitch << " " << f.condition << " frame " << f.k);
+    testkit::Scene s = GridFrame(BARCODE_KIX, f.data, f.pitch, f.condition, f.k);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(Read(s), f.data);
+  }
 }
 
 // A turned Australia Post symbol at 4 pixels a pitch misread in three symbols of its customer field

@@ -161,22 +161,22 @@ TEST_F(PostalScenes, CleanPrintsReadWithTheirOwnSwitchAndWithAllEight) {
   qrtest::Set(kAllEight);
 }
 
-// Reads that fail today, kept so that a change shows: 4-state symbols at 30 degrees lose the
-// bar tracking at the ends (the smoothed continuation lines put the start points off the thin
-// bars), and finer pitches fail the same way.
+// A 4-state symbol at 30 degrees once lost the bar tracking at the ends (the spine's step, taken
+// from 30-degree sectors, ran 30 to 45 degrees off the bars) and read nothing.
+TEST_F(PostalScenes, ThirtyDegreeSymbolReads) {
+  testkit::Scene s = Render(kAustralia, View{2.2, 30, 0, 0});
+  ASSERT_TRUE(s.ok) << s.error;
+  const Captured c = qrtest::Read(s.frame.pixels);
+  EXPECT_EQ(c.calls, 1);
+  EXPECT_EQ(c.data, kAustralia.expected);
+}
+
+// Reads that fail today, kept so that a change shows: Japan Post at 30 degrees and 4.4 pixels a
+// pitch.
 TEST_F(PostalScenes, PinnedMisses) {
-  const struct {
-    const Symbol* symbol;
-    View view;
-  } rows[] = {
-      {&kJapanPost, {2.2, 30, 0, 0}},
-      {&kAustralia, {2.2, 30, 0, 0}},
-  };
-  for (const auto& row : rows) {
-    testkit::Scene s = Render(*row.symbol, row.view);
-    ASSERT_TRUE(s.ok) << s.error;
-    EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0) << row.symbol->data << " angle " << row.view.angle;
-  }
+  testkit::Scene s = Render(kJapanPost, View{2.2, 30, 0, 0});
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(qrtest::Read(s.frame.pixels).calls, 0) << kJapanPost.data;
 }
 
 TEST_F(PostalScenes, InvertedSymbolsAreNotRead) {
