@@ -247,6 +247,41 @@ TEST_F(OcrCameraScenesTest, G2SlotGivesNoWrongLabel) {
   }
 }
 
+// A line wider than the frame cannot be known whole: at 64 px "HE2024TAX81" runs past both edges,
+// and its half H read as 1 with the sliver of the last 1 dropped gave "1E2024TAX8" (the line a few
+// pixels right of the centre, turned a degree or tilted, sharp or blurred): the slot gives no label.
+TEST_F(OcrCameraScenesTest, G2SlotGivesNoLabelForALineTheFrameCuts) {
+  AddonReader& reader = Reader();
+  struct Cut {
+    double shiftX, shiftY, angle, tilt, blur, noise;
+    std::uint32_t seed;
+  };
+  const Cut cuts[] = {
+      {3.3, -2.7, 1.1, 0, 0.8, 8, 87757}, {3.3, -2.7, 1.1, 0, 0, 0, 1},      {3.3, -2.7, 1.1, 20, 0.8, 8, 2},
+      {3.3, 0, 0, 0, 0.8, 16, 3},         {3.3, -2.7, 1.1, 0, 1.5, 8, 297215},
+  };
+  Set(kG2SlotLong.on);
+  for (const Cut& c : cuts) {
+    testkit::TextOptions t;
+    t.manifest = OCR_MANIFEST;
+    t.table = kG2SlotLong.table;
+    t.text = kG2SlotLong.lines[0];
+    t.height = 64;
+    t.pitch = 1.0;
+    const testkit::Condition condition{"cut", c.blur, c.noise, c.angle, c.tilt};
+    testkit::CameraLook(t.scene, condition, c.seed);
+    t.scene.centre_x += c.shiftX;
+    t.scene.centre_y += c.shiftY;
+    const testkit::TextScene s = testkit::RenderText(t);
+    ASSERT_TRUE(s.ok) << s.error;
+    for (const AddonReader::Read& read : reader.Decode(s.frame)) {
+      ADD_FAILURE() << "read " << read.second << " shifted " << c.shiftX << ", " << c.shiftY << ", angle " << c.angle
+                    << ", tilt " << c.tilt;
+    }
+  }
+  Set(kG2SlotLong.off);
+}
+
 }  // namespace
 }  // namespace camera_scenes_test
 }  // namespace DEC2DZarn
