@@ -411,6 +411,8 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   }
   // A reading of spaces only has no character to place the label on.
   if (characters.IsEmpty()) return false;
+  // A character cut by the frame's edge beyond the first or the last may have been lost whole.
+  if (ResultChecks::MayRunPastFrame(image, vertical, s.Negative() != (chosenSide == 1), 9, characters)) return false;
   // 15. Dates and delivery slips.
   if (chosenSlot == 5 || chosenSlot == 6) {
     DateCharacterExtractor extractor;
