@@ -152,6 +152,16 @@ bool EdgeTracerStringSearcher::RegionsLookLikeBars(bool vertical, bool fromOther
   return bars;
 }
 
+bool EdgeTracerStringSearcher::RegionsReachMargin(const GrayImage& image, bool vertical, const Regions& regions) {
+  // The tracers keep 9 pixels from every border; a region within a pixel of that has ink up to it.
+  const std::int64_t length = vertical ? image.height : image.width;
+  const std::int64_t low = 10 * 256, high = (length - 11) * 256;
+  for (unsigned i = 0; i < regions.Count(); ++i) {
+    if (regions[i].along.first < low || regions[i].along.last > high) return true;
+  }
+  return false;
+}
+
 bool EdgeTracerStringSearcher::ReadSlot(const GrayImage& image, bool vertical, bool negative,
                                         const OCRG2SlotSettings& s, int h, const Line& line, const EdgeTracer& seed,
                                         const Regions& regions, const DynamicFont& font, SlotResult& result,
@@ -174,6 +184,9 @@ bool EdgeTracerStringSearcher::ReadSlot(const GrayImage& image, bool vertical, b
     endSearch = true;
     return false;
   }
+  // Ink at the search's margin may be a character the frame's edge cuts: a half H reads as 1 and a
+  // sliver is no character at all, so such a line cannot be known whole.
+  if (RegionsReachMargin(image, vertical, work)) return false;
   CharacterReading::SlotReading slot{};
   slot.small = s.SmallCharacters();
   slot.minChar = s.MinCharacter();
@@ -398,6 +411,8 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   }
   // A reading of spaces only has no character to place the label on.
   if (characters.IsEmpty()) return false;
+  // A character cut by the frame's edge beyond the first or the last may have been lost whole.
+  if (ResultChecks::MayRunPastFrame(image, vertical, s.Negative() != (chosenSide == 1), 9, characters)) return false;
   // 15. Dates and delivery slips.
   if (chosenSlot == 5 || chosenSlot == 6) {
     DateCharacterExtractor extractor;

@@ -10,6 +10,81 @@ std::int64_t WidthOf(const Cell& c) { return static_cast<std::int64_t>(c.along.l
 std::int64_t HeightOf(const Cell& c) { return static_cast<std::int64_t>(c.across.last) - c.across.first; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+struct Box {
+  std::int64_t x0, y0, x1, y1;
+};
+
+Box BoxOf(const Point* c) {
+  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (int i = 1; i < 4; ++i) {
+    b.x0 = c[i].x < b.x0 ? c[i].x : b.x0;
+    b.y0 = c[i].y < b.y0 ? c[i].y : b.y0;
+    b.x1 = c[i].x > b.x1 ? c[i].x : b.x1;
+    b.y1 = c[i].y > b.y1 ? c[i].y : b.y1;
+  }
+  return b;
+}
+
+std::int64_t Clamp(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Whether the place one step (dx, dy) beside cell c reaches past the seen part of the frame and it,
+// or the gap up to the cell, holds ink of the cell's own contrast.
+bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, const Box& cell, std::int64_t dx,
+               std::int64_t dy) {
+  const std::int64_t w = image.width, h = image.height;
+  Box place{cell.x0 + dx, cell.y0 + dy, cell.x1 + dx, cell.y1 + dy};
+  if (place.x0 >= margin && place.y0 >= margin && place.x1 <= w - 1 - margin && place.y1 <= h - 1 - margin) {
+    return false;  // a character there would have been seen whole
+  }
+  // The place and the gap before it, up to the cell.
+  const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  if (alongX) {
+    if (dx < 0) place.x1 = cell.x0 - 1;
+    if (dx > 0) place.x0 = cell.x1 + 1;
+  } else {
+    if (dy < 0) place.y1 = cell.y0 - 1;
+    if (dy > 0) place.y0 = cell.y1 + 1;
+  }
+  if (place.x1 < 0 || place.y1 < 0 || place.x0 > w - 1 || place.y0 > h - 1) return false;
+  // Ink and paper of the cell itself.
+  const std::int64_t cx0 = Clamp(cell.x0, 0, w - 1), cx1 = Clamp(cell.x1, 0, w - 1);
+  const std::int64_t cy0 = Clamp(cell.y0, 0, h - 1), cy1 = Clamp(cell.y1, 0, h - 1);
+  int darkest = 65535, lightest = 0;
+  for (std::int64_t y = cy0; y <= cy1; ++y) {
+    for (std::int64_t x = cx0; x <= cx1; ++x) {
+      const int v = *image.At(static_cast<int>(x), static_cast<int>(y));
+      darkest = v < darkest ? v : darkest;
+      lightest = v > lightest ? v : lightest;
+    }
+  }
+  if (lightest <= darkest) return false;
+  const int middle = (darkest + lightest) / 2;
+  auto inkIn = [&](Box b) {
+    const std::int64_t x0 = Clamp(b.x0, 0, w - 1), x1 = Clamp(b.x1, 0, w - 1);
+    const std::int64_t y0 = Clamp(b.y0, 0, h - 1), y1 = Clamp(b.y1, 0, h - 1);
+    if (b.x1 < 0 || b.y1 < 0 || b.x0 > w - 1 || b.y0 > h - 1 || x0 > x1 || y0 > y1) return std::int64_t{0};
+    std::int64_t ink = 0;
+    for (std::int64_t y = y0; y <= y1; ++y) {
+      for (std::int64_t x = x0; x <= x1; ++x) {
+        const int v = *image.At(static_cast<int>(x), static_cast<int>(y));
+        if (negative ? v > middle : v < middle) ++ink;
+      }
+    }
+    return ink;
+  };
+  // A stroke's worth: half the cell's height across the line.
+  const std::int64_t size = (alongX ? cell.y1 - cell.y0 : cell.x1 - cell.x0) + 1;
+  const std::int64_t ink = inkIn(place);
+  if (ink < (size / 2 > 1 ? size / 2 : 1)) return false;
+  // Dark ground a cell's height above and below as well is where the label ends, not a character.
+  const Box before = alongX ? Box{place.x0, place.y0 - size, place.x1, place.y0 - 1}
+                            : Box{place.x0 - size, place.y0, place.x0 - 1, place.y1};
+  const Box after = alongX ? Box{place.x0, place.y1 + 1, place.x1, place.y1 + size}
+                           : Box{place.x1 + 1, place.y0, place.x1 + size, place.y1};
+  const std::int64_t aside = inkIn(before) > inkIn(after) ? inkIn(before) : inkIn(after);
+  return ink > 2 * aside;
+}
+
 }  // namespace
 
 int ResultChecks::CheckResult(const CharacterReading::LengthChecker& length, bool enableFormatList,
@@ -248,6 +323,37 @@ bool ResultChecks::ExtractDeliverySlipsFormat(StackInterface<char>& data) {
   for (unsigned k = 0; k < kept; ++k) data[k] = data[static_cast<unsigned>(f) + k];
   while (data.Count() > kept) data.Pop();
   return true;
+}
+
+bool ResultChecks::MayRunPastFrame(const GrayImage& image, bool vertical, bool negative, int margin,
+                                   const StackInterface<CharacterOptionalData>& characters) {
+  const unsigned n = characters.Count();
+  if (n == 0) return false;
+  // One step of the line at each end: from the end's neighbour to it; a lone character steps by
+  // its height along the reading axis, to both sides.
+  auto step = [&](unsigned from, unsigned to, std::int64_t& dx, std::int64_t& dy) {
+    dx = dy = 0;
+    for (int i = 0; i < 4; ++i) {
+      dx += static_cast<std::int64_t>(characters[to].corners[i].x) - characters[from].corners[i].x;
+      dy += static_cast<std::int64_t>(characters[to].corners[i].y) - characters[from].corners[i].y;
+    }
+    dx /= 4;
+    dy /= 4;
+    if (dx == 0 && dy == 0) {
+      const CharacterOptionalData& c = characters[to];
+      const std::int64_t size = c.height > c.width ? c.height : c.width;
+      (vertical ? dy : dx) = size > 1 ? size : 1;
+    }
+  };
+  std::int64_t dx = 0, dy = 0;
+  step(n >= 2 ? 1 : 0, 0, dx, dy);
+  if (n < 2) {
+    dx = -dx;
+    dy = -dy;
+  }
+  if (InkBeside(image, negative, margin, BoxOf(characters[0].corners), dx, dy)) return true;
+  step(n >= 2 ? n - 2 : 0, n - 1, dx, dy);
+  return InkBeside(image, negative, margin, BoxOf(characters[n - 1].corners), dx, dy);
 }
 
 }  // namespace DEC2DZarn

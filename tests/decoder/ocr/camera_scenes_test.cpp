@@ -247,6 +247,50 @@ TEST_F(OcrCameraScenesTest, G2SlotGivesNoWrongLabel) {
   }
 }
 
+// A line wider than the frame cannot be known whole: at 64 px "HE2024TAX81" runs past both edges.
+// The edge-tracer search read its half H as 1 and dropped the sliver of the last 1 ("1E2024TAX8");
+// the fast reader, whose line search drops an outline the frame cuts, read "E2024TAX8". Shifted a
+// few pixels either way, turned a degree or tilted, sharp or blurred, the slot gives no label.
+TEST_F(OcrCameraScenesTest, G2SlotGivesNoLabelForALineTheFrameCuts) {
+  AddonReader& reader = Reader();
+  struct Cut {
+    bool fast;
+    double shiftX, shiftY, angle, tilt, blur, noise;
+    std::uint32_t seed;
+  };
+  const Cut cuts[] = {
+      {false, 3.3, -2.7, 1.1, 0, 0.8, 8, 87757}, {false, 3.3, -2.7, 1.1, 0, 0, 0, 1},
+      {false, 3.3, -2.7, 1.1, 20, 0.8, 8, 2},    {false, 3.3, 0, 0, 0, 0.8, 16, 3},
+      {false, 3.3, -2.7, 1.1, 0, 1.5, 8, 297215}, {false, 6.6, 0, 0, 0, 0.8, 8, 9},
+      {true, 3.3, -2.7, 1.1, 0, 0.8, 8, 87757},  {true, -6.6, -2.7, -1.0, 0, 0.8, 8, 5},
+      {true, 0, 0, 0, 0, 0.8, 8, 7},             {true, 6.6, 0, 0, 20, 0, 0, 9},
+  };
+  const char* const kFast = R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":true}}})";
+  const char* const kEdgeTracer = R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":false}}})";
+  for (const Cut& c : cuts) {
+    Set(kG2SlotLong.on);
+    Set(c.fast ? kFast : kEdgeTracer);
+    testkit::TextOptions t;
+    t.manifest = OCR_MANIFEST;
+    t.table = kG2SlotLong.table;
+    t.text = kG2SlotLong.lines[0];
+    t.height = 64;
+    t.pitch = 1.0;
+    const testkit::Condition condition{"cut", c.blur, c.noise, c.angle, c.tilt};
+    testkit::CameraLook(t.scene, condition, c.seed);
+    t.scene.centre_x += c.shiftX;
+    t.scene.centre_y += c.shiftY;
+    const testkit::TextScene s = testkit::RenderText(t);
+    ASSERT_TRUE(s.ok) << s.error;
+    for (const AddonReader::Read& read : reader.Decode(s.frame)) {
+      ADD_FAILURE() << "read " << read.second << (c.fast ? " (fast)" : "") << " shifted " << c.shiftX << ", "
+                    << c.shiftY << ", angle " << c.angle << ", tilt " << c.tilt;
+    }
+    Set(kEdgeTracer);
+    Set(kG2SlotLong.off);
+  }
+}
+
 }  // namespace
 }  // namespace camera_scenes_test
 }  // namespace DEC2DZarn

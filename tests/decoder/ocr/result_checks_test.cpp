@@ -262,6 +262,59 @@ TEST(ResultChecksTest, DeliverySlipNumbers) {
   EXPECT_FALSE(ResultChecks::ExtractDeliverySlipsFormat(d));
 }
 
+// A line may run on past the frame when, one step of the line beyond its first or last character,
+// the place reaches past the search's 9-pixel margin and holds a stroke of the line's ink: a
+// character the frame cuts. Paper there, ink where a whole character would have been seen, or dark
+// ground that goes on above and below (the label's edge) is no such character.
+TEST(ResultChecksTest, LineMayRunPastFrame) {
+  constexpr int kW = 200, kH = 60;
+  struct Case {
+    const char* name;
+    int firstX;           // left of the first of three 20-pixel cells, 30 pixels apart, rows 18-41
+    int inkX0, inkX1;     // an extra stroke's columns (none when inkX1 < inkX0)
+    int inkY0, inkY1;     // and rows
+    bool negative;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"centred line, paper around", 70, 0, -1, 0, 0, false, false},
+      {"stroke in the margin before the first", 20, 3, 6, 18, 41, false, true},
+      {"stroke in the gap up to the frame", 20, 10, 13, 18, 41, false, true},
+      {"paper up to the frame", 20, 0, -1, 0, 0, false, false},
+      {"ground above and below as well", 20, 0, 8, 0, 59, false, false},
+      {"stroke past the last", 110, 193, 196, 18, 41, false, true},
+      {"light stroke of negative text", 20, 3, 6, 18, 41, true, true},
+      {"stroke a whole step inside the frame", 70, 42, 45, 18, 41, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::uint16_t paper = c.negative ? 150 : 800, ink = c.negative ? 800 : 150;
+    std::vector<std::uint16_t> pixels(kW * kH, paper);
+    auto fill = [&](int x0, int x1, int y0, int y1) {
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) pixels[static_cast<unsigned>(y * kW + x)] = ink;
+      }
+    };
+    CharacterOptionalData storage[4];
+    auto characters = StackInterface<CharacterOptionalData>::Over(storage, 4);
+    for (int k = 0; k < 3; ++k) {
+      const int x0 = c.firstX + 30 * k, x1 = x0 + 19;
+      fill(x0 + 8, x0 + 11, 18, 41);  // each character a stem
+      CharacterOptionalData d{};
+      d.character = 'I';
+      d.corners[0] = Point{x0, 18};
+      d.corners[1] = Point{x1, 18};
+      d.corners[2] = Point{x1, 41};
+      d.corners[3] = Point{x0, 41};
+      d.width = 20;
+      d.height = 24;
+      characters.Push(d);
+    }
+    if (c.inkX1 >= c.inkX0) fill(c.inkX0, c.inkX1, c.inkY0, c.inkY1);
+    const GrayImage image{kW, kH, kW, pixels.data(), nullptr};
+    EXPECT_EQ(ResultChecks::MayRunPastFrame(image, false, c.negative, 9, characters), c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace result_checks_test
 }  // namespace DEC2DZarn

@@ -127,6 +127,9 @@ class EdgeTracerStringSearcher final : public StringSearcher, public StringSearc
   // Whether a line's character regions, taken as cells, already look like a row of bars (the
   // bar-code test of a reading); cells is the work stack, left empty.
   static bool RegionsLookLikeBars(bool vertical, bool fromOtherPolarity, const Regions& regions, Reading& cells);
+  // Whether a region of the line reaches the search's margin along it: the line may go on past the
+  // frame's edge.
+  static bool RegionsReachMargin(const GrayImage& image, bool vertical, const Regions& regions);
 
  private:
 

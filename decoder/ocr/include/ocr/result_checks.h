@@ -6,6 +6,7 @@
 #include "core/containers.h"
 #include "core/decoded_label.h"
 #include "ocr/character_reading.h"
+#include "ocr/document_records.h"
 #include "ocr/string_search_records.h"
 
 namespace DEC2DZarn {
@@ -42,6 +43,12 @@ class ResultChecks : public StringSearcherRecords {
   // quality cleared. checked: CheckResult's value; 0 writes nothing.
   static int MakeDecodedLabel(int slot, int checked, const Reading& reading, DecodedLabel& label);
   static bool ExtractDeliverySlipsFormat(StackInterface<char>& data);
+  // Whether the line may run on past the frame: where the character before its first (after its
+  // last) would stand, one step of the line further, lies partly beyond the search's margin and
+  // holds ink as dark as the line's own (as light for negative text). characters: pixel cells in
+  // reading order; margin: the pixels of every border the search does not see whole.
+  static bool MayRunPastFrame(const GrayImage& image, bool vertical, bool negative, int margin,
+                              const StackInterface<CharacterOptionalData>& characters);
 };
 
 }  // namespace DEC2DZarn
