@@ -107,9 +107,10 @@ bool FastOCRG2LineReader::Start(const GrayImage& image, const VirtualArray<const
   if (!reader_.StartForOCRG2(image, lines, slot, gaussian, negative, &records_, label.dataStack)) return false;
   const OCRG2SlotSettings s(slots_, slot);
   if (!s.FixedLength().Accepts(label.DataLength())) return false;
-  // An outline the frame's edge cuts is no character to the line search: the line read may be
-  // only the part of it the frame shows.
-  if (ResultChecks::MayRunPastFrame(image, vertical, negative, gaussian ? 18 : 9, records_)) return false;
+  // An outline the frame's edge cuts is no character to the line search, and its reach from a
+  // character's front can end short of the next one (in the gap between an E's arms): the line read
+  // may be only part of it, so a neighbour one step beyond either end gives no label.
+  if (ResultChecks::MayRunOn(image, vertical, negative, gaussian ? 18 : 9, true, records_)) return false;
   if (s.CheckBarcode() && label.DataLength() >= 4 && CheckIsBarCode(vertical, negative, label.dataStack, records_)) {
     return false;
   }

@@ -27,15 +27,16 @@ Box BoxOf(const Point* c) {
 
 std::int64_t Clamp(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// Whether the place one step (dx, dy) beside cell c reaches past the seen part of the frame and it,
-// or the gap up to the cell, holds ink of the cell's own contrast.
-bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, const Box& cell, std::int64_t dx,
-               std::int64_t dy) {
+// Whether the place one step (dx, dy) beside cell c, or the gap up to the cell, holds ink of the
+// cell's own contrast: a stroke's worth where the place reaches past the seen part of the frame;
+// inside it only with insideToo, and then a character's worth.
+bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool insideToo, const Box& cell,
+               std::int64_t dx, std::int64_t dy) {
   const std::int64_t w = image.width, h = image.height;
   Box place{cell.x0 + dx, cell.y0 + dy, cell.x1 + dx, cell.y1 + dy};
-  if (place.x0 >= margin && place.y0 >= margin && place.x1 <= w - 1 - margin && place.y1 <= h - 1 - margin) {
-    return false;  // a character there would have been seen whole
-  }
+  const bool inside =
+      place.x0 >= margin && place.y0 >= margin && place.x1 <= w - 1 - margin && place.y1 <= h - 1 - margin;
+  if (inside && !insideToo) return false;  // a character there would have been seen whole
   // The place and the gap before it, up to the cell.
   const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
   if (alongX) {
@@ -72,16 +73,21 @@ bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, const
     }
     return ink;
   };
-  // A stroke's worth: half the cell's height across the line.
+  // A stroke's worth: half the cell's height across the line; a character's: ink a full height
+  // tall, as a stem is, and more.
   const std::int64_t size = (alongX ? cell.y1 - cell.y0 : cell.x1 - cell.x0) + 1;
   const std::int64_t ink = inkIn(place);
-  if (ink < (size / 2 > 1 ? size / 2 : 1)) return false;
+  const std::int64_t least = inside ? size : size / 2;
+  if (ink < (least > 1 ? least : 1)) return false;
   // Dark ground a cell's height above and below as well is where the label ends, not a character.
-  const Box before = alongX ? Box{place.x0, place.y0 - size, place.x1, place.y0 - 1}
-                            : Box{place.x0 - size, place.y0, place.x0 - 1, place.y1};
-  const Box after = alongX ? Box{place.x0, place.y1 + 1, place.x1, place.y1 + size}
-                           : Box{place.x1 + 1, place.y0, place.x1 + size, place.y1};
-  const std::int64_t aside = inkIn(before) > inkIn(after) ? inkIn(before) : inkIn(after);
+  // Inside the frame the label's own margin may be narrow: a strip a quarter of a height deep on
+  // either side, its ink counted four times, tells ground that runs on from a character.
+  const std::int64_t depth = inside ? (size / 4 > 1 ? size / 4 : 1) : size;
+  const Box before = alongX ? Box{place.x0, place.y0 - depth, place.x1, place.y0 - 1}
+                            : Box{place.x0 - depth, place.y0, place.x0 - 1, place.y1};
+  const Box after = alongX ? Box{place.x0, place.y1 + 1, place.x1, place.y1 + depth}
+                           : Box{place.x1 + 1, place.y0, place.x1 + depth, place.y1};
+  const std::int64_t aside = (inkIn(before) > inkIn(after) ? inkIn(before) : inkIn(after)) * (size / depth);
   return ink > 2 * aside;
 }
 
@@ -327,6 +333,11 @@ bool ResultChecks::ExtractDeliverySlipsFormat(StackInterface<char>& data) {
 
 bool ResultChecks::MayRunPastFrame(const GrayImage& image, bool vertical, bool negative, int margin,
                                    const StackInterface<CharacterOptionalData>& characters) {
+  return MayRunOn(image, vertical, negative, margin, false, characters);
+}
+
+bool ResultChecks::MayRunOn(const GrayImage& image, bool vertical, bool negative, int margin, bool insideFrame,
+                            const StackInterface<CharacterOptionalData>& characters) {
   const unsigned n = characters.Count();
   if (n == 0) return false;
   // One step of the line at each end: from the end's neighbour to it; a lone character steps by
@@ -351,9 +362,9 @@ bool ResultChecks::MayRunPastFrame(const GrayImage& image, bool vertical, bool n
     dx = -dx;
     dy = -dy;
   }
-  if (InkBeside(image, negative, margin, BoxOf(characters[0].corners), dx, dy)) return true;
+  if (InkBeside(image, negative, margin, insideFrame, BoxOf(characters[0].corners), dx, dy)) return true;
   step(n >= 2 ? n - 2 : 0, n - 1, dx, dy);
-  return InkBeside(image, negative, margin, BoxOf(characters[n - 1].corners), dx, dy);
+  return InkBeside(image, negative, margin, insideFrame, BoxOf(characters[n - 1].corners), dx, dy);
 }
 
 }  // namespace DEC2DZarn

@@ -7,6 +7,7 @@
 // (The read-rate grids over the same scenes: scripts/scene-rates 'ocr_*'.)
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,55 @@ TEST_F(OcrCameraScenesTest, G2SlotGivesNoLabelForALineTheFrameCuts) {
   }
 }
 
+
+// The fast reader of the first OCR G2 slot reads a line whole or gives no label. At 17 px its line
+// search stepped back from the 2 of "HE2024TAX81" into the gap between the E's arms, met nothing
+// and took the 2 for the line's start: it read "2024TAX81". A character one step beyond either end
+// now means the line was not found whole.
+TEST_F(OcrCameraScenesTest, G2FastModeReadsTheLineWholeOrNotAtAll) {
+  AddonReader& reader = Reader();
+  const char* const kFast = R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":true}}})";
+  const char* const kEdgeTracer = R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":false}}})";
+  struct FastRow {
+    Row row;
+    bool reads;  // false: no label, or the whole line
+  };
+  const FastRow rows[] = {
+      {{&kG2SlotLong, 12, 0.8, 8, 0, 0, 1}, true},  {{&kG2SlotLong, 14, 0.8, 8, 0, 0, 2}, true},
+      {{&kG2SlotLong, 14, 0, 0, 0, 0, 3}, true},    {{&kG2SlotLong, 14, 0.8, 8, 15, 0, 4}, true},
+      {{&kG2SlotLong, 14, 0.8, 8, 0, 20, 5}, true}, {{&kG2SlotLong, 17, 0.8, 8, 0, 35, 6}, true},
+      {{&kG2Slot, 12, 0.8, 8, 0, 0, 1}, true},      {{&kG2Slot, 17, 0.8, 8, 0, 0, 2}, true},
+      {{&kG2Slot, 17, 0.8, 16, 0, 0, 3}, true},     {{&kG2Slot, 14, 0.8, 8, 0, 20, 4}, true},
+      {{&kG2SlotLong, 17, 0.8, 8, 0, 0, 1}, false}, {{&kG2SlotLong, 17, 0, 8, 0, 0, 2}, false},
+      {{&kG2SlotLong, 17, 0.8, 0, 0, 0, 3}, false}, {{&kG2SlotLong, 17, 0.8, 16, 0, 0, 4}, false},
+  };
+  for (const FastRow& f : rows) {
+    const Row& row = f.row;
+    const Kind& k = *row.kind;
+    Set(k.on);
+    Set(kFast);
+    testkit::TextOptions t;
+    t.manifest = OCR_MANIFEST;
+    t.table = k.table;
+    t.text = k.lines[0];
+    t.height = row.height;
+    t.pitch = 1.0;
+    const testkit::Condition condition{"row", row.blur, row.noise, row.angle, row.tilt};
+    testkit::CameraLook(t.scene, condition, static_cast<std::uint32_t>(row.seed * 7919 + 17));
+    const testkit::TextScene s = testkit::RenderText(t);
+    ASSERT_TRUE(s.ok) << s.error;
+    const std::vector<AddonReader::Read>& reads = reader.Decode(s.frame);
+    std::ostringstream what;
+    what << k.lines[0] << " (fast) at " << row.height << " px, blur " << row.blur << ", noise " << row.noise
+         << ", angle " << row.angle << ", tilt " << row.tilt << ", seed " << row.seed;
+    if (f.reads) {
+      EXPECT_EQ(reads.size(), 1u) << what.str();
+    }
+    for (const AddonReader::Read& read : reads) EXPECT_EQ(read.second, k.lines[0]) << what.str();
+    Set(kEdgeTracer);
+    Set(k.off);
+  }
+}
 }  // namespace
 }  // namespace camera_scenes_test
 }  // namespace DEC2DZarn

@@ -265,7 +265,9 @@ TEST(ResultChecksTest, DeliverySlipNumbers) {
 // A line may run on past the frame when, one step of the line beyond its first or last character,
 // the place reaches past the search's 9-pixel margin and holds a stroke of the line's ink: a
 // character the frame cuts. Paper there, ink where a whole character would have been seen, or dark
-// ground that goes on above and below (the label's edge) is no such character.
+// ground that goes on above and below (the label's edge) is no such character. Asked about the
+// inside of the frame too, a character's worth of ink a step beyond an end is one the line search
+// did not reach; a speck is not, nor is ground running on across the line.
 TEST(ResultChecksTest, LineMayRunPastFrame) {
   constexpr int kW = 200, kH = 60;
   struct Case {
@@ -275,16 +277,24 @@ TEST(ResultChecksTest, LineMayRunPastFrame) {
     int inkY0, inkY1;     // and rows
     bool negative;
     bool expected;
+    bool expectedInside;  // asked about the inside of the frame as well
+    int groundRows = 0;   // dark ground over the frame's top rows, above the label
   };
   const Case cases[] = {
-      {"centred line, paper around", 70, 0, -1, 0, 0, false, false},
-      {"stroke in the margin before the first", 20, 3, 6, 18, 41, false, true},
-      {"stroke in the gap up to the frame", 20, 10, 13, 18, 41, false, true},
-      {"paper up to the frame", 20, 0, -1, 0, 0, false, false},
-      {"ground above and below as well", 20, 0, 8, 0, 59, false, false},
-      {"stroke past the last", 110, 193, 196, 18, 41, false, true},
-      {"light stroke of negative text", 20, 3, 6, 18, 41, true, true},
-      {"stroke a whole step inside the frame", 70, 42, 45, 18, 41, false, false},
+      {"centred line, paper around", 70, 0, -1, 0, 0, false, false, false},
+      {"stroke in the margin before the first", 20, 3, 6, 18, 41, false, true, true},
+      {"stroke in the gap up to the frame", 20, 10, 13, 18, 41, false, true, true},
+      {"paper up to the frame", 20, 0, -1, 0, 0, false, false, false},
+      {"ground above and below as well", 20, 0, 8, 0, 59, false, false, false},
+      {"stroke past the last", 110, 193, 196, 18, 41, false, true, true},
+      {"light stroke of negative text", 20, 3, 6, 18, 41, true, true, true},
+      {"stroke a whole step inside the frame", 70, 42, 45, 18, 41, false, false, true},
+      {"stroke a step after the last, inside", 70, 162, 165, 18, 41, false, false, true},
+      {"light stroke inside, negative text", 70, 42, 45, 18, 41, true, false, true},
+      {"speck a step inside the frame", 70, 42, 45, 28, 30, false, false, false},
+      {"ground across the line inside the frame", 70, 30, 49, 0, 59, false, false, false},
+      {"rule running on above the line, inside", 70, 42, 45, 0, 41, false, false, false},
+      {"stroke inside, label's edge close above the line", 70, 42, 45, 18, 41, false, false, true, 12},
   };
   for (const Case& c : cases) {
     const std::uint16_t paper = c.negative ? 150 : 800, ink = c.negative ? 800 : 150;
@@ -310,8 +320,10 @@ TEST(ResultChecksTest, LineMayRunPastFrame) {
       characters.Push(d);
     }
     if (c.inkX1 >= c.inkX0) fill(c.inkX0, c.inkX1, c.inkY0, c.inkY1);
+    if (c.groundRows > 0) fill(0, kW - 1, 0, c.groundRows - 1);
     const GrayImage image{kW, kH, kW, pixels.data(), nullptr};
     EXPECT_EQ(ResultChecks::MayRunPastFrame(image, false, c.negative, 9, characters), c.expected) << c.name;
+    EXPECT_EQ(ResultChecks::MayRunOn(image, false, c.negative, 9, true, characters), c.expectedInside) << c.name;
   }
 }
 

@@ -49,6 +49,11 @@ class ResultChecks : public StringSearcherRecords {
   // reading order; margin: the pixels of every border the search does not see whole.
   static bool MayRunPastFrame(const GrayImage& image, bool vertical, bool negative, int margin,
                               const StackInterface<CharacterOptionalData>& characters);
+  // MayRunPastFrame, and with insideFrame also where that place lies inside the frame and holds at
+  // least a character's worth of ink: a line search that stopped short of a neighbour the reader
+  // did not see read only part of the line.
+  static bool MayRunOn(const GrayImage& image, bool vertical, bool negative, int margin, bool insideFrame,
+                       const StackInterface<CharacterOptionalData>& characters);
 };
 
 }  // namespace DEC2DZarn
