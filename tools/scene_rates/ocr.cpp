@@ -65,7 +65,8 @@ const Register g2{Text("ocr_g2_line", R"("read":{"ocrg2_1":true})", "OCR_B", 1.0
 const Register g2fast{Text("ocr_g2_line_fast",
                            "\"read\":{\"ocrg2_1\":true}\n"
                            R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":true}}})",
-                           "OCR_B", 1.0, {{"HE2024TAX81", "HE2024TAX81"}, {"KP3456EF", "KP3456EF"}, {"40063813", "40063813"}})};
+                           "OCR_B", 1.0,
+                           {{"HE2024TAX81", "HE2024TAX81"}, {"KP3456EF", "KP3456EF"}, {"40063813", "40063813"}})};
 
 }  // namespace
 }  // namespace rates
