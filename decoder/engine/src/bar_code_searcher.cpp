@@ -116,36 +116,43 @@ bool BarStackRangeAnalysis::Start(const GrayImage&, const CyclePatternSegment<5u
     phase += 1;
     return false;
   }
+  if (phase == 0 && leading < leadLimit) {
+    leading += 1;
+    return false;
+  }
   failCount += 1;
   return failCount == failLimit;
 }
 
 bool BarStackRangeAnalysis::Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned limit,
-                                  CodeAnalysisBelt& out) const {
+                                  CodeAnalysisBelt& out, unsigned lead) const {
   failLimit = limit;
   failCount = 0;
   maxContrast = 0;
   phase = 0;
+  leading = 0;
+  leadLimit = lead;
   CyclePatternSegment<5u> cross = belt.cross;
   belt.along.Walk(belt.along.start.pixel, [&](std::uint16_t* p) {
     cross.start.pixel = p + belt.offset;
     return Start(image, cross, PtrPoint{p});
   });
   out = belt;
-  out.along.count = phase;
+  out.along.count = phase == 0 ? 0 : phase + leading;
   return true;
 }
 
 bool BarStackRangeAnalysis::Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
                                   unsigned crossLength, Direction<4u> dir, const unsigned&, Direction<4u> cross,
-                                  unsigned, unsigned alongStep, CodeAnalysisBelt& front, CodeAnalysisBelt& back) const {
+                                  unsigned, unsigned alongStep, CodeAnalysisBelt& front, CodeAnalysisBelt& back,
+                                  unsigned lead) const {
   CodeAnalysisBelt front0, back0;
   if (!CodeAnalysisBelt::CreateFrontAndBackBelt(image, Coordinates(image, start.pixel), start, crossLength, dir,
                                                 alongStep, cross, 2, border, front0, back0)) {
     return false;
   }
-  Start(image, front0, 3, front);
-  return Start(image, back0, 3, back);
+  Start(image, front0, 3, front, lead);
+  return Start(image, back0, 3, back, lead);
 }
 
 BarCodeSearcher::BarCodeSearcher(GradientSampling& sampling, RingStackInterface<Region>& searched,
@@ -337,8 +344,13 @@ bool BarCodeSearcher::StartAround(const GrayImage& image, const RectangleBorder&
   auto list = StackInterface<PtrPointWithBarLength>::Over(candidates, kCandidates);
   CodeAnalysisBelt front, back;
   const unsigned ignored = 3;
+  // The start is a probe's centre. Bars turned about 45 degrees may cross only a corner of the probe,
+  // up to half its diagonal from the centre along the bars: there the belts reach that far before
+  // their first bars. Other directions keep the short reach (a farther one finds stripes in noise).
+  const int turned = dir.value & 7;
+  const unsigned lead = turned >= 3 && turned <= 5 ? 8 : 0;
   if (!rangeAnalysis.Start(image, border, start, rangeLength, dir, ignored, Direction<4u>{(dir.value + 8) & 15}, 3,
-                           rangeStep, front, back)) {
+                           rangeStep, front, back, lead)) {
     return false;
   }
   if (!barSearcher.Start(image, front, dir, 3, 0, 4, list) || !barSearcher.Start(image, back, dir, 3, 0, 4, list)) {

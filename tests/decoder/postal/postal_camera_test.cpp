@@ -127,6 +127,9 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // A region that the frame cuts: its first scan lines reach within the averaged lines' width
       // of the frame's edge and are shortened, not refused (large symbols turned 45 degrees).
       {&kIntelligentMail, 8, "rot45", 4}, {&kJapanPost, 8, "rot135", 4}, {&kMailmark, 8, "rot45", 1},
+      // Turned 44 degrees, the probe's centre lies beside the bars' ends: the belts around it reach
+      // past the sections without bars before they give up.
+      {&kKix, 5, "rot45", 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition << " frame "

@@ -36,11 +36,14 @@ class BarStackRangeAnalysis {
  public:
   bool Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, unsigned crossLength,
              Direction<4u> dir, const unsigned& ignored1, Direction<4u> cross, unsigned ignored2,
-             unsigned alongStep, CodeAnalysisBelt& front, CodeAnalysisBelt& back) const;
-  bool Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned failLimit, CodeAnalysisBelt& out) const;
+             unsigned alongStep, CodeAnalysisBelt& front, CodeAnalysisBelt& back, unsigned lead = 0) const;
+  // lead: sections without bars that may come before the first with them (a start beside the bars'
+  // ends); the belt then begins at the start and reaches over them.
+  bool Start(const GrayImage& image, const CodeAnalysisBelt& belt, unsigned failLimit, CodeAnalysisBelt& out,
+             unsigned lead = 0) const;
   bool Start(const GrayImage& image, const CyclePatternSegment<5u>& cross, const PtrPoint& at) const;
 
-  mutable unsigned failLimit = 0, failCount = 0, maxContrast = 0, phase = 0;
+  mutable unsigned failLimit = 0, failCount = 0, maxContrast = 0, phase = 0, leading = 0, leadLimit = 0;
 };
 
 class BarCodeSearcher {
