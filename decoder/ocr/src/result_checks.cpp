@@ -87,7 +87,8 @@ bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool 
                             : Box{place.x0 - depth, place.y0, place.x0 - 1, place.y1};
   const Box after = alongX ? Box{place.x0, place.y1 + 1, place.x1, place.y1 + depth}
                            : Box{place.x1 + 1, place.y0, place.x1 + depth, place.y1};
-  const std::int64_t aside = (inkIn(before) > inkIn(after) ? inkIn(before) : inkIn(after)) * (size / depth);
+  const std::int64_t above = inkIn(before), below = inkIn(after);
+  const std::int64_t aside = (above > below ? above : below) * (size / depth);
   return ink > 2 * aside;
 }
 

@@ -80,6 +80,19 @@ class OcrCameraScenesTest : public ::testing::Test {
   testkit::KeptSettings kept_;
 };
 
+// A row's frame: `text` in the kind's font at the row's cap height, under its condition and seed.
+testkit::TextScene RowFrame(const Kind& kind, const std::string& text, const Row& row) {
+  testkit::TextOptions t;
+  t.manifest = OCR_MANIFEST;
+  t.table = kind.table;
+  t.text = text;
+  t.height = row.height;
+  t.pitch = 1.0;
+  const testkit::Condition condition{"row", row.blur, row.noise, row.angle, row.tilt};
+  testkit::CameraLook(t.scene, condition, static_cast<std::uint32_t>(row.seed * 7919 + 17));
+  return testkit::RenderText(t);
+}
+
 TEST_F(OcrCameraScenesTest, EveryRowReadsItsText) {
   AddonReader& reader = Reader();
   const Row rows[] = {
@@ -118,19 +131,12 @@ TEST_F(OcrCameraScenesTest, EveryRowReadsItsText) {
     const Kind& k = *row.kind;
     Set(k.on);
     if (k.on2 != nullptr) Set(k.on2);
-    testkit::TextOptions t;
-    t.manifest = OCR_MANIFEST;
-    t.table = k.table;
-    std::string expected;
+    std::string text, expected;
     for (const char* line : k.lines) {
-      t.text += (t.text.empty() ? "" : "\n") + std::string(line);
+      text += (text.empty() ? "" : "\n") + std::string(line);
       expected += line;
     }
-    t.height = row.height;
-    t.pitch = 1.0;
-    const testkit::Condition condition{"row", row.blur, row.noise, row.angle, row.tilt};
-    testkit::CameraLook(t.scene, condition, static_cast<std::uint32_t>(row.seed * 7919 + 17));
-    const testkit::TextScene s = testkit::RenderText(t);
+    const testkit::TextScene s = RowFrame(k, text, row);
     ASSERT_TRUE(s.ok) << s.error;
     const std::vector<AddonReader::Read>& reads = reader.Decode(s.frame);
     const std::string what = std::string(k.name) + " " + std::to_string(row.height) + " px, blur " +
@@ -230,15 +236,7 @@ TEST_F(OcrCameraScenesTest, G2SlotGivesNoWrongLabel) {
   for (const Row& row : rows) {
     const Kind& k = *row.kind;
     Set(k.on);
-    testkit::TextOptions t;
-    t.manifest = OCR_MANIFEST;
-    t.table = k.table;
-    t.text = k.lines[0];
-    t.height = row.height;
-    t.pitch = 1.0;
-    const testkit::Condition condition{"row", row.blur, row.noise, row.angle, row.tilt};
-    testkit::CameraLook(t.scene, condition, static_cast<std::uint32_t>(row.seed * 7919 + 17));
-    const testkit::TextScene s = testkit::RenderText(t);
+    const testkit::TextScene s = RowFrame(k, k.lines[0], row);
     ASSERT_TRUE(s.ok) << s.error;
     for (const AddonReader::Read& read : reader.Decode(s.frame)) {
       EXPECT_EQ(read.second, k.lines[0]) << k.lines[0] << " at " << row.height << " px, blur " << row.blur
@@ -319,15 +317,7 @@ TEST_F(OcrCameraScenesTest, G2FastModeReadsTheLineWholeOrNotAtAll) {
     const Kind& k = *row.kind;
     Set(k.on);
     Set(kFast);
-    testkit::TextOptions t;
-    t.manifest = OCR_MANIFEST;
-    t.table = k.table;
-    t.text = k.lines[0];
-    t.height = row.height;
-    t.pitch = 1.0;
-    const testkit::Condition condition{"row", row.blur, row.noise, row.angle, row.tilt};
-    testkit::CameraLook(t.scene, condition, static_cast<std::uint32_t>(row.seed * 7919 + 17));
-    const testkit::TextScene s = testkit::RenderText(t);
+    const testkit::TextScene s = RowFrame(k, k.lines[0], row);
     ASSERT_TRUE(s.ok) << s.error;
     const std::vector<AddonReader::Read>& reads = reader.Decode(s.frame);
     std::ostringstream what;
