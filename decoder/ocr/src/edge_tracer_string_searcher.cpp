@@ -370,26 +370,12 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   if (!ResultChecks::LooksLikeText(s.SpaceCharacter(), chosen)) return false;
   if (!ResultChecks::MarksFitTheirSize(chosen)) return false;
   if (!ResultChecks::CharactersFitTheirWidth(chosen)) return false;
-  // Text upside down still matches glyphs of a rich font a little: read every cell turned half
-  // round, and a line that reads better turned is no line of this side up.
-  {
-    fonts_.UpdateOCRG2(chosenSlot);
-    const DynamicFont& font = fonts_.ReferOCRG2(chosenSlot);
-    const bool negative = s.Negative() != (chosenSide == 1);
-    std::int64_t upright = 0, turned = 0;
-    unsigned position = 0;
-    for (unsigned i = 0; i < chosen.Count(); ++i) {
-      const CharacterAndRegionAndRange& c = chosen[i];
-      if (c.character == s.SpaceCharacter() && c.correlation == 65536) continue;
-      const Point* q = c.region.corner;
-      const Region half{{q[2], q[3], q[0], q[1]}};
-      char ch = 0;
-      int r = 0;
-      const CharacterReading::CharacterList& allowed = CharacterReading::EntryAt(s.CharacterList(), position++);
-      upright += c.correlation;
-      if (font.Start(image, negative, half, allowed, ch, r)) turned += r;
-    }
-    if (turned > upright) return false;
+  // Text upside down still matches glyphs of a rich font a little: a line that reads better turned
+  // half round is no line of this side up.
+  fonts_.UpdateOCRG2(chosenSlot);
+  if (ResultChecks::ReadsBetterTurned(image, s.Negative() != (chosenSide == 1), fonts_.ReferOCRG2(chosenSlot),
+                                      s.CharacterList(), s.SpaceCharacter(), chosen)) {
+    return false;
   }
   // 13. The label.
   const int made = ResultChecks::MakeDecodedLabel(chosenSlot, checked, chosen, label);

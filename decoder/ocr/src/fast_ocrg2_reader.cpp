@@ -4,6 +4,7 @@
 #include "ocr/document_format.h"
 #include "ocr/edge_tracer_string_searcher.h"
 #include "ocr/ocr_json.h"
+#include "ocr/result_checks.h"
 
 namespace DEC2DZarn {
 
@@ -112,6 +113,14 @@ bool FastOCRG2LineReader::Start(const GrayImage& image, const VirtualArray<const
   // may be only part of it, so a neighbour one step beyond either end gives no label.
   if (ResultChecks::MayRunOn(image, vertical, negative, gaussian ? 18 : 9, true, records_)) return false;
   if (s.CheckBarcode() && label.DataLength() >= 4 && CheckIsBarCode(vertical, negative, label.dataStack, records_)) {
+    return false;
+  }
+  // The shapes the edge-tracer search refuses: marks and symbols only, a '*' or '+' as tall as the
+  // letters, a bracket as wide as them or alone, pieces of one outline read apart, and a line that
+  // reads better turned half round.
+  if (!ResultChecks::LooksLikeText(s.SpaceCharacter(), records_) || !ResultChecks::MarksFitTheirSize(records_) ||
+      !ResultChecks::CharactersFitTheirWidth(records_) ||
+      ResultChecks::ReadsBetterTurned(image, negative, reader_.SlotFont(slot), s.CharacterList(), records_)) {
     return false;
   }
   if (s.EnableFormatList() && !document_format::CheckFormat(s.FormatList(), label.dataStack)) return false;

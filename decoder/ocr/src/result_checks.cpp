@@ -1,5 +1,7 @@
 #include "ocr/result_checks.h"
 
+#include "ocr/outline_signal.h"
+
 namespace DEC2DZarn {
 
 namespace {
@@ -92,6 +94,179 @@ bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool 
   return ink > 2 * aside;
 }
 
+// What the shape checks see of one read character: its code and its extent along and across the
+// line, in one unit for the whole reading.
+struct Shape {
+  char character;
+  std::int64_t alongFirst, alongLast, acrossFirst, acrossLast;
+  std::int64_t Width() const { return alongLast - alongFirst; }
+  std::int64_t Height() const { return acrossLast - acrossFirst; }
+};
+
+// The edge-tracer search's cells: their ranges are taken along and across the line already.
+class CellShapes {
+ public:
+  explicit CellShapes(const ResultChecks::Reading& cells) : cells_(cells) {}
+  unsigned Count() const { return cells_.Count(); }
+  static constexpr std::int64_t kSlack = 0;
+  Shape operator[](unsigned i) const {
+    const Cell& c = cells_[i];
+    return Shape{c.character, c.along.first, c.along.last, c.across.first, c.across.last};
+  }
+
+ private:
+  const ResultChecks::Reading& cells_;
+};
+
+// The fast reader's records, their corners pixels of the frame: the midpoints of their sides
+// projected on the line's direction (the sum of the records' top and bottom sides, so a line at any
+// angle), in 1/256 pixel.
+class RecordShapes {
+ public:
+  explicit RecordShapes(const StackInterface<CharacterOptionalData>& records) : records_(records) {
+    for (unsigned i = 0; i < records.Count(); ++i) {
+      const Point* c = records[i].corners;
+      ux_ += static_cast<std::int64_t>(c[1].x) - c[0].x + c[2].x - c[3].x;
+      uy_ += static_cast<std::int64_t>(c[1].y) - c[0].y + c[2].y - c[3].y;
+    }
+    length_ = OcrSquareRoot(ux_ * ux_ + uy_ * uy_);
+    if (length_ == 0) {
+      ux_ = length_ = 1;
+      uy_ = 0;
+    }
+  }
+  unsigned Count() const { return records_.Count(); }
+  // Corners rounded to whole pixels: an extent may be a pixel off either way.
+  static constexpr std::int64_t kSlack = 256;
+  Shape operator[](unsigned i) const {
+    const CharacterOptionalData& r = records_[i];
+    Shape s{r.character, 0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+      // Twice the side's midpoint; 128 of it is 1/256 pixel of the midpoint.
+      const std::int64_t mx = static_cast<std::int64_t>(r.corners[k].x) + r.corners[(k + 1) & 3].x;
+      const std::int64_t my = static_cast<std::int64_t>(r.corners[k].y) + r.corners[(k + 1) & 3].y;
+      const std::int64_t along = (mx * ux_ + my * uy_) * 128 / length_;
+      const std::int64_t across = (my * ux_ - mx * uy_) * 128 / length_;
+      if (k == 0 || along < s.alongFirst) s.alongFirst = along;
+      if (k == 0 || along > s.alongLast) s.alongLast = along;
+      if (k == 0 || across < s.acrossFirst) s.acrossFirst = across;
+      if (k == 0 || across > s.acrossLast) s.acrossLast = across;
+    }
+    return s;
+  }
+
+ private:
+  const StackInterface<CharacterOptionalData>& records_;
+  std::int64_t ux_ = 0, uy_ = 0, length_ = 1;
+};
+
+bool IsLetterOrDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+template <class Shapes>
+bool LooksLikeTextOf(char space, const Shapes& cells) {
+  unsigned text = 0, other = 0;
+  for (unsigned i = 0; i < cells.Count(); ++i) {
+    const char c = cells[i].character;
+    if (c == space) continue;
+    (IsLetterOrDigit(c) ? text : other) += 1;
+  }
+  return text > 0 && text >= other;
+}
+
+template <class Shapes>
+bool MarksFitTheirSizeOf(const Shapes& cells) {
+  std::int64_t sum = 0, count = 0;
+  for (unsigned i = 0; i < cells.Count(); ++i) {
+    const Shape s = cells[i];
+    if (IsLetterOrDigit(s.character)) {
+      sum += s.Height();
+      ++count;
+    }
+  }
+  if (count == 0) return true;
+  for (unsigned i = 0; i < cells.Count(); ++i) {
+    const Shape s = cells[i];
+    if ((s.character == '*' || s.character == '+') && 6 * count * s.Height() >= 5 * sum) return false;
+  }
+  return true;
+}
+
+template <class Shapes>
+bool CharactersFitTheirWidthOf(const Shapes& cells) {
+  const unsigned n = cells.Count();
+  std::int64_t sum = 0, count = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const Shape s = cells[i];
+    const char c = s.character;
+    if ((c >= '0' && c <= '9' && c != '1') || (c >= 'A' && c <= 'Z' && c != 'I')) {
+      sum += s.Width();
+      ++count;
+    }
+  }
+  std::int64_t tallest = 0;
+  for (unsigned i = 0; i < n; ++i) tallest = cells[i].Height() > tallest ? cells[i].Height() : tallest;
+  // The gaps between neighbours, for the median (a few dozen cells at most: sorted in place).
+  std::int64_t gaps[64];
+  unsigned gapCount = 0;
+  for (unsigned i = 0; i + 1 < n && gapCount < 64; ++i) gaps[gapCount++] = cells[i + 1].alongFirst - cells[i].alongLast;
+  for (unsigned i = 1; i < gapCount; ++i) {
+    const std::int64_t g = gaps[i];
+    unsigned k = i;
+    for (; k > 0 && gaps[k - 1] > g; --k) gaps[k] = gaps[k - 1];
+    gaps[k] = g;
+  }
+  const std::int64_t medianGap = gapCount > 0 ? gaps[gapCount / 2] : 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const Shape s = cells[i];
+    const char c = s.character;
+    const std::int64_t w = s.Width(), h = s.Height();
+    // The extents as wide and as narrow as their measure allows, for the tests of either kind.
+    const std::int64_t slack = Shapes::kSlack, wide = w - slack, tall = h + slack, thin = w + slack, low = h - slack;
+    const std::int64_t gapBefore = i > 0 ? s.alongFirst - cells[i - 1].alongLast : 0;
+    const std::int64_t gapAfter = i + 1 < n ? cells[i + 1].alongFirst - s.alongLast : 0;
+    // A bracket as wide as the letters beside it: a misread E, K or C.
+    if ((c == '(' || c == ')') && count > 0 && 4 * count * w >= 3 * sum) return false;
+    // A hyphen wider than the letters are tall: a bar or an edge.
+    if (c == '-' && w > tallest) return false;
+    const bool stroke = c == '1' || c == 'I';
+    // Two characters against each other: pieces of one outline read apart.
+    if (i + 1 < n && gapAfter <= 0) return false;
+    // A stroke two thirds as wide as it is tall: a misread mark or a label's edge.
+    if (stroke && 3 * wide > 2 * tall) return false;
+    // A stroke or a piece under half the mean width against its neighbour where the others stand
+    // apart: the stem or the arms of an E read apart from the rest.
+    if (stroke || (count > 0 && 2 * count * w < sum)) {
+      auto close = [medianGap](std::int64_t gap) { return gap <= 0 || 3 * gap < medianGap; };
+      if (i > 0 && close(gapBefore)) return false;
+      if (i + 1 < n && close(gapAfter)) return false;
+    }
+    // A letter or digit wider than tall (M and W aside; the narrow ones from 9/10 of it): two
+    // characters read as one.
+    const bool narrow = (c >= '0' && c <= '9') || c == 'E' || c == 'F' || c == 'J' || c == 'L';
+    const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+    if (narrow && 10 * wide > 9 * tall) return false;
+    if (letterOrDigit && c != 'M' && c != 'W' && 5 * wide > 6 * tall) return false;
+    // And none but 1, I and J under 7/20 of it: a piece of a character or a bar.
+    if (letterOrDigit && !stroke && c != 'J' && 20 * thin < 7 * low) return false;
+  }
+  // Brackets in pairs, each opened before it is closed: a lone one is a misread letter or edge.
+  int open = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    if (cells[i].character == '(') ++open;
+    if (cells[i].character == ')' && --open < 0) return false;
+  }
+  return open == 0;
+}
+
+// One cell read turned half round: its region with the corners swapped across, from the bottom
+// right. False when the font matches nothing there.
+bool ReadTurned(const GrayImage& image, bool negative, const DynamicFont& font,
+                const CharacterReading::CharacterList& allowed, const Point* q, int& correlation) {
+  const Region turned{{q[2], q[3], q[0], q[1]}};
+  char ch = 0;
+  return font.Start(image, negative, turned, allowed, ch, correlation);
+}
+
 }  // namespace
 
 int ResultChecks::CheckResult(const CharacterReading::LengthChecker& length, bool enableFormatList,
@@ -127,93 +302,57 @@ bool ResultChecks::CheckCharacterWidth(const Reading& reading) {
 }
 
 bool ResultChecks::LooksLikeText(char space, const Reading& reading) {
-  unsigned text = 0, other = 0;
-  for (unsigned i = 0; i < reading.Count(); ++i) {
-    const char c = reading[i].character;
-    if (c == space) continue;
-    const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    (alphanumeric ? text : other) += 1;
-  }
-  return text > 0 && text >= other;
+  return LooksLikeTextOf(space, CellShapes(reading));
 }
 
-bool ResultChecks::MarksFitTheirSize(const Reading& reading) {
-  std::int64_t sum = 0, count = 0;
-  for (unsigned i = 0; i < reading.Count(); ++i) {
-    const char c = reading[i].character;
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-      sum += HeightOf(reading[i]);
-      ++count;
-    }
-  }
-  if (count == 0) return true;
-  for (unsigned i = 0; i < reading.Count(); ++i) {
-    const char c = reading[i].character;
-    if ((c == '*' || c == '+') && 6 * count * HeightOf(reading[i]) >= 5 * sum) return false;
-  }
-  return true;
+bool ResultChecks::LooksLikeText(char space, const StackInterface<CharacterOptionalData>& records) {
+  return LooksLikeTextOf(space, RecordShapes(records));
+}
+
+bool ResultChecks::MarksFitTheirSize(const Reading& reading) { return MarksFitTheirSizeOf(CellShapes(reading)); }
+
+bool ResultChecks::MarksFitTheirSize(const StackInterface<CharacterOptionalData>& records) {
+  return MarksFitTheirSizeOf(RecordShapes(records));
 }
 
 bool ResultChecks::CharactersFitTheirWidth(const Reading& reading) {
-  const unsigned n = reading.Count();
-  std::int64_t sum = 0, count = 0;
-  for (unsigned i = 0; i < n; ++i) {
-    const char c = reading[i].character;
-    if ((c >= '0' && c <= '9' && c != '1') || (c >= 'A' && c <= 'Z' && c != 'I')) {
-      sum += WidthOf(reading[i]);
-      ++count;
+  return CharactersFitTheirWidthOf(CellShapes(reading));
+}
+
+bool ResultChecks::CharactersFitTheirWidth(const StackInterface<CharacterOptionalData>& records) {
+  return CharactersFitTheirWidthOf(RecordShapes(records));
+}
+
+bool ResultChecks::ReadsBetterTurned(const GrayImage& image, bool negative, const DynamicFont& font,
+                                     const CharacterReading::CharacterLists& allowed, char space,
+                                     const Reading& reading) {
+  std::int64_t upright = 0, turned = 0;
+  unsigned position = 0;
+  for (unsigned i = 0; i < reading.Count(); ++i) {
+    const Cell& c = reading[i];
+    if (c.character == space && c.correlation == 65536) continue;  // put between lines
+    upright += c.correlation;
+    int r = 0;
+    if (ReadTurned(image, negative, font, CharacterReading::EntryAt(allowed, position++), c.region.corner, r)) {
+      turned += r;
     }
   }
-  std::int64_t tallest = 0;
-  for (unsigned i = 0; i < n; ++i) tallest = HeightOf(reading[i]) > tallest ? HeightOf(reading[i]) : tallest;
-  // The gaps between neighbours, for the median (a few dozen cells at most: sorted in place).
-  std::int64_t gaps[64];
-  unsigned gapCount = 0;
-  for (unsigned i = 0; i + 1 < n && gapCount < 64; ++i) {
-    gaps[gapCount++] = static_cast<std::int64_t>(reading[i + 1].along.first) - reading[i].along.last;
+  return turned > upright;
+}
+
+bool ResultChecks::ReadsBetterTurned(const GrayImage& image, bool negative, const DynamicFont& font,
+                                     const CharacterReading::CharacterLists& allowed,
+                                     const StackInterface<CharacterOptionalData>& records) {
+  std::int64_t upright = 0, turned = 0;
+  for (unsigned i = 0; i < records.Count(); ++i) {
+    const CharacterOptionalData& d = records[i];
+    Point q[4];
+    for (int k = 0; k < 4; ++k) q[k] = Point{d.corners[k].x * 256, d.corners[k].y * 256};
+    upright += d.correlation;
+    int r = 0;
+    if (ReadTurned(image, negative, font, CharacterReading::EntryAt(allowed, i), q, r)) turned += r;
   }
-  for (unsigned i = 1; i < gapCount; ++i) {
-    const std::int64_t g = gaps[i];
-    unsigned k = i;
-    for (; k > 0 && gaps[k - 1] > g; --k) gaps[k] = gaps[k - 1];
-    gaps[k] = g;
-  }
-  const std::int64_t medianGap = gapCount > 0 ? gaps[gapCount / 2] : 0;
-  for (unsigned i = 0; i < n; ++i) {
-    const char c = reading[i].character;
-    const std::int64_t w = WidthOf(reading[i]), h = HeightOf(reading[i]);
-    // A bracket as wide as the letters beside it: a misread E, K or C.
-    if ((c == '(' || c == ')') && count > 0 && 4 * count * w >= 3 * sum) return false;
-    // A hyphen wider than the letters are tall: a bar or an edge.
-    if (c == '-' && w > tallest) return false;
-    const bool stroke = c == '1' || c == 'I';
-    // Two characters against each other: pieces of one outline read apart.
-    if (i + 1 < n && static_cast<std::int64_t>(reading[i + 1].along.first) - reading[i].along.last <= 0) return false;
-    // A stroke two thirds as wide as it is tall: a misread mark or a label's edge.
-    if (stroke && 3 * w > 2 * h) return false;
-    // A stroke or a piece under half the mean width against its neighbour where the others stand
-    // apart: the stem or the arms of an E read apart from the rest.
-    if (stroke || (count > 0 && 2 * count * w < sum)) {
-      auto close = [medianGap](std::int64_t gap) { return gap <= 0 || 3 * gap < medianGap; };
-      if (i > 0 && close(static_cast<std::int64_t>(reading[i].along.first) - reading[i - 1].along.last)) return false;
-      if (i + 1 < n && close(static_cast<std::int64_t>(reading[i + 1].along.first) - reading[i].along.last)) return false;
-    }
-    // A letter or digit wider than tall (M and W aside; the narrow ones from 9/10 of it): two
-    // characters read as one.
-    const bool narrow = (c >= '0' && c <= '9') || c == 'E' || c == 'F' || c == 'J' || c == 'L';
-    const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-    if (narrow && 10 * w > 9 * h) return false;
-    if (letterOrDigit && c != 'M' && c != 'W' && 5 * w > 6 * h) return false;
-    // And none but 1, I and J under 7/20 of it: a piece of a character or a bar.
-    if (letterOrDigit && !stroke && c != 'J' && 20 * w < 7 * h) return false;
-  }
-  // Brackets in pairs, each opened before it is closed: a lone one is a misread letter or edge.
-  int open = 0;
-  for (unsigned i = 0; i < n; ++i) {
-    if (reading[i].character == '(') ++open;
-    if (reading[i].character == ')' && --open < 0) return false;
-  }
-  return open == 0;
+  return turned > upright;
 }
 
 bool ResultChecks::CheckIsBarCode(bool vertical, bool fromOtherPolarity, const Reading& reading) {

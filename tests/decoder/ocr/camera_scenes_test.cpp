@@ -331,6 +331,49 @@ TEST_F(OcrCameraScenesTest, G2FastModeReadsTheLineWholeOrNotAtAll) {
     Set(k.off);
   }
 }
+
+// The fast reader of the first OCR G2 slot refuses the shapes the edge-tracer search refuses. Frames
+// of the read-rate grid it labelled wrongly: an E read as '(' ("H(2024TAX81", "KP3456(F", also turned
+// 30 and 45 degrees), a blurred or small 8 or 0 as '*', '+' or '@' as tall as the digits
+// ("40063*13", "4006)+1)"), and lines upside down ("L8XV11Z0Z3H", "KL8C9001"). Each now gives no
+// label or the right one; frames tilted 35 degrees, whose letters stand wide in their cells, still read.
+TEST_F(OcrCameraScenesTest, G2FastModeGivesNoWrongLabel) {
+  AddonReader& reader = Reader();
+  const char* const kFast = R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":true}}})";
+  const char* const kEdgeTracer = R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":false}}})";
+  // The grid's payloads, frame k printing the (k % 3)-th.
+  const char* const kPayloads[] = {"HE2024TAX81", "KP3456EF", "40063813"};
+  enum Condition { kBase = 0, kBlur15 = 2, kRot30 = 7, kRot45 = 8, kRot180 = 11, kTilt35 = 13 };
+  const struct {
+    double height;
+    int condition;
+    int k;
+    bool reads;  // true: exactly the printed line; false: that or no label
+  } frames[] = {
+      {10, kBase, 0, false},   {10, kBase, 1, false},   {17, kBlur15, 4, false}, {10, kRot30, 4, false},
+      {10, kRot45, 4, false},  {10, kRot45, 0, false},  {8, kBase, 2, false},    {8, kBase, 4, false},
+      {10, kBlur15, 4, false}, {12, kBlur15, 2, false}, {14, kBlur15, 2, false}, {10, kTilt35, 5, false},
+      {10, kRot180, 0, false}, {12, kRot180, 1, false}, {14, kRot180, 0, false}, {17, kRot180, 2, false},
+      {14, kTilt35, 1, true},  {14, kTilt35, 2, true},  {14, kTilt35, 4, true},  {12, kBase, 2, true},
+  };
+  const Kind kLine{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})", "OCR_B", {}};
+  for (const auto& f : frames) {
+    Set(kLine.on);
+    Set(kFast);
+    const std::string text = kPayloads[f.k % 3];
+    const testkit::TextScene s = GridFrame(kLine, text, f.height, f.condition, f.k);
+    ASSERT_TRUE(s.ok) << s.error;
+    const std::vector<AddonReader::Read>& reads = reader.Decode(s.frame);
+    std::ostringstream what;
+    what << text << " (fast) at " << f.height << " px, condition " << f.condition << ", frame " << f.k;
+    if (f.reads) {
+      EXPECT_EQ(reads.size(), 1u) << what.str();
+    }
+    for (const AddonReader::Read& read : reads) EXPECT_EQ(read.second, text) << what.str();
+    Set(kEdgeTracer);
+    Set(kLine.off);
+  }
+}
 }  // namespace
 }  // namespace camera_scenes_test
 }  // namespace DEC2DZarn

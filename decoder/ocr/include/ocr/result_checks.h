@@ -39,6 +39,21 @@ class ResultChecks : public StringSearcherRecords {
   // ')'. An E or K read as '(' at a few pixels, an E's stem read apart from its arms, a label's
   // edge read as I, two letters read as one or a bar read as U are not.
   static bool CharactersFitTheirWidth(const Reading& reading);
+  // The same three checks on the fast reader's records, their extents taken along and across the
+  // line the records' own sides run along (any angle).
+  static bool LooksLikeText(char space, const StackInterface<CharacterOptionalData>& records);
+  static bool MarksFitTheirSize(const StackInterface<CharacterOptionalData>& records);
+  static bool CharactersFitTheirWidth(const StackInterface<CharacterOptionalData>& records);
+  // Whether the characters read better turned half round: every cell but the inserted spaces read
+  // again turned with the slot's font and its position's allowed characters, the correlations
+  // summed against those they were read with. Text upside down still matches glyphs of a rich
+  // font a little at every cell. negative: light characters on a dark ground.
+  static bool ReadsBetterTurned(const GrayImage& image, bool negative, const DynamicFont& font,
+                                const CharacterReading::CharacterLists& allowed, char space, const Reading& reading);
+  // The same for the fast reader's records (pixel corners; no spaces among them).
+  static bool ReadsBetterTurned(const GrayImage& image, bool negative, const DynamicFont& font,
+                                const CharacterReading::CharacterLists& allowed,
+                                const StackInterface<CharacterOptionalData>& records);
   // The label of a checked reading: identifier 59 + slot, the characters as data, corners and
   // quality cleared. checked: CheckResult's value; 0 writes nothing.
   static int MakeDecodedLabel(int slot, int checked, const Reading& reading, DecodedLabel& label);

@@ -90,6 +90,8 @@ class StringReader {
   VirtualArray<const Doubt> Doubts() const { return VirtualArray<const Doubt>{doubts_, doubtCount_}; }
   // The font a candidate's index names (null when the add-on does not carry it).
   const CharacterFont* FontOf(unsigned font) const { return fonts_.Font(font); }
+  // A slot's dynamic font as the last StartForOCRG2 of that slot filled it.
+  const DynamicFont& SlotFont(int slot) const { return fonts_.ReferOCRG2(slot); }
 
   static bool IsSupportUnknown(const zarn_configuration::string_t<64>& text);
   static bool GetSampleSize(const CharacterFont& font, char character, std::int32_t& size);
