@@ -2,7 +2,7 @@
 // sets of linear, retail and DataBar codes and the false-positive sets) at 0, 90 and 180 degrees with
 // the OCR kinds switched on and prints every OCR label found, then the count of labels and decodes.
 // SETTINGS: "lines" (OCR-B and OCR-A lines, alphanumeric kinds), "all" (every OCR kind, ocr_corpus.h)
-// or a command frame's body. None of these photographs holds a printed text line, so every OCR label is false.
+// or a command frame's body; several are applied in order (`all '"code":{"ocrg2":{...}}'`). None of these photographs holds a printed text line, so every OCR label is false.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,17 +15,19 @@
 #include "tools/decode_reader.h"
 
 int main(int argc, char** argv) {
-  const std::string which = argc > 1 ? argv[1] : "lines";
   const char* env = std::getenv("READERD_TESTDATA");
   const std::string root = std::string(env != nullptr ? env : "../shared/testdata") + "/corpus/";
   readerd_decode::DecodeReader reader;
   std::vector<std::string> commands;
-  if (which == "lines") {
-    commands.assign(std::begin(ocrcorpus::kLines), std::end(ocrcorpus::kLines));
-  } else if (which == "all") {
-    commands.assign(std::begin(ocrcorpus::kAll), std::end(ocrcorpus::kAll));
-  } else {
-    commands.push_back("set " + which);
+  for (int a = 1; a < (argc > 1 ? argc : 2); ++a) {
+    const std::string which = argc > 1 ? argv[a] : "lines";
+    if (which == "lines") {
+      commands.insert(commands.end(), std::begin(ocrcorpus::kLines), std::end(ocrcorpus::kLines));
+    } else if (which == "all") {
+      commands.insert(commands.end(), std::begin(ocrcorpus::kAll), std::end(ocrcorpus::kAll));
+    } else {
+      commands.push_back("set " + which);
+    }
   }
   for (const std::string& c : commands) {
     if (reader.Command(c).find('\x15') != std::string::npos) {
