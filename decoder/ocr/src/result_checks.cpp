@@ -29,26 +29,60 @@ Box BoxOf(const Point* c) {
 
 std::int64_t Clamp(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// Whether the place one step (dx, dy) beside cell c, or the gap up to the cell, holds ink of the
-// cell's own contrast: a stroke's worth where the place reaches past the seen part of the frame;
-// inside it only with insideToo, and then a character's worth.
-bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool insideToo, const Box& cell,
+// A point in 1/16 pixel.
+struct Sub {
+  std::int64_t x, y;
+};
+
+// The pixels inside the convex quadrilateral q (corners in order, 1/16 pixel) that hold ink of the
+// given contrast, the walk clipped to the image.
+std::int64_t InkInside(const GrayImage& image, bool negative, int middle, const Sub* q) {
+  const std::int64_t w = image.width, h = image.height;
+  std::int64_t x0 = q[0].x, y0 = q[0].y, x1 = q[0].x, y1 = q[0].y;
+  for (int k = 1; k < 4; ++k) {
+    x0 = q[k].x < x0 ? q[k].x : x0;
+    y0 = q[k].y < y0 ? q[k].y : y0;
+    x1 = q[k].x > x1 ? q[k].x : x1;
+    y1 = q[k].y > y1 ? q[k].y : y1;
+  }
+  // Whole pixels whose centres may lie inside, clipped to the frame.
+  x0 = Clamp((x0 + 15) >> 4, 0, w - 1);
+  y0 = Clamp((y0 + 15) >> 4, 0, h - 1);
+  x1 = Clamp(x1 >> 4, -1, w - 1);
+  y1 = Clamp(y1 >> 4, -1, h - 1);
+  // The quadrilateral's turn: the sign every inside point shares against each side.
+  std::int64_t area = 0;
+  for (int k = 0; k < 4; ++k) area += q[k].x * q[(k + 1) & 3].y - q[(k + 1) & 3].x * q[k].y;
+  const std::int64_t turn = area < 0 ? -1 : 1;
+  std::int64_t ink = 0;
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    for (std::int64_t x = x0; x <= x1; ++x) {
+      bool in = true;
+      for (int k = 0; k < 4 && in; ++k) {
+        const Sub& a = q[k];
+        const Sub& b = q[(k + 1) & 3];
+        in = turn * ((b.x - a.x) * (16 * y - a.y) - (b.y - a.y) * (16 * x - a.x)) >= 0;
+      }
+      if (!in) continue;
+      const int v = *image.At(static_cast<int>(x), static_cast<int>(y));
+      if (negative ? v > middle : v < middle) ++ink;
+    }
+  }
+  return ink;
+}
+
+// Whether the place one step (dx, dy) beside a cell (corners c in pixels, in reading order), or the
+// gap up to the cell, holds ink of the cell's own contrast: a stroke's worth where the place reaches
+// past the seen part of the frame; inside it only with insideToo, and then a character's worth. The
+// place and the strips beside it are taken along the cell's own sides, so a line at any angle.
+bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool insideToo, const Point* c,
                std::int64_t dx, std::int64_t dy) {
   const std::int64_t w = image.width, h = image.height;
-  Box place{cell.x0 + dx, cell.y0 + dy, cell.x1 + dx, cell.y1 + dy};
+  const Box cell = BoxOf(c);
+  const Box place{cell.x0 + dx, cell.y0 + dy, cell.x1 + dx, cell.y1 + dy};
   const bool inside =
       place.x0 >= margin && place.y0 >= margin && place.x1 <= w - 1 - margin && place.y1 <= h - 1 - margin;
   if (inside && !insideToo) return false;  // a character there would have been seen whole
-  // The place and the gap before it, up to the cell.
-  const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-  if (alongX) {
-    if (dx < 0) place.x1 = cell.x0 - 1;
-    if (dx > 0) place.x0 = cell.x1 + 1;
-  } else {
-    if (dy < 0) place.y1 = cell.y0 - 1;
-    if (dy > 0) place.y0 = cell.y1 + 1;
-  }
-  if (place.x1 < 0 || place.y1 < 0 || place.x0 > w - 1 || place.y0 > h - 1) return false;
   // Ink and paper of the cell itself.
   const std::int64_t cx0 = Clamp(cell.x0, 0, w - 1), cx1 = Clamp(cell.x1, 0, w - 1);
   const std::int64_t cy0 = Clamp(cell.y0, 0, h - 1), cy1 = Clamp(cell.y1, 0, h - 1);
@@ -62,35 +96,37 @@ bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool 
   }
   if (lightest <= darkest) return false;
   const int middle = (darkest + lightest) / 2;
-  auto inkIn = [&](Box b) {
-    const std::int64_t x0 = Clamp(b.x0, 0, w - 1), x1 = Clamp(b.x1, 0, w - 1);
-    const std::int64_t y0 = Clamp(b.y0, 0, h - 1), y1 = Clamp(b.y1, 0, h - 1);
-    if (b.x1 < 0 || b.y1 < 0 || b.x0 > w - 1 || b.y0 > h - 1 || x0 > x1 || y0 > y1) return std::int64_t{0};
-    std::int64_t ink = 0;
-    for (std::int64_t y = y0; y <= y1; ++y) {
-      for (std::int64_t x = x0; x <= x1; ++x) {
-        const int v = *image.At(static_cast<int>(x), static_cast<int>(y));
-        if (negative ? v > middle : v < middle) ++ink;
-      }
-    }
-    return ink;
-  };
+  // The cell's side that faces the step, a pixel off the cell, and the same side one step on.
+  const std::int64_t ux = static_cast<std::int64_t>(c[1].x) - c[0].x + c[2].x - c[3].x;
+  const std::int64_t uy = static_cast<std::int64_t>(c[1].y) - c[0].y + c[2].y - c[3].y;
+  const bool forward = ux * dx + uy * dy >= 0;
+  const Point& top = forward ? c[1] : c[0];
+  const Point& bottom = forward ? c[2] : c[3];
+  const std::int64_t step = OcrSquareRoot(dx * dx + dy * dy);
+  if (step == 0) return false;
+  const std::int64_t ox = 16 * dx / step, oy = 16 * dy / step;
+  const Sub a{16 * top.x + ox, 16 * top.y + oy}, d{16 * bottom.x + ox, 16 * bottom.y + oy};
+  const Sub b{16 * (top.x + dx), 16 * (top.y + dy)}, e{16 * (bottom.x + dx), 16 * (bottom.y + dy)};
+  const Sub near[4] = {a, b, e, d};
   // A stroke's worth: half the cell's height across the line; a character's: ink a full height
   // tall, as a stem is, and more.
-  const std::int64_t size = (alongX ? cell.y1 - cell.y0 : cell.x1 - cell.x0) + 1;
-  const std::int64_t ink = inkIn(place);
+  const std::int64_t vx = (static_cast<std::int64_t>(c[3].x) - c[0].x + c[2].x - c[1].x) / 2;
+  const std::int64_t vy = (static_cast<std::int64_t>(c[3].y) - c[0].y + c[2].y - c[1].y) / 2;
+  const std::int64_t height = OcrSquareRoot(vx * vx + vy * vy);
+  const std::int64_t size = height + 1;
+  const std::int64_t ink = InkInside(image, negative, middle, near);
   const std::int64_t least = inside ? size : size / 2;
   if (ink < (least > 1 ? least : 1)) return false;
   // Dark ground a cell's height above and below as well is where the label ends, not a character.
   // Inside the frame the label's own margin may be narrow: a strip a quarter of a height deep on
   // either side, its ink counted four times, tells ground that runs on from a character.
   const std::int64_t depth = inside ? (size / 4 > 1 ? size / 4 : 1) : size;
-  const Box before = alongX ? Box{place.x0, place.y0 - depth, place.x1, place.y0 - 1}
-                            : Box{place.x0 - depth, place.y0, place.x0 - 1, place.y1};
-  const Box after = alongX ? Box{place.x0, place.y1 + 1, place.x1, place.y1 + depth}
-                           : Box{place.x1 + 1, place.y0, place.x1 + depth, place.y1};
-  const std::int64_t above = inkIn(before), below = inkIn(after);
-  const std::int64_t aside = (above > below ? above : below) * (size / depth);
+  const std::int64_t sx = height > 0 ? 16 * vx * depth / height : 0, sy = height > 0 ? 16 * vy * depth / height : 0;
+  const Sub above[4] = {Sub{a.x - sx, a.y - sy}, Sub{b.x - sx, b.y - sy}, b, a};
+  const Sub below[4] = {d, e, Sub{e.x + sx, e.y + sy}, Sub{d.x + sx, d.y + sy}};
+  const std::int64_t inkAbove = InkInside(image, negative, middle, above);
+  const std::int64_t inkBelow = InkInside(image, negative, middle, below);
+  const std::int64_t aside = (inkAbove > inkBelow ? inkAbove : inkBelow) * (size / depth);
   return ink > 2 * aside;
 }
 
@@ -502,9 +538,9 @@ bool ResultChecks::MayRunOn(const GrayImage& image, bool vertical, bool negative
     dx = -dx;
     dy = -dy;
   }
-  if (InkBeside(image, negative, margin, insideFrame, BoxOf(characters[0].corners), dx, dy)) return true;
+  if (InkBeside(image, negative, margin, insideFrame, characters[0].corners, dx, dy)) return true;
   step(n >= 2 ? n - 2 : 0, n - 1, dx, dy);
-  return InkBeside(image, negative, margin, insideFrame, BoxOf(characters[n - 1].corners), dx, dy);
+  return InkBeside(image, negative, margin, insideFrame, characters[n - 1].corners, dx, dy);
 }
 
 }  // namespace DEC2DZarn

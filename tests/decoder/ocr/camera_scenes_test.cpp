@@ -335,8 +335,10 @@ TEST_F(OcrCameraScenesTest, G2FastModeReadsTheLineWholeOrNotAtAll) {
 // The fast reader of the first OCR G2 slot refuses the shapes the edge-tracer search refuses. Frames
 // of the read-rate grid it labelled wrongly: an E read as '(' ("H(2024TAX81", "KP3456(F", also turned
 // 30 and 45 degrees), a blurred or small 8 or 0 as '*', '+' or '@' as tall as the digits
-// ("40063*13", "4006)+1)"), and lines upside down ("L8XV11Z0Z3H", "KL8C9001"). Each now gives no
-// label or the right one; frames tilted 35 degrees, whose letters stand wide in their cells, still read.
+// ("40063*13", "4006)+1)"), lines upside down ("L8XV11Z0Z3H", "KL8C9001"), and a line turned 45
+// degrees whose search stopped after its fourth character ("KP34": the 5 one step on, between the 4
+// and the 6 diagonally, is no label's edge). Each now gives no label or the right one; frames
+// tilted 35 degrees, whose letters stand wide in their cells, still read.
 TEST_F(OcrCameraScenesTest, G2FastModeGivesNoWrongLabel) {
   AddonReader& reader = Reader();
   const char* const kFast = R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":true}}})";
@@ -354,6 +356,7 @@ TEST_F(OcrCameraScenesTest, G2FastModeGivesNoWrongLabel) {
       {10, kRot45, 4, false},  {10, kRot45, 0, false},  {8, kBase, 2, false},    {8, kBase, 4, false},
       {10, kBlur15, 4, false}, {12, kBlur15, 2, false}, {14, kBlur15, 2, false}, {10, kTilt35, 5, false},
       {10, kRot180, 0, false}, {12, kRot180, 1, false}, {14, kRot180, 0, false}, {17, kRot180, 2, false},
+      {12, kRot45, 1, false},
       {14, kTilt35, 1, true},  {14, kTilt35, 2, true},  {14, kTilt35, 4, true},  {12, kBase, 2, true},
   };
   const Kind kLine{"OCR G2 slot 1", R"("read":{"ocrg2_1":true})", nullptr, R"("read":{"ocrg2_1":false})", "OCR_B", {}};

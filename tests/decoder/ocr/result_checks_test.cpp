@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,6 +36,36 @@ Reading Cells(Cell* storage, const std::vector<Bar>& bars) {
   }
   return s;
 }
+
+// The fast reader's records of the same cells: pixel corners of the line drawn `scale` times as
+// large and turned `degrees` about (300, 300), rounded to whole pixels as the reader rounds them.
+StackInterface<CharacterOptionalData> Records(CharacterOptionalData* storage, const std::vector<Bar>& bars,
+                                             double degrees, int scale) {
+  auto s = StackInterface<CharacterOptionalData>::Over(storage, 32);
+  const double c = std::cos(degrees * M_PI / 180), n = std::sin(degrees * M_PI / 180);
+  auto at = [&](double along, double across) {
+    return Point{static_cast<std::int32_t>(std::lround(300 + scale * (along * c - across * n))),
+                 static_cast<std::int32_t>(std::lround(300 + scale * (along * n + across * c)))};
+  };
+  for (const Bar& b : bars) {
+    CharacterOptionalData d{};
+    d.character = b.c;
+    d.correlation = 50000;
+    d.corners[0] = at(b.first, -b.height / 2.0);
+    d.corners[1] = at(b.last, -b.height / 2.0);
+    d.corners[2] = at(b.last, b.height / 2.0);
+    d.corners[3] = at(b.first, b.height / 2.0);
+    s.Push(d);
+  }
+  return s;
+}
+
+// The angles and scales the records of a reading are tried at: the fast reader's lines run at any
+// angle, its cells a few to tens of pixels.
+const struct {
+  double degrees;
+  int scale;
+} kTurns[] = {{0, 3}, {15, 4}, {30, 3}, {45, 4}, {90, 3}, {-60, 5}, {180, 4}};
 
 std::unique_ptr<CharacterReading::CharacterLists> Formats(const std::vector<std::string>& entries) {
   auto l = std::make_unique<CharacterReading::CharacterLists>();
@@ -93,6 +124,11 @@ TEST(ResultChecksTest, MarksTallAsTheLettersAreMisreads) {
     }
     const Reading reading = Cells(storage, bars);
     EXPECT_EQ(ResultChecks::MarksFitTheirSize(reading), c.fits) << c.characters << " marks " << c.markHeight << " px";
+    for (const auto& t : kTurns) {
+      CharacterOptionalData records[32];
+      EXPECT_EQ(ResultChecks::MarksFitTheirSize(Records(records, bars, t.degrees, t.scale)), c.fits)
+          << c.characters << " marks " << c.markHeight << " px, records turned " << t.degrees;
+    }
   }
 }
 
@@ -144,6 +180,11 @@ TEST(ResultChecksTest, CharactersFitTheirWidth) {
     Cell storage[32];
     const Reading reading = Cells(storage, c.bars);
     EXPECT_EQ(ResultChecks::CharactersFitTheirWidth(reading), c.fits) << c.name;
+    for (const auto& t : kTurns) {
+      CharacterOptionalData records[32];
+      EXPECT_EQ(ResultChecks::CharactersFitTheirWidth(Records(records, c.bars, t.degrees, t.scale)), c.fits)
+          << c.name << ", records turned " << t.degrees << " at scale " << t.scale;
+    }
   }
 }
 
@@ -327,6 +368,58 @@ TEST(ResultChecksTest, LineMayRunPastFrame) {
   }
 }
 
+
+// A line turned 45 degrees whose search stopped short: "KP34" of KP3456EF. One step past the last
+// cell read stands the 5, and the 6 a step further: taken along the frame's axes, the strip below
+// the place of the 5 held the 6 and passed for dark ground running on, a label's edge. Taken along
+// the cells' own sides the strips beside the place hold paper, at any angle.
+TEST(ResultChecksTest, LineMayRunOnAtAnyAngle) {
+  constexpr int kSize = 240;
+  struct Case {
+    double degrees;
+    int drawn;  // characters printed; the first three are read
+    bool expected;
+  };
+  const Case cases[] = {{45, 5, true}, {45, 3, false}, {-45, 5, true}, {30, 5, true}, {0, 5, true},
+                        {0, 3, false}, {135, 5, true}, {135, 3, false}};
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> pixels(kSize * kSize, 800);
+    const double ux = std::cos(c.degrees * M_PI / 180), uy = std::sin(c.degrees * M_PI / 180);
+    // Character k: a block 8 px along and 20 across (a stem and its arms, blurred together) at
+    // 16 px pitch, centred on the line through the frame's centre; its cell 12 by 20.
+    auto centre = [&](int k, double& x, double& y) {
+      x = kSize / 2 + (k - 2) * 16 * ux;
+      y = kSize / 2 + (k - 2) * 16 * uy;
+    };
+    for (int k = 0; k < c.drawn; ++k) {
+      double cx = 0, cy = 0;
+      centre(k, cx, cy);
+      for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+          const double along = (x - cx) * ux + (y - cy) * uy, across = -(x - cx) * uy + (y - cy) * ux;
+          if (std::fabs(along) <= 4 && std::fabs(across) <= 10) pixels[static_cast<unsigned>(y * kSize + x)] = 150;
+        }
+      }
+    }
+    CharacterOptionalData storage[4];
+    auto characters = StackInterface<CharacterOptionalData>::Over(storage, 4);
+    for (int k = 0; k < 3; ++k) {
+      double cx = 0, cy = 0;
+      centre(k, cx, cy);
+      CharacterOptionalData d{};
+      d.character = 'E';
+      const double corner[4][2] = {{-6, -10}, {6, -10}, {6, 10}, {-6, 10}};
+      for (int i = 0; i < 4; ++i) {
+        d.corners[i] = Point{static_cast<std::int32_t>(std::lround(cx + corner[i][0] * ux - corner[i][1] * uy)),
+                             static_cast<std::int32_t>(std::lround(cy + corner[i][0] * uy + corner[i][1] * ux))};
+      }
+      characters.Push(d);
+    }
+    const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
+    EXPECT_EQ(ResultChecks::MayRunOn(image, false, false, 9, true, characters), c.expected)
+        << c.degrees << " degrees, " << c.drawn << " printed";
+  }
+}
 }  // namespace
 }  // namespace result_checks_test
 }  // namespace DEC2DZarn
