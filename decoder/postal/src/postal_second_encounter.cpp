@@ -154,11 +154,11 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
   StackInterface<CandidatePostalData>& candidates = data->ReferCandidatePostalData(R.sideFlag);
   const unsigned n = R.beginPatternCount;
   // The candidate lines run along the middle of the tracker, the part every bar crosses; the lines
-  // averaged into them stay within its height. Five lines of a tall region over a tracker two pixels
-  // high (4 pixels a pitch, sharp) showed the tracker bars half as dark as the others, and no
-  // candidate held a regular row.
-  const unsigned tracker = R.lengths[0];
-  const unsigned lines = tracker != 0 && tracker < lineCount ? tracker : lineCount;
+  // averaged into them stay within its inner half. Three or five lines of a tall region over a
+  // tracker a few pixels high (4 pixels a pitch) showed the tracker bars far lighter than the others,
+  // and no candidate held a regular row.
+  const unsigned half = R.lengths[0] == 0 ? lineCount : std::max(1u, R.lengths[0] / 2);
+  const unsigned lines = half < lineCount ? half : lineCount;
 
   unsigned positionStorage[CommonPostalDecoderOutputData::kBars];
   StackInterface<unsigned> positions = StackInterface<unsigned>::Over(positionStorage, CommonPostalDecoderOutputData::kBars);
