@@ -158,6 +158,15 @@ bool CommonPostalDecoder::CheckRegularIntervals(const GrayImage&, const PtrLineS
   };
 
   unsigned k = 0;
+  // A run started again takes its smoothed level from its new first bar and has no gap seen yet, as
+  // the first run: the level and gap of what came before (a light speck in the quiet zone) made the
+  // new run's first gap look no lighter or narrower than the old one, and the symbol's first bars
+  // were lost.
+  bool restarted = false;
+  const auto forgetGaps = [](RegularIntervalState& s) {
+    s.referenceGapWidth = s.referenceGapLevel = kNone;
+    s.olderGapWidth = s.olderGapLevel = kNone;
+  };
   for (;;) {
     if (!it.HasNext()) {
       // No next bar: the run ends at the last one accepted.
@@ -168,6 +177,7 @@ bool CommonPostalDecoder::CheckRegularIntervals(const GrayImage&, const PtrLineS
       return k >= minBars && k > 0 && succeed(k, out->lastBar);
     }
     if (k >= CommonPostalDecoderOutputData::kBars) return false;
+    if (restarted) smoothed = Level(*it.current), restarted = false;
     const RegularIntervalState before = st;
     out->snapshots[k] = st, out->smoothedLevels[k] = smoothed, out->removedCounts[k] = removed;
     unsigned w = Width(*it.current), l = Level(*it.current);
@@ -186,8 +196,11 @@ bool CommonPostalDecoder::CheckRegularIntervals(const GrayImage&, const PtrLineS
       if (k >= minBars) return succeed(k, index - 2);
       // Too short: the run starts again at this bar.
       k = 0;
+      smoothed = l;
+      forgetGaps(st);
       if (startLimit != 0 && index > startLimit) return false;
       out->snapshots[0] = before, out->smoothedLevels[0] = smoothed, out->removedCounts[0] = removed;
+      forgetGaps(out->snapshots[0]);
     }
     if (k == 0) {
       out->firstBar = index;
@@ -222,6 +235,8 @@ bool CommonPostalDecoder::CheckRegularIntervals(const GrayImage&, const PtrLineS
         if (k >= minBars) return succeed(k, index);
         // The run starts again at the bar after the gap.
         k = 0;
+        restarted = true;
+        forgetGaps(st);
         it.current += it.step;
         if (startLimit != 0 && it.HasNext() && static_cast<unsigned>(it.Index()) > startLimit) return false;
         continue;

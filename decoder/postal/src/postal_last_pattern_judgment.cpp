@@ -166,6 +166,11 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     }
     return false;
   };
+  // Bars of two pixels and more. The pixel widths of bar and space are each rounded down (a pitch of
+  // 4 pixels shows as 2 + 1 or 1 + 1), so the pitch over the first encounter's run decides where
+  // there is one: 4 pixels and more; 3.5 pixels keeps the second measurement.
+  const bool twoPixelBars = base.barWidth >= 2 ||
+                            (runLength != 0 && 2 * runLength >= 60ull * (2 * runBars - 1));
   // The same string swept along the joined line moved by a third of the pitch at either end: the
   // second measurement of a symbol that one stretch covers (the joined line is then that stretch's
   // own), where the tracked bar lengths of a turned symbol fail.
@@ -204,9 +209,9 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     if (kind == 3) {
       if (!accepted_->DetectsErrors())
         return sweptAgain(3, joinedPass) || sweptShifted(3, judge) || measuredAgain(3, -1);
-      return base.barWidth >= 2 || accepted_->ChecksStrongly() || measuredAgain(3, -1);
+      return twoPixelBars || accepted_->ChecksStrongly() || measuredAgain(3, -1);
     }
-    return base.barWidth >= 2 || measuredAgain(2, -1);
+    return twoPixelBars || measuredAgain(2, -1);
   };
 
   for (unsigned kk = 0; kk < kindCount; ++kk) {

@@ -153,6 +153,12 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
   PostalDumbbellData& N = atTop ? stack[records - 2] : stack[1];
   StackInterface<CandidatePostalData>& candidates = data->ReferCandidatePostalData(R.sideFlag);
   const unsigned n = R.beginPatternCount;
+  // The candidate lines run along the middle of the tracker, the part every bar crosses; the lines
+  // averaged into them stay within its inner half. Three or five lines of a tall region over a
+  // tracker a few pixels high (4 pixels a pitch) showed the tracker bars far lighter than the others,
+  // and no candidate held a regular row.
+  const unsigned half = R.lengths[0] == 0 ? lineCount : std::max(1u, R.lengths[0] / 2);
+  const unsigned lines = half < lineCount ? half : lineCount;
 
   unsigned positionStorage[CommonPostalDecoderOutputData::kBars];
   StackInterface<unsigned> positions = StackInterface<unsigned>::Over(positionStorage, CommonPostalDecoderOutputData::kBars);
@@ -167,7 +173,7 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
   for (unsigned i = 0; i < candidates.Count(); ++i) {
     const CandidatePostalData& c = candidates[i];
     if (c.scanLine.start == c.scanLine.end) continue;
-    if (!CheckCandidateScanLine(image, c.scanLine, c.anchor, lineCount, R, strict, n, &threshold, &count, &output,
+    if (!CheckCandidateScanLine(image, c.scanLine, c.anchor, lines, R, strict, n, &threshold, &count, &output,
                                 &pattern, &it, tools, &positions, data))
       continue;
     const unsigned U = output.barCount;
@@ -176,7 +182,7 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
   }
   if (best < 0) return 0;
   const CandidatePostalData chosen = candidates[static_cast<unsigned>(best)];
-  CheckCandidateScanLine(image, chosen.scanLine, chosen.anchor, lineCount, R, strict, n, &threshold, &count, &output,
+  CheckCandidateScanLine(image, chosen.scanLine, chosen.anchor, lines, R, strict, n, &threshold, &count, &output,
                          &pattern, &it, tools, &positions, data);
   const unsigned U = output.barCount;
   R.endPoints[0] = chosen.scanLine.start;
@@ -190,7 +196,7 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
     data->threeLengths = all;
   }
   R.scanLine = chosen.scanLine;
-  R.lineCount = lineCount;
+  R.lineCount = lines;
   R.step = step;
   R.intervalStart = static_cast<int>(output.startIndex);
   R.barCount = U;

@@ -123,6 +123,25 @@ TEST(CommonPostalDecoderTest, GapsAreCheckedOnRequest) {
   EXPECT_EQ(c.out->barCount, 7u);  // the run ends at the bar before the wide gap
 }
 
+// A light speck in the quiet zone starts a run that the symbol's first bar breaks; the run that
+// starts again there keeps all the symbol's bars. The speck's level (as the smoothed bar level) or
+// the gap after it (as the gap reference) once cost the first two bars: the new run's first gap
+// looked no lighter than the speck, or too narrow beside its gap.
+TEST(CommonPostalDecoderTest, RunStartedAgainForgetsASpeckBeforeIt) {
+  const struct {
+    int speckLevel, gapWidth, gapLevel;
+  } cases[] = {{210, 30, 220}, {150, 50, 200}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.speckLevel);
+    Runs r;
+    r.Add(false, 15, k.speckLevel).Add(true, k.gapWidth, k.gapLevel).Bars(10, 30, 100, 30, 200);
+    Check c;
+    ASSERT_TRUE(c.Run(r, 5, true));
+    EXPECT_EQ(c.out->firstBar, 3u);
+    EXPECT_EQ(c.out->barCount, 10u);
+  }
+}
+
 TEST(CommonPostalDecoderTest, SplitBarsAreMerged) {
   for (int line : {25, 60}) {
     SCOPED_TRACE(line);

@@ -72,8 +72,11 @@ const Symbol kPostnet{BARCODE_POSTNET, "12345678901", "12345678901"};
 const Symbol kPlanet{BARCODE_PLANET, "12345678901", "12345678901"};
 const Symbol kJapanPost{BARCODE_JAPANPOST, "15400233-16-4-205", "15400233-16-4-205"};
 const Symbol kKix{BARCODE_KIX, "1231FZ13XHS", "1231FZ13XHS"};
+const Symbol kKixSuffix{BARCODE_KIX, "1012AB78X3A", "1012AB78X3A"};
 const Symbol kAustralia{BARCODE_AUSPOST, "96184209", "1196184209"};
+const Symbol kAustraliaCustomer{BARCODE_AUSPOST, "5912345678123", "595912345678123"};
 const Symbol kRm4scc{BARCODE_RM4SCC, "LU178XE1AD", "LU178XE1AD"};
+const Symbol kRm4sccLondon{BARCODE_RM4SCC, "W1J0TR01", "W1J0TR01"};
 const Symbol kIntelligentMail{BARCODE_USPS_IMAIL, "01234567094987654321-01234567891", "0123456709498765432101234567891"};
 const Symbol kMailmark{BARCODE_MAILMARK, "11210012341234567AB19XY1A", "11210012341234567AB19XY1A "};
 
@@ -130,6 +133,17 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // Turned 44 degrees, the probe's centre lies beside the bars' ends: the belts around it reach
       // past the sections without bars before they give up.
       {&kKix, 5, "rot45", 0},
+      // 4 pixels a pitch: a light speck in the quiet zone starts a run of its own that the symbol's
+      // first bar breaks; the run started again there kept its first bars only when it forgot the
+      // speck's level and gap.
+      {&kKixSuffix, 4, "base", 11},     {&kKixSuffix, 4, "base", 31},
+      // 4 pixels a pitch, sharp: the next scan lines average no more lines than half the tracker's
+      // height.
+      {&kIntelligentMail, 4, "blur0", 6}, {&kIntelligentMail, 4, "blur0", 14},
+      {&kAustraliaCustomer, 4, "blur0", 10}, {&kAustraliaCustomer, 4, "blur0", 22}, {&kKixSuffix, 4, "sharp_clean", 31},
+      // 4 pixels a pitch: bars two pixels wide measure one, each width rounded down; the pitch over
+      // the first run tells them from the thinner bars whose coarse reads need a second measurement.
+      {&kRm4sccLondon, 4, "blur0", 17}, {&kRm4sccLondon, 4, "sharp_clean", 35}, {&kJapanPost, 4, "rot180", 10},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition << " frame "
