@@ -273,7 +273,8 @@ bool ClassicStringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& 
   // tracer there would let its windows read past the border.
   if (!Contains(area_, Point{x0, y0})) return false;
   EdgeTracer tracer;
-  tracer.Place(image, x0, y0, step_, stepTwo ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction);
+  const ThresholdCalculator::PickType type = stepTwo ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction;
+  tracer.Place(image, x0, y0, step_, type, Serving(searcher_.measures, image, step_, type));
   bool polarity;
   if (tracer.pattern == 1) {
     polarity = true;

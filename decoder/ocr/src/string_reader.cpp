@@ -147,7 +147,8 @@ bool StringReader::RecordCell(const Region& region, bool copy) const {
 // The step of the cell walk.
 bool StringReader::Start(const GrayImage& image, int x, int y) const {
   if (!walking_) {
-    tracer_.Place(image, x, y, 1, PickType());
+    const ThresholdCalculator::PickType type = PickType();
+    tracer_.Place(image, x, y, 1, type, Serving(measures_, image, 1, type));
     walking_ = true;
     walkX_ = x;
     walkY_ = y;
@@ -171,7 +172,8 @@ bool StringReader::Start(const GrayImage& image, int x, int y) const {
     pattern = tracer_.MoveUp(image);
     direction = 3;
   } else {
-    tracer_.Place(image, x, y, 1, PickType());  // not a neighbour: start afresh here
+    const ThresholdCalculator::PickType type = PickType();
+    tracer_.Place(image, x, y, 1, type, Serving(measures_, image, 1, type));  // not a neighbour: start afresh here
     return false;
   }
   const bool dark = positive_ && In(kDarkEntry[direction], pattern);

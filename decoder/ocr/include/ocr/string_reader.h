@@ -92,6 +92,9 @@ class StringReader {
   const CharacterFont* FontOf(unsigned font) const { return fonts_.Font(font); }
 
   static bool IsSupportUnknown(const zarn_configuration::string_t<64>& text);
+
+  // The code search's cell measures, shared by the walk's tracer where they serve the image read.
+  void ShareMeasures(MeasureMap* map) { measures_ = map; }
   static bool GetSampleSize(const CharacterFont& font, char character, std::int32_t& size);
   // Decides '0' against 'O' among the readings listed by their sizes; copies the results to text.
   bool Judge0OfO(StackInterface<OCRCharacter>& results, StackInterface<OCRCharacter*>& candidates,
@@ -179,6 +182,7 @@ class StringReader {
   mutable int walkX_ = 0, walkY_ = 0;
   mutable EdgeTracer tracer_{};
   mutable EdgeTracer copy_{};
+  MeasureMap* measures_ = nullptr;
   mutable CharacterStructure structure_;
   mutable CalcMultiBlockStructureSubroutine blocks_;
 };
