@@ -1,5 +1,7 @@
 #include "ocr/search_line.h"
 
+#include <cstring>
+
 #include "core/binary_heap.h"
 #include "core/geometry.h"
 
@@ -34,6 +36,8 @@ constexpr int kMoves[16][6] = {
 // Lines from 32 px on (in 1/256 pixel) are looked at as rows of bars; below, the wide search
 // costs little.
 constexpr int kBarsFrom = 32 * 256;
+// Lines lower than 8 px are not read (in 1/256 pixel).
+constexpr int kReadableFrom = 8 * 256;
 
 constexpr std::int32_t kMinInt = -2147483647 - 1;
 constexpr std::int32_t kMaxInt = 2147483647;
@@ -95,10 +99,8 @@ void SearchLine::Reset() const {
   t_.freeTracers.Clear();
   for (unsigned i = 0; i < kTracers; ++i) t_.freeTracers.Push(&t_.tracerPool[i]);
   for (unsigned i = 0; i < kPositions; ++i) t_.ink[i] = Range::Empty();
-  for (unsigned i = 0; i < kBitmapBytes; ++i) {
-    t_.pointsTaken[i] = 0;
-    t_.cellsWalked[i] = 0;
-  }
+  std::memset(t_.pointsTaken, 0, kBitmapBytes);
+  std::memset(t_.cellsWalked, 0, kBitmapBytes);
   t_.edgePoints.Clear();
   t_.pendingPoints.Clear();
 }
@@ -508,6 +510,11 @@ bool SearchLine::Search(const GrayImage& image, bool vertical, const EdgeTracer&
       continue;
     }
     if (!wide) {
+      // The height is final from here on: a line too low to read ends now, not after the wide phase.
+      if (h < kReadableFrom) {
+        out = Result{line, h, range, extent, false};
+        return true;
+      }
       // The wide search would follow a bar code's bars and the label's edges across the frame;
       // such a line is turned away once read, so it ends here.
       if (reach.refuseBars && h >= kBarsFrom && IsRowOfBars(vertical, h)) {
