@@ -125,6 +125,9 @@ class StringReader {
   void Kill(unsigned i) const { living_ &= ~(std::uint64_t{1} << i); }
   bool PushResult(unsigned i, char c, int size, int correlation) const;
   ThresholdCalculator::PickType PickType() const;
+  // The measures a tracer of this pick type placed on the image shares: the code search's, else the
+  // walk's own while a line is walked, else none.
+  MeasureMap* Measures(const GrayImage& image, ThresholdCalculator::PickType type) const;
 
   const OcrSettings& ocr_;
   const OcrG2SlotSettings& slots_;
@@ -183,6 +186,10 @@ class StringReader {
   mutable EdgeTracer tracer_{};
   mutable EdgeTracer copy_{};
   MeasureMap* measures_ = nullptr;
+  // The walk's own measures for the pick types the shared ones do not serve: live only while a
+  // line is walked, and forgotten at the start of each walk.
+  mutable MeasureMap ownMeasures_;
+  mutable bool ownLive_ = false;
   mutable CharacterStructure structure_;
   mutable CalcMultiBlockStructureSubroutine blocks_;
 };
