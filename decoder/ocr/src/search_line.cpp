@@ -46,6 +46,43 @@ constexpr std::int32_t kMaxInt = 2147483647;
 // that never returns to its start from running on.
 constexpr int kMaxSteps = 4 * (752 + 480) * 4;
 
+// CalcDifferential without smoothing, for a walk that measures cell after cell: a cell next to the
+// one measured before (last) takes over the two corner levels they share.
+void WalkGradient(const GrayImage& image, const std::uint16_t* tl, const std::uint16_t*& last, int (&v)[4],
+                  Vector& gradient) {
+  const std::ptrdiff_t s = static_cast<std::ptrdiff_t>(image.stride);
+  auto level = [s](const std::uint16_t* p) { return (4 * p[0] + p[-s] + p[s] + p[-1] + p[1]) >> 3; };
+  if (last != nullptr && tl == last + 1) {
+    v[0] = v[1];
+    v[2] = v[3];
+    v[1] = level(tl + 1);
+    v[3] = level(tl + s + 1);
+  } else if (last != nullptr && tl == last - 1) {
+    v[1] = v[0];
+    v[3] = v[2];
+    v[0] = level(tl);
+    v[2] = level(tl + s);
+  } else if (last != nullptr && tl == last + s) {
+    v[0] = v[2];
+    v[1] = v[3];
+    v[2] = level(tl + s);
+    v[3] = level(tl + s + 1);
+  } else if (last != nullptr && tl == last - s) {
+    v[2] = v[0];
+    v[3] = v[1];
+    v[0] = level(tl);
+    v[1] = level(tl + 1);
+  } else if (tl != last) {
+    v[0] = level(tl);
+    v[1] = level(tl + 1);
+    v[2] = level(tl + s);
+    v[3] = level(tl + s + 1);
+  }
+  last = tl;
+  gradient.x = (v[1] + v[3]) - (v[0] + v[2]);
+  gradient.y = (v[2] + v[3]) - (v[0] + v[1]);
+}
+
 inline std::int32_t Min(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 inline std::int32_t Max(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
 
@@ -137,6 +174,8 @@ int SearchLine::MoveUntilRange(const GrayImage& image, bool vertical, const Rang
   const std::uint16_t* start = tracer.pixel.pixel;
   int result = 0;
   bool ended = false;
+  const std::uint16_t* measured = nullptr;
+  int levels[4] = {};
   for (int steps = 0;; ++steps) {
     if (tracer.x < margin || tracer.y < margin || tracer.x > right || tracer.y > bottom || steps > kMaxSteps) break;
     const int c = vertical ? tracer.y : tracer.x;
@@ -188,7 +227,7 @@ int SearchLine::MoveUntilRange(const GrayImage& image, bool vertical, const Rang
       for (const ThresholdCalculator& k : tracer.calculator) contrast += static_cast<unsigned>(k.total >> 32) & 0xFFFFu;
       if (contrast >= 128) {
         Vector g{};
-        CalcDifferential(image, tracer, false, g);
+        WalkGradient(image, tracer.pixel.pixel, measured, levels, g);
         const int gradient = (g.x < 0 ? -g.x : g.x) + (g.y < 0 ? -g.y : g.y);
         if (gradient >= 127) {
           PendingPoint p{};
