@@ -612,7 +612,8 @@ int EdgeSearcher::Start(const GrayImage& image, const PtrPoint& point) const {
   if (point.pixel == previous.pixel) {
     int px, py;
     image.ToCoordinates(point.pixel, px, py);
-    tracer.Place(image, px, py, s, ThresholdCalculator::kNoiseReduction);
+    tracer.Place(image, px, py, s, ThresholdCalculator::kNoiseReduction,
+                 Serving(measures, image, s, ThresholdCalculator::kNoiseReduction));
     return 0;
   }
   const std::ptrdiff_t difference = point.pixel - previous.pixel;

@@ -227,6 +227,11 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
   const unsigned step = option->searchStep == 0 ? 1u : (option->searchStep >= 3 ? 2u : option->searchStep);
   Initialize(image, step);
   measureMap.Forget();  // the image may have changed since the last search
+  // Nor may the OCR readers, which share the map, find it serving once this search is over.
+  struct ForgetOnReturn {
+    MeasureMap& map;
+    ~ForgetOnReturn() { map.Forget(); }
+  } forget{measureMap};
   const int s = static_cast<int>(searchStep);
   const bool blockSearch = searchBars || searchStacked;
   const bool traceSearch = searchStacked || (searchKinds & kRegionKinds) != 0 || searchOcr ||

@@ -56,11 +56,13 @@ bool CharacterRegions::CalcVerticalLine(int k, const Line& line, Line& out) {
   return out.a != 0 || out.b != 0;
 }
 
-bool CharacterRegions::CalcCoords(bool vertical, const Line& line, int k, Points& points) {
+namespace {
+
+bool MeasureAgainst(bool vertical, const Line& line, int k, CharacterRegions::Points& points) {
   Line perpendicular{};
-  if (!CalcVerticalLine(k, line, perpendicular)) return false;
+  if (!CharacterRegions::CalcVerticalLine(k, line, perpendicular)) return false;
   for (unsigned i = 0; i < points.Count(); ++i) {
-    PointAndEdgePatternAndCoord& p = points[i];
+    StringSearcherRecords::PointAndEdgePatternAndCoord& p = points[i];
     Line through = perpendicular;
     through.MoveTo(p.point);
     Point foot{};
@@ -68,10 +70,47 @@ bool CharacterRegions::CalcCoords(bool vertical, const Line& line, int k, Points
     p.along = vertical ? foot.y : foot.x;
     p.across = vertical ? p.point.x - foot.x : foot.y - p.point.y;
   }
-  auto byAlong = [](const PointAndEdgePatternAndCoord* a, const PointAndEdgePatternAndCoord* b) {
-    return a->along > b->along ? -1 : (a->along < b->along ? 1 : 0);
-  };
-  if (!points.IsEmpty()) HeapSortInPlace(points.first, points.Count(), byAlong);
+  return true;
+}
+
+template <typename T>
+int ByAlong(const T* a, const T* b) {
+  return a->along > b->along ? -1 : (a->along < b->along ? 1 : 0);
+}
+
+}  // namespace
+
+bool CharacterRegions::CalcCoords(bool vertical, const Line& line, int k, Points& points) {
+  if (!MeasureAgainst(vertical, line, k, points)) return false;
+  if (!points.IsEmpty()) HeapSortInPlace(points.first, points.Count(), ByAlong<PointAndEdgePatternAndCoord>);
+  return true;
+}
+
+bool CharacterRegions::CalcCoords(bool vertical, const Line& line, int k, Points& points,
+                                  VirtualArray<StringSearcherRecords::AlongKey> keys) {
+  const unsigned n = points.Count();
+  if (keys.count < n) return CalcCoords(vertical, line, k, points);
+  if (!MeasureAgainst(vertical, line, k, points)) return false;
+  for (unsigned i = 0; i < n; ++i) keys[i] = StringSearcherRecords::AlongKey{points[i].along, i};
+  // The keys take the very comparisons the points would: the same order, ties included.
+  HeapSortInPlace(keys.data, n, ByAlong<StringSearcherRecords::AlongKey>);
+  // Place j takes the point keys[j] names; each cycle of the permutation is walked once, the keys
+  // walked marked as their own place.
+  for (unsigned j = 0; j < n; ++j) {
+    if (keys[j].index == j) continue;
+    const PointAndEdgePatternAndCoord held = points[j];
+    unsigned to = j;
+    for (;;) {
+      const unsigned from = keys[to].index;
+      keys[to].index = to;
+      if (from == j) {
+        points[to] = held;
+        break;
+      }
+      points[to] = points[from];
+      to = from;
+    }
+  }
   return true;
 }
 

@@ -116,22 +116,27 @@ bool CharacterStructure::Set(const GrayImage& image, bool negative, EdgeTracer& 
       return false;
     }
     position += length;
-    const std::uint16_t* tl = tracer.pixel.pixel;
+    steps_[signal.Count()] = tracer.pixel.pixel - start;
+    signal.PushUnguarded(DifferentialSignalElement{0, 0, position});  // never more elements than outline points
+  } while (tracer.pixel.pixel != start);
+
+  const unsigned n = signal.Count();
+  for (unsigned i = 0; i < n; ++i) {
+    const std::uint16_t* tl = start + steps_[i];
     const std::uint16_t* bl = tl + stride;
     unsigned v[4];
     const std::uint16_t* corners[4] = {tl, tl + 1, bl, bl + 1};
-    for (int i = 0; i < 4; ++i) v[i] = smooth ? GetSmoothedLuminance(image, corners[i]) : CrossLuminance(image, corners[i]);
+    for (int k = 0; k < 4; ++k) v[k] = smooth ? GetSmoothedLuminance(image, corners[k]) : CrossLuminance(image, corners[k]);
     const int gx = static_cast<int>(v[1] + v[3]) - static_cast<int>(v[0] + v[2]);
     const int gy = static_cast<int>(v[2] + v[3]) - static_cast<int>(v[0] + v[1]);
     Vector g;
     UnRotate(Vector{0, 0}, Vector{gx, gy}, sin1, cos1, sin2, cos2, shift, g);
-    const DifferentialSignalElement element{static_cast<std::int16_t>(g.x), static_cast<std::int16_t>(g.y), position};
-    signal.PushUnguarded(element);  // never more elements than outline points
+    DifferentialSignalElement& element = signal[i];
+    element.dx = static_cast<std::int16_t>(g.x);
+    element.dy = static_cast<std::int16_t>(g.y);
     gradientSum += static_cast<unsigned>(element.dx < 0 ? -element.dx : element.dx) +
                    static_cast<unsigned>(element.dy < 0 ? -element.dy : element.dy);
-  } while (tracer.pixel.pixel != start);
-
-  const unsigned n = signal.Count();
+  }
   outlineLength = static_cast<std::uint32_t>(signal[n - 1].position);
   meanEdgeStrength = static_cast<std::uint32_t>(gradientSum / n);
   meanThreshold = static_cast<std::uint16_t>(thresholdSum / outline.Count());

@@ -157,10 +157,14 @@ bool CommonLineTextReader::StartForJapaneseStreetAddressCode(const GrayImage& im
   label.Reset();
   const unsigned k = lines.count;
   if (k < 1 || k > 3) return false;
-  LineSegment first{}, last{};
+  // Every group's count first: a later group that cannot fit makes reading the ones before it useless.
   for (unsigned j = 0; j < k; ++j) {
     const StringLine& l = lines[j];
     if (!Checks::StreetAddressSegmentFits(k, j, l.characterCount, l.startTouchesLarge, l.endTouchesLarge)) return false;
+  }
+  LineSegment first{}, last{};
+  for (unsigned j = 0; j < k; ++j) {
+    const StringLine& l = lines[j];
     LineSegment segment{};
     auto cells = StackInterface<CharacterOptionalData>::Over(groupCells_, kGroupCells);
     if (!Read(image, l, FontIndex::MS_MINCHO, kStreetBracketsNumeric, gaussian, nullptr, nullptr, main_, segment,

@@ -304,7 +304,7 @@ bool EdgeTracerStringSearcher::StartPart(int pass, const GrayImage& image, const
   const std::int64_t b = line.b < 0 ? -static_cast<std::int64_t>(line.b) : line.b;
   if (vertical ? a < 10 * b : b < 10 * a) return false;
   // 9. The points against the line.
-  if (!CharacterRegions::CalcCoords(vertical, line, 0, tables_.edgePoints) ||
+  if (!CharacterRegions::CalcCoords(vertical, line, 0, tables_.edgePoints, tables_.alongKeys) ||
       !CharacterRegions::CalcHeights(vertical, tables_.edgePoints)) {
     return false;
   }

@@ -47,14 +47,39 @@ Rectangle Inset(const GrayImage& image, int margin) {
                    static_cast<int>(image.height) - 1 - margin};
 }
 
-unsigned Contrast(const GrayImage& image, const EdgeTracer& tracer, int step, bool stepTwo) {
+unsigned CellContrast::At(const GrayImage& image, const EdgeTracer& tracer, int step, bool stepTwo) {
   const std::uint16_t* tl = tracer.pixel.pixel;
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
-  const int vtl = static_cast<int>(Cross(image, tl, stepTwo));
-  const int vtr = static_cast<int>(Cross(image, tl + step, stepTwo));
-  const int vbl = static_cast<int>(Cross(image, tl + down, stepTwo));
-  const int vbr = static_cast<int>(Cross(image, tl + down + step, stepTwo));
-  const int gx = vtr + vbr - vtl - vbl, gy = vbl + vbr - vtl - vtr;
+  auto level = [&](const std::uint16_t* p) { return static_cast<int>(Cross(image, p, stepTwo)); };
+  int* v = v_;
+  if (cell_ != nullptr && tl == cell_ + step) {
+    v[0] = v[1];
+    v[2] = v[3];
+    v[1] = level(tl + step);
+    v[3] = level(tl + down + step);
+  } else if (cell_ != nullptr && tl == cell_ - step) {
+    v[1] = v[0];
+    v[3] = v[2];
+    v[0] = level(tl);
+    v[2] = level(tl + down);
+  } else if (cell_ != nullptr && tl == cell_ + down) {
+    v[0] = v[2];
+    v[1] = v[3];
+    v[2] = level(tl + down);
+    v[3] = level(tl + down + step);
+  } else if (cell_ != nullptr && tl == cell_ - down) {
+    v[2] = v[0];
+    v[3] = v[1];
+    v[0] = level(tl);
+    v[1] = level(tl + step);
+  } else if (tl != cell_) {
+    v[0] = level(tl);
+    v[1] = level(tl + step);
+    v[2] = level(tl + down);
+    v[3] = level(tl + down + step);
+  }
+  cell_ = tl;
+  const int gx = v[1] + v[3] - v[0] - v[2], gy = v[2] + v[3] - v[0] - v[1];
   return static_cast<unsigned>(Abs(gx >> 1) + Abs(gy >> 1));
 }
 

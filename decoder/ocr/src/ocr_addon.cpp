@@ -48,6 +48,10 @@ bool OCRAddon::Attach(CodeSearcher& searcher, const VirtualArray<unsigned char>&
   r.lineSearcher = &lines_;
   r.lineSearcherForOcrG2 = &linesForOcrG2_;
   r.multiLine = &grouping_;
+  // The searches and the reader walk the frame the code search walks: its measures serve them.
+  lines_.ShareMeasures(&searcher.measureMap);
+  linesForOcrG2_.ShareMeasures(&searcher.measureMap);
+  strings_.ShareMeasures(&searcher.measureMap);
   return true;
 }
 

@@ -179,7 +179,8 @@ bool OCRG2StringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& gr
   if (!LineSearch::TraceStart(group, step_, x0, y0, rectangle)) return false;
   if (!Contains(area_, Point{x0, y0})) return false;
   EdgeTracer tracer;
-  tracer.Place(image, x0, y0, step_, stepTwo ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction);
+  const ThresholdCalculator::PickType type = stepTwo ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction;
+  tracer.Place(image, x0, y0, step_, type, Serving(searcher_.measures, image, step_, type));
   const bool negative = GetOCRG2Negative(slots_, slot), both = GetOCRG2BothPositiveNegative(slots_, slot);
   const bool light = negative || both, dark = !negative || both;
   bool polarity;

@@ -1,5 +1,7 @@
 #include "ocr/search_line.h"
 
+#include <cstring>
+
 #include "core/binary_heap.h"
 #include "core/geometry.h"
 
@@ -34,6 +36,8 @@ constexpr int kMoves[16][6] = {
 // Lines from 32 px on (in 1/256 pixel) are looked at as rows of bars; below, the wide search
 // costs little.
 constexpr int kBarsFrom = 32 * 256;
+// Lines lower than 8 px are not read (in 1/256 pixel).
+constexpr int kReadableFrom = 8 * 256;
 
 constexpr std::int32_t kMinInt = -2147483647 - 1;
 constexpr std::int32_t kMaxInt = 2147483647;
@@ -41,6 +45,43 @@ constexpr std::int32_t kMaxInt = 2147483647;
 // Longest walk of one call: a contour inside the bitmaps is far shorter; this only keeps a walk
 // that never returns to its start from running on.
 constexpr int kMaxSteps = 4 * (752 + 480) * 4;
+
+// CalcDifferential without smoothing, for a walk that measures cell after cell: a cell next to the
+// one measured before (last) takes over the two corner levels they share.
+void WalkGradient(const GrayImage& image, const std::uint16_t* tl, const std::uint16_t*& last, int (&v)[4],
+                  Vector& gradient) {
+  const std::ptrdiff_t s = static_cast<std::ptrdiff_t>(image.stride);
+  auto level = [s](const std::uint16_t* p) { return (4 * p[0] + p[-s] + p[s] + p[-1] + p[1]) >> 3; };
+  if (last != nullptr && tl == last + 1) {
+    v[0] = v[1];
+    v[2] = v[3];
+    v[1] = level(tl + 1);
+    v[3] = level(tl + s + 1);
+  } else if (last != nullptr && tl == last - 1) {
+    v[1] = v[0];
+    v[3] = v[2];
+    v[0] = level(tl);
+    v[2] = level(tl + s);
+  } else if (last != nullptr && tl == last + s) {
+    v[0] = v[2];
+    v[1] = v[3];
+    v[2] = level(tl + s);
+    v[3] = level(tl + s + 1);
+  } else if (last != nullptr && tl == last - s) {
+    v[2] = v[0];
+    v[3] = v[1];
+    v[0] = level(tl);
+    v[1] = level(tl + 1);
+  } else if (tl != last) {
+    v[0] = level(tl);
+    v[1] = level(tl + 1);
+    v[2] = level(tl + s);
+    v[3] = level(tl + s + 1);
+  }
+  last = tl;
+  gradient.x = (v[1] + v[3]) - (v[0] + v[2]);
+  gradient.y = (v[2] + v[3]) - (v[0] + v[1]);
+}
 
 inline std::int32_t Min(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 inline std::int32_t Max(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
@@ -95,10 +136,8 @@ void SearchLine::Reset() const {
   t_.freeTracers.Clear();
   for (unsigned i = 0; i < kTracers; ++i) t_.freeTracers.Push(&t_.tracerPool[i]);
   for (unsigned i = 0; i < kPositions; ++i) t_.ink[i] = Range::Empty();
-  for (unsigned i = 0; i < kBitmapBytes; ++i) {
-    t_.pointsTaken[i] = 0;
-    t_.cellsWalked[i] = 0;
-  }
+  std::memset(t_.pointsTaken, 0, kBitmapBytes);
+  std::memset(t_.cellsWalked, 0, kBitmapBytes);
   t_.edgePoints.Clear();
   t_.pendingPoints.Clear();
 }
@@ -135,6 +174,8 @@ int SearchLine::MoveUntilRange(const GrayImage& image, bool vertical, const Rang
   const std::uint16_t* start = tracer.pixel.pixel;
   int result = 0;
   bool ended = false;
+  const std::uint16_t* measured = nullptr;
+  int levels[4] = {};
   for (int steps = 0;; ++steps) {
     if (tracer.x < margin || tracer.y < margin || tracer.x > right || tracer.y > bottom || steps > kMaxSteps) break;
     const int c = vertical ? tracer.y : tracer.x;
@@ -186,7 +227,7 @@ int SearchLine::MoveUntilRange(const GrayImage& image, bool vertical, const Rang
       for (const ThresholdCalculator& k : tracer.calculator) contrast += static_cast<unsigned>(k.total >> 32) & 0xFFFFu;
       if (contrast >= 128) {
         Vector g{};
-        CalcDifferential(image, tracer, false, g);
+        WalkGradient(image, tracer.pixel.pixel, measured, levels, g);
         const int gradient = (g.x < 0 ? -g.x : g.x) + (g.y < 0 ? -g.y : g.y);
         if (gradient >= 127) {
           PendingPoint p{};
@@ -508,6 +549,11 @@ bool SearchLine::Search(const GrayImage& image, bool vertical, const EdgeTracer&
       continue;
     }
     if (!wide) {
+      // The height is final from here on: a line too low to read ends now, not after the wide phase.
+      if (h < kReadableFrom) {
+        out = Result{line, h, range, extent, false};
+        return true;
+      }
       // The wide search would follow a bar code's bars and the label's edges across the frame;
       // such a line is turned away once read, so it ends here.
       if (reach.refuseBars && h >= kBarsFrom && IsRowOfBars(vertical, h)) {

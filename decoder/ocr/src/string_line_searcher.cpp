@@ -110,7 +110,18 @@ int ClassicStringLineSearcher::Start(const GrayImage& image, bool polarity, cons
   EdgeTracer tracer = found;
   if (!CalcCharacterEdgePoints(image, polarity, tracer, met_, false)) return 0;
   if (met_.overflow) {
-    CalcCharacterArea(met_, met_.block, current_.direction, *output_);
+    // Only a block's area is used again, as the start of the search past it; any other outline
+    // that overflows ends the search where it was met, so its 1,024 points are not measured.
+    if (met_.block) {
+      CalcCharacterArea(met_, true, current_.direction, *output_);
+    } else {
+      CharacterArea unread{};
+      unread.edgeStrength = met_.edgeStrength;
+      unread.box = met_.box;
+      unread.centre = LineSearch::CentreOf(met_.box);
+      unread.direction = current_.direction;
+      *output_ = unread;
+    }
     accepted_ = true;
     enclosesCurrent_ = Contains(met_.box, current_.centre);
     overflow_ = true;
@@ -128,7 +139,11 @@ int ClassicStringLineSearcher::Start(const GrayImage& image, bool polarity, cons
   const Point centre = LineSearch::CentreOf(met_.box);
   Vector direction{centre.x - current_.centre.x, centre.y - current_.centre.y};
   if (direction.x == 0 && direction.y == 0) direction = current_.direction;
-  if (!CalcCharacterArea(met_, false, direction, *output_) || !LineSearch::JudgeEdge(current_, *output_)) return 0;
+  // The edge test needs only the outline's strength: an outline it turns away is not measured.
+  CharacterArea strength{};
+  strength.edgeStrength = met_.edgeStrength;
+  if (!LineSearch::JudgeEdge(current_, strength)) return 0;
+  if (!CalcCharacterArea(met_, false, direction, *output_)) return 0;
   accepted_ = met_.block || LineSearch::JudgeRadius(current_, *output_);
   enclosesCurrent_ = false;
   overflow_ = false;
@@ -273,7 +288,8 @@ bool ClassicStringLineSearcher::Start(const GrayImage& image, const EdgeGroup2& 
   // tracer there would let its windows read past the border.
   if (!Contains(area_, Point{x0, y0})) return false;
   EdgeTracer tracer;
-  tracer.Place(image, x0, y0, step_, stepTwo ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction);
+  const ThresholdCalculator::PickType type = stepTwo ? ThresholdCalculator::kWeightedMean : ThresholdCalculator::kNoiseReduction;
+  tracer.Place(image, x0, y0, step_, type, Serving(searcher_.measures, image, step_, type));
   bool polarity;
   if (tracer.pattern == 1) {
     polarity = true;

@@ -134,6 +134,13 @@ ThresholdCalculator::PickType StringReader::PickType() const {
                    : type == 2 ? ThresholdCalculator::kBlackBold : ThresholdCalculator::kNoiseReduction;
 }
 
+MeasureMap* StringReader::Measures(const GrayImage& image, ThresholdCalculator::PickType type) const {
+  if (MeasureMap* shared = Serving(measures_, image, 1, type)) return shared;
+  if (!ownLive_) return nullptr;
+  ownMeasures_.Bind(image, 1, type);
+  return Serving(&ownMeasures_, image, 1, type);
+}
+
 bool StringReader::RecordCell(const Region& region, bool copy) const {
   const unsigned n = cells_.Count();
   if (!cells_.Push(region)) {
@@ -147,7 +154,8 @@ bool StringReader::RecordCell(const Region& region, bool copy) const {
 // The step of the cell walk.
 bool StringReader::Start(const GrayImage& image, int x, int y) const {
   if (!walking_) {
-    tracer_.Place(image, x, y, 1, PickType());
+    const ThresholdCalculator::PickType type = PickType();
+    tracer_.Place(image, x, y, 1, type, Measures(image, type));
     walking_ = true;
     walkX_ = x;
     walkY_ = y;
@@ -171,7 +179,8 @@ bool StringReader::Start(const GrayImage& image, int x, int y) const {
     pattern = tracer_.MoveUp(image);
     direction = 3;
   } else {
-    tracer_.Place(image, x, y, 1, PickType());  // not a neighbour: start afresh here
+    const ThresholdCalculator::PickType type = PickType();
+    tracer_.Place(image, x, y, 1, type, Measures(image, type));  // not a neighbour: start afresh here
     return false;
   }
   const bool dark = positive_ && In(kDarkEntry[direction], pattern);
@@ -412,6 +421,18 @@ bool StringReader::WalkToNext(const GrayImage& image, Point from, Point to, std:
 }
 
 int StringReader::Walk(const GrayImage& image, const StringLine& line) const {
+  // The own measures hold for this walk only: the next may read another frame in the same buffer,
+  // and a tracer placed now no longer reads them once the walk is over.
+  ownMeasures_.Forget();
+  ownLive_ = true;
+  struct EndWalk {
+    MeasureMap& map;
+    bool& live;
+    ~EndWalk() {
+      map.Forget();
+      live = false;
+    }
+  } endWalk{ownMeasures_, ownLive_};
   status_ = kGoingOn;
   centres_ = line.centres;
   centreCount_ = line.centres != nullptr ? line.centreCount : 0;

@@ -168,6 +168,39 @@ TEST(SearchPlan, FilterPassFeedsTheStringSearcher) {
   EXPECT_GT(strings.filtered[3], 0);
 }
 
+// The ring walk's cell measures serve the OCR searches that run within the search, and serve
+// nothing once DEC2D_Main has returned: a reading of another frame in the same buffer must measure
+// its own cells, not find the last frame's.
+TEST(SearchPlan, MeasuresServeOnlyWithinTheSearch) {
+  struct Strings : StringSearcher {
+    const MeasureMap* map = nullptr;
+    mutable int served = 0, calls = 0;
+    void Initialize() override {}
+    bool Start(int, const GrayImage& image, const EdgeTracer&, bool, bool isFiltered, unsigned step,
+               DecodedLabel&) const override {
+      if (isFiltered) return false;
+      ++calls;
+      served += map->Serves(image, static_cast<int>(step), ThresholdCalculator::kNoiseReduction) ? 1 : 0;
+      return false;
+    }
+  } strings;
+  testkit::Frame frame = testkit::Blank(800);
+  Square(frame, 320, 240, 30);
+  FakeSettings settings;
+  settings.On(settings.ocrG2Slots.read[0]);
+  auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
+  strings.map = &decoder->codeSearcher.measureMap;
+  decoder->codeSearcher.readers.stringSearcher = &strings;
+  tagDecodeOption option{};
+  option.searchMode = kSearchHandy;
+  option.searchStep = 1;
+  EXPECT_EQ(decoder->Main(640, 479, 640, frame.pixels.data(), &option, nullptr), 0);
+  ASSERT_GT(strings.calls, 0);
+  EXPECT_EQ(strings.served, strings.calls);
+  const GrayImage image{640, 479, 640, frame.pixels.data(), nullptr};
+  EXPECT_FALSE(decoder->codeSearcher.measureMap.Serves(image, 1, ThresholdCalculator::kNoiseReduction));
+}
+
 // An empty pool with an empty free list starts no new contour.
 TEST(SearchPlan, SpentPoolStartsNothing) {
   FakeSettings settings;

@@ -44,6 +44,41 @@ struct Measured {
 
 // The character test: with minChar 100 or less nothing passes; with 200 a region must reach above
 // and below the line by more than h / 4 and less than h, and be tall or wide enough.
+// Sorting the points through their keys leaves them in the very order the heap leaves them sorted
+// whole, ties and all: a slanted line, points crowded on few along positions.
+TEST(CharacterRegionsTest, KeyedSortKeepsTheHeapOrder) {
+  static Work w;
+  ASSERT_TRUE(w.laid);
+  std::uint32_t state = 12345;
+  auto next = [&state]() { return (state = state * 1103515245u + 12345u) >> 8; };
+  for (const unsigned n : {0u, 1u, 2u, 7u, 300u, 5000u}) {
+    std::vector<R::PointAndEdgePatternAndCoord> given(n);
+    for (unsigned i = 0; i < n; ++i) {
+      R::PointAndEdgePatternAndCoord& p = given[i];
+      p = R::PointAndEdgePatternAndCoord{};
+      p.point = Point{static_cast<std::int32_t>((100 + next() % 40) * 256), static_cast<std::int32_t>(next() % 60000)};
+      p.id = i;  // tells apart points of equal along
+    }
+    for (const bool vertical : {false, true}) {
+      const Line line = vertical ? Line{25600, -1000, -25600 * 320} : Line{1000, -25600, 25600 * 240};
+      std::vector<R::PointAndEdgePatternAndCoord> whole(n + 1), keyed(n + 1);
+      auto a = StackInterface<R::PointAndEdgePatternAndCoord>::Over(whole.data(), n + 1);
+      auto b = StackInterface<R::PointAndEdgePatternAndCoord>::Over(keyed.data(), n + 1);
+      for (const R::PointAndEdgePatternAndCoord& p : given) {
+        a.Push(p);
+        b.Push(p);
+      }
+      ASSERT_TRUE(R::CalcCoords(vertical, line, 0, a));
+      ASSERT_TRUE(R::CalcCoords(vertical, line, 0, b, w.tables.alongKeys));
+      for (unsigned i = 0; i < n; ++i) {
+        ASSERT_EQ(whole[i].id, keyed[i].id) << n << " points, place " << i;
+        ASSERT_EQ(whole[i].along, keyed[i].along);
+        ASSERT_EQ(whole[i].across, keyed[i].across);
+      }
+    }
+  }
+}
+
 TEST(CharacterRegionsTest, CharacterTestBounds) {
   const int h = 6400;
   struct Case {

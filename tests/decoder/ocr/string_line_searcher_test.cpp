@@ -419,6 +419,38 @@ TEST(ClassicStringLineSearcherTest, MinimumLengthAndExcludedGroup) {
   EXPECT_EQ(f.line.characterCount, 2u);
 }
 
+// A trace's contrast takes over the corner levels a cell shares with the one before: along a walk
+// of every kind of move (and standing still) it equals the contrast measured afresh at each cell.
+TEST(ClassicStringLineSearcherTest, CellContrastAlongAWalkEqualsAFreshOne) {
+  const unsigned w = 96, h = 80;
+  std::vector<std::uint16_t> pixels(w * h);
+  std::uint32_t state = 7;
+  for (std::uint16_t& p : pixels) p = static_cast<std::uint16_t>((state = state * 1103515245u + 12345u) >> 22);
+  const GrayImage image{w, h, w, pixels.data(), nullptr};
+  for (const int step : {1, 2}) {
+    for (const bool stepTwo : {false, true}) {
+      EdgeTracer tracer;
+      tracer.Place(image, 40, 40, step, ThresholdCalculator::kNoiseReduction);
+      LineSearch::CellContrast walked;
+      for (int k = 0; k < 400; ++k) {
+        switch ((state = state * 1103515245u + 12345u) >> 29) {
+          case 0: if (tracer.x + 3 * step < 70) tracer.MoveRight(image); break;
+          case 1: if (tracer.x - 3 * step > 20) tracer.MoveLeft(image); break;
+          case 2: if (tracer.y + 3 * step < 60) tracer.MoveDown(image); break;
+          case 3: if (tracer.y - 3 * step > 20) tracer.MoveUp(image); break;
+          case 4: tracer.Place(image, 20 + static_cast<int>(state % 40), 20 + static_cast<int>(state % 30), step,
+                               ThresholdCalculator::kNoiseReduction);
+                  break;
+          default: break;  // stays on its cell
+        }
+        LineSearch::CellContrast fresh;
+        ASSERT_EQ(walked.At(image, tracer, step, stepTwo), fresh.At(image, tracer, step, stepTwo))
+            << "step " << step << (stepTwo ? " smoothed" : "") << ", move " << k;
+      }
+    }
+  }
+}
+
 TEST(ClassicStringLineSearcherTest, ExtendStringLinesMovesEndsByOnePitch) {
   Point centres[3] = {{10, 20}, {40, 23}, {70, 26}};
   StringLine seg{};

@@ -30,10 +30,10 @@ TEST(StringSearchTables, LaidInOrderFromTheFirstByteWithoutOverlap) {
   if (sizeof(void*) == 4) {
     // The target's figures: 4,222,272 bytes for tracers of 688 bytes (four threshold windows of 160)
     // and the 752 candidate blocks alone. Ours differ only there: the core tracer carries its
-    // measure-map fields (now 64 bytes a tracer more) and each block's list view is kept beside
-    // the blocks (752 x 12 bytes), 13,120 bytes more in all.
+    // measure-map fields (now 64 bytes a tracer more), each block's list view is kept beside the
+    // blocks (752 x 12 bytes), and the edge points are sorted through a key each (48,128 x 8 bytes).
     EXPECT_EQ(t.usedBytes, 4222272u + 64u * (sizeof(Tables::EdgeTracerAndDirection) - 688u) +
-                               752u * sizeof(Tables::CharacterReadingData));
+                               752u * sizeof(Tables::CharacterReadingData) + 48128u * sizeof(Tables::AlongKey));
   }
 
   struct Block {
@@ -61,6 +61,7 @@ TEST(StringSearchTables, LaidInOrderFromTheFirstByteWithoutOverlap) {
       {t.candidateBlocks, 752 * 64 * sizeof(Candidate)},
       {t.fontCandidates.first, 64 * sizeof(Candidate)},
       {t.characters.first, 752 * sizeof(CharacterOptionalData)},
+      {t.alongKeys.data, 48128 * sizeof(Tables::AlongKey)},
   };
   for (std::size_t i = 1; i < sizeof blocks / sizeof blocks[0]; ++i) {
     EXPECT_GE(Address(blocks[i].start), Address(blocks[i - 1].start) + blocks[i - 1].bytes) << "table " << i + 1;

@@ -85,35 +85,43 @@ class BinaryHeap : public CommonBinaryHeap {
   }
 };
 
-// Pushes all n elements of a[] and pops them all, the same comparisons and swaps in the same order
-// as a BinaryHeap does, so equal elements end where the heap leaves them; the comparison is inlined
-// instead of called through the heap's virtual function and the element swapped whole.
+// Pushes all n elements of a[] and pops them all, the same comparisons in the same order as a
+// BinaryHeap does, so equal elements end where the heap leaves them; the comparison is inlined
+// instead of called through the heap's virtual function. The element being sifted is held aside
+// and written once where it settles: each of the heap's swaps then moves one element, not two.
 template <typename T, typename Compare>
 void HeapSortInPlace(T* a, unsigned n, Compare compare) {
-  auto swap = [a](unsigned i, unsigned j) {  // 1-based
-    const T t = a[i - 1];
-    a[i - 1] = a[j - 1];
-    a[j - 1] = t;
-  };
-  auto cmp = [a, &compare](unsigned i, unsigned j) { return compare(&a[i - 1], &a[j - 1]); };
-  for (unsigned count = 1; count <= n; ++count) {
-    for (unsigned k = count; k > 1 && cmp(k, k / 2) < 0; k /= 2) swap(k, k / 2);
+  T* const h = a - 1;  // 1-based
+  for (unsigned count = 2; count <= n; ++count) {
+    unsigned k = count;
+    if (compare(&h[k], &h[k / 2]) >= 0) continue;
+    const T t = h[k];
+    do {
+      h[k] = h[k / 2];
+      k /= 2;
+    } while (k > 1 && compare(&t, &h[k / 2]) < 0);
+    h[k] = t;
   }
-  for (unsigned count = n; count > 0;) {
-    swap(1, count);
+  for (unsigned count = n; count > 1;) {
+    const T t = h[count];
+    h[count] = h[1];
     --count;
     unsigned k = 1;
-    bool settled = false;
-    while (2 * k + 1 <= count) {
-      const unsigned c = cmp(2 * k + 1, 2 * k) < 0 ? 2 * k + 1 : 2 * k;
-      if (cmp(c, k) >= 0) {
-        settled = true;
+    for (;;) {
+      unsigned c;
+      if (2 * k + 1 <= count) {
+        c = compare(&h[2 * k + 1], &h[2 * k]) < 0 ? 2 * k + 1 : 2 * k;
+      } else if (2 * k == count) {
+        c = 2 * k;
+      } else {
         break;
       }
-      swap(c, k);
+      if (compare(&h[c], &t) >= 0) break;
+      h[k] = h[c];
       k = c;
+      if (c == count) break;  // the lone last child: nothing below it
     }
-    if (!settled && 2 * k == count && cmp(2 * k, k) < 0) swap(2 * k, k);
+    h[k] = t;
   }
 }
 

@@ -222,6 +222,12 @@ class MeasureMap {
   std::uint32_t entries[kMaxSamples + 1] = {};  // the last one, for kOff, stays 0
 };
 
+// The map when it already serves the image at this step and pick type, else null. A tracer placed
+// with it shares the measures; one placed with a map that does not serve would rebind it.
+inline MeasureMap* Serving(MeasureMap* map, const GrayImage& image, int s, ThresholdCalculator::PickType type) {
+  return map != nullptr && map->Serves(image, s, type) ? map : nullptr;
+}
+
 // 3 x 3 weighted mean (1 2 1 / 2 4 2 / 1 2 1) >> 4 around p.
 inline unsigned WeightedMeanLuminance(const GrayImage& image, const std::uint16_t* p) {
   const std::ptrdiff_t r = static_cast<std::ptrdiff_t>(image.stride);
@@ -388,6 +394,8 @@ class EdgeSearcher {
   mutable EdgeTracer found;
   mutable const AbstractEdgeTracerSubroutine* subroutine = nullptr;
   mutable unsigned step = 0;
+  // Cell measures its tracer shares where they serve (set by the owner; none by default).
+  MeasureMap* measures = nullptr;
 };
 
 }  // namespace DEC2DZarn

@@ -127,7 +127,8 @@ constexpr unsigned kOcrStringSearcher =
     CarvedBytes<OcrTables::CharacterReadingData>(OcrTables::kPositions) +
     CarvedBytes<CharacterAndCorrelation>(OcrTables::kPositions * OcrTables::kCandidates) +
     CarvedBytes<CharacterAndCorrelation>(OcrTables::kCandidates) +
-    CarvedBytes<CharacterOptionalData>(OcrTables::kPositions);
+    CarvedBytes<CharacterOptionalData>(OcrTables::kPositions) +
+    CarvedBytes<OcrTables::AlongKey>(OcrTables::kEdgePoints);
 
 struct User {
   const char* name;

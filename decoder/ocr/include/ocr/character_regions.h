@@ -28,6 +28,9 @@ class CharacterRegions : public StringSearcherRecords {
 
   static bool CalcVerticalLine(int k, const Line& line, Line& out);
   static bool CalcCoords(bool vertical, const Line& line, int k, Points& points);
+  // The same, the order found on keys (as many as the points) and the points then moved once.
+  static bool CalcCoords(bool vertical, const Line& line, int k, Points& points,
+                         VirtualArray<StringSearcherRecords::AlongKey> keys);
   static bool CalcHeights(bool vertical, Points& points);
   static void CalcMaxHeight(bool vertical, int index, const Points& points, HeightRange& range);
   static void UpdateHeightRange(bool vertical, const PointAndEdgePatternAndCoord& point, bool& a, bool& b,

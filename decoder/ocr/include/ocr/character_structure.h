@@ -72,6 +72,9 @@ class CharacterStructure {
   mutable std::uint32_t relative_[4] = {};  // landmark positions after the left one, taken before rotating
   mutable short profileStorage_[ProfileCalculation::kValues];
   PointAndEdgePattern outlineStorage_[kCapacity];
+  // The tracer's pixel after each step, from the start pixel: the gradients are taken once the walk
+  // has come back, so a walk that fails on the way measures none.
+  std::ptrdiff_t steps_[kCapacity];
 };
 
 }  // namespace DEC2DZarn

@@ -60,8 +60,16 @@ Point CentreOf(const Rectangle& r);
 Point Middle(const Point& a, const Point& b);
 // The image less a margin on every side, as the searches clip to it.
 Rectangle Inset(const GrayImage& image, int margin);
-// The edge contrast at the tracer's pixel over a step-wide cell.
-unsigned Contrast(const GrayImage& image, const EdgeTracer& tracer, int step, bool stepTwo);
+// The edge contrast at the tracer's pixel over a step-wide cell. A walk moves one cell at a time:
+// the two corner levels a cell shares with the one before are taken over, not read again.
+class CellContrast {
+ public:
+  unsigned At(const GrayImage& image, const EdgeTracer& tracer, int step, bool stepTwo);
+
+ private:
+  const std::uint16_t* cell_ = nullptr;
+  int v_[4] = {};  // top-left, top-right, bottom-left, bottom-right
+};
 // The unit direction scaled to r (norm: the direction's length, not 0).
 Vector Scale(const Vector& direction, std::int64_t r, std::int64_t norm);
 std::int64_t Length(const Vector& direction);
@@ -81,6 +89,7 @@ bool TraceOutline(const GrayImage& image, bool polarity, EdgeTracer& tracer, con
   int length = 0;
   std::uint64_t contrast = 0;
   unsigned steps = 0;
+  CellContrast cell;
   Rectangle box{tracer.x, tracer.y, tracer.x, tracer.y};
   do {
     if (tracer.calculator[0].flat && tracer.calculator[1].flat && tracer.calculator[2].flat &&
@@ -101,7 +110,7 @@ bool TraceOutline(const GrayImage& image, bool polarity, EdgeTracer& tracer, con
     if (tracer.y > box.bottom) box.bottom = tracer.y;
     // Patterns 0 and 15 do not move: such a walk ends when the table is full.
     ContourWalk::Move(image, tracer, direction, length);
-    contrast += Contrast(image, tracer, step, stepTwo);
+    contrast += cell.At(image, tracer, step, stepTwo);
     ++steps;
   } while (tracer.pixel.pixel != start);
   trace.box = box;

@@ -25,6 +25,8 @@ class OCRG2StringLineSearcher final : public StringLineSearcherForOCRG2, public 
   OCRG2StringLineSearcher& operator=(const OCRG2StringLineSearcher&) = delete;
 
   void Initialize() override;
+  // The code search's cell measures, shared by the tracers where they serve the image searched.
+  void ShareMeasures(MeasureMap* map) { searcher_.measures = map; }
   bool Start(const GrayImage& image, const EdgeGroup2& group, int slot, bool verticalRead, bool stepTwo, unsigned step,
              StackInterface<StringLine>& segments, StringLine& line, StackInterface<StringLine>& reversedSegments,
              StringLine& reversedLine) const override;

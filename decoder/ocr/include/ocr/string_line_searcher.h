@@ -27,6 +27,8 @@ class ClassicStringLineSearcher final : public StringLineSearcher, public Abstra
   ClassicStringLineSearcher& operator=(const ClassicStringLineSearcher&) = delete;
 
   void Initialize() override;
+  // The code search's cell measures, shared by the tracers where they serve the image searched.
+  void ShareMeasures(MeasureMap* map) { searcher_.measures = map; }
   // minimumLength: the free line's shortest fixed length (65,535 when none applies).
   bool Start(const GrayImage& image, const EdgeGroup2& group, bool verticalRead, bool readE13B, bool stepTwo,
              unsigned step, unsigned minimumLength, StackInterface<StringLine>& segments, StringLine& line,

@@ -94,6 +94,9 @@ class StringReader {
   const DynamicFont& SlotFont(int slot) const { return fonts_.ReferOCRG2(slot); }
 
   static bool IsSupportUnknown(const zarn_configuration::string_t<64>& text);
+
+  // The code search's cell measures, shared by the walk's tracer where they serve the image read.
+  void ShareMeasures(MeasureMap* map) { measures_ = map; }
   static bool GetSampleSize(const CharacterFont& font, char character, std::int32_t& size);
   // Decides '0' against 'O' among the readings listed by their sizes; copies the results to text.
   bool Judge0OfO(StackInterface<OCRCharacter>& results, StackInterface<OCRCharacter*>& candidates,
@@ -124,6 +127,9 @@ class StringReader {
   void Kill(unsigned i) const { living_ &= ~(std::uint64_t{1} << i); }
   bool PushResult(unsigned i, char c, int size, int correlation) const;
   ThresholdCalculator::PickType PickType() const;
+  // The measures a tracer of this pick type placed on the image shares: the code search's, else the
+  // walk's own while a line is walked, else none.
+  MeasureMap* Measures(const GrayImage& image, ThresholdCalculator::PickType type) const;
 
   const OcrSettings& ocr_;
   const OcrG2SlotSettings& slots_;
@@ -181,6 +187,11 @@ class StringReader {
   mutable int walkX_ = 0, walkY_ = 0;
   mutable EdgeTracer tracer_{};
   mutable EdgeTracer copy_{};
+  MeasureMap* measures_ = nullptr;
+  // The walk's own measures for the pick types the shared ones do not serve: live only while a
+  // line is walked, and forgotten at the start of each walk.
+  mutable MeasureMap ownMeasures_;
+  mutable bool ownLive_ = false;
   mutable CharacterStructure structure_;
   mutable CalcMultiBlockStructureSubroutine blocks_;
 };

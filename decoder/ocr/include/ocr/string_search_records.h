@@ -98,6 +98,13 @@ struct StringSearcherRecords {
     std::int32_t height;
   };
 
+  // An edge point's along coordinate and its place: the points are ordered by these, and moved
+  // once, instead of being moved whole at every step of the sort.
+  struct AlongKey {
+    std::int32_t along;
+    std::uint32_t index;
+  };
+
   static constexpr unsigned kTracers = 64;
   static constexpr unsigned kPendingPoints = 256;
   static constexpr unsigned kFitPoints = 256;
@@ -140,6 +147,7 @@ struct StringSearchTables : StringSearcherRecords {
   Candidate* candidateBlocks = nullptr;  // kCandidates per region of candidateLists
   StackInterface<Candidate> fontCandidates{};
   StackInterface<CharacterOptionalData> characters{};
+  VirtualArray<AlongKey> alongKeys{};  // one per edge point
   unsigned usedBytes = 0;
 
   // Lays every table out from the start of area; false, with nothing usable, when it does not fit.
@@ -164,7 +172,8 @@ struct StringSearchTables : StringSearcherRecords {
     candidateBlocks = d.Take<Candidate>(kPositions * kCandidates);
     auto* font = d.Take<Candidate>(kCandidates);
     auto* records = d.Take<CharacterOptionalData>(kPositions);
-    if (tracerPool == nullptr || freeSlots == nullptr || pending == nullptr || fit == nullptr ||
+    auto* keys = d.Take<AlongKey>(kEdgePoints);
+    if (keys == nullptr ||tracerPool == nullptr || freeSlots == nullptr || pending == nullptr || fit == nullptr ||
         inkBlock == nullptr || stretchBlock == nullptr || pointsTaken == nullptr || cellsWalked == nullptr ||
         edges == nullptr || regions[0] == nullptr || regions[1] == nullptr || regions[2] == nullptr ||
         regions[3] == nullptr || slotResultsA == nullptr || slotResultsB == nullptr || run == nullptr ||
@@ -187,6 +196,7 @@ struct StringSearchTables : StringSearcherRecords {
     candidateLists = StackInterface<CharacterReadingData>::Over(lists, kPositions);
     fontCandidates = StackInterface<Candidate>::Over(font, kCandidates);
     characters = StackInterface<CharacterOptionalData>::Over(records, kPositions);
+    alongKeys = VirtualArray<AlongKey>{keys, kEdgePoints};
     usedBytes = d.offset;
     return true;
   }
