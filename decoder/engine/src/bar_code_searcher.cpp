@@ -347,17 +347,26 @@ bool BarCodeSearcher::StartAround(const GrayImage& image, const RectangleBorder&
   // The start is a probe's centre. Bars turned about 45 degrees may cross only a corner of the probe,
   // up to half its diagonal from the centre along the bars: there the belts reach that far before
   // their first bars. Other directions keep the short reach (a farther one finds stripes in noise).
-  const int turned = dir.value & 7;
-  const unsigned lead = turned >= 3 && turned <= 5 ? 8 : 0;
+  const bool diagonal = NearlyDiagonal(dir);
+  const unsigned lead = diagonal ? 8 : 0;
   if (!rangeAnalysis.Start(image, border, start, rangeLength, dir, ignored, Direction<4u>{(dir.value + 8) & 15}, 3,
                            rangeStep, front, back, lead)) {
     return false;
   }
-  if (!barSearcher.Start(image, front, dir, 3, 0, 4, list) || !barSearcher.Start(image, back, dir, 3, 0, 4, list)) {
+  // Sections through the ends of 4-state bars (tracker, ascenders, descenders) turned that far show
+  // edges across the bars: one such section between two with bars does not end a run.
+  if (!barSearcher.Start(image, front, dir, 3, 0, 4, list, diagonal) ||
+      !barSearcher.Start(image, back, dir, 3, 0, 4, list, diagonal)) {
     return false;
   }
   if (list.Count() == 0) return false;
-  return TryCandidates(image, border, list.Count(), dir, rangeStep, 3, 16, region);
+  // The heights of these candidates pass over the ends of the short bars among the long ones. Only
+  // here: the search through the probe itself and the stacked search come first, and rows of stacked
+  // symbols turned that far end alike.
+  heightAnalysis.shortBarEnds = diagonal;
+  const bool found = TryCandidates(image, border, list.Count(), dir, rangeStep, 3, 16, region);
+  heightAnalysis.shortBarEnds = false;
+  return found;
 }
 
 bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& border, const Region& area,
