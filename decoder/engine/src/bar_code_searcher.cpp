@@ -340,7 +340,7 @@ bool BarCodeSearcher::TryCandidates(const GrayImage& image, const RectangleBorde
 
 bool BarCodeSearcher::StartAround(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
                                   Direction<4u> dir, unsigned rangeLength, unsigned rangeStep,
-                                  BarCodeRegion& region) const {
+                                  BarCodeRegion& region, bool fourState) const {
   auto list = StackInterface<PtrPointWithBarLength>::Over(candidates, kCandidates);
   CodeAnalysisBelt front, back;
   const unsigned ignored = 3;
@@ -354,16 +354,17 @@ bool BarCodeSearcher::StartAround(const GrayImage& image, const RectangleBorder&
     return false;
   }
   // Sections through the ends of 4-state bars (tracker, ascenders, descenders) turned that far show
-  // edges across the bars: one such section between two with bars does not end a run.
-  if (!barSearcher.Start(image, front, dir, 3, 0, 4, list, diagonal) ||
-      !barSearcher.Start(image, back, dir, 3, 0, 4, list, diagonal)) {
+  // edges across the bars: one such section between two with bars does not end a run, and the
+  // heights of the candidates pass over them. Only where 4-state symbols are looked for, and only
+  // here, after the search through the probe itself and the stacked search: the rows of stacked
+  // symbols (Codablock F, PDF417) turned that far end alike.
+  const bool shortBarEnds = fourState && diagonal;
+  if (!barSearcher.Start(image, front, dir, 3, 0, 4, list, shortBarEnds) ||
+      !barSearcher.Start(image, back, dir, 3, 0, 4, list, shortBarEnds)) {
     return false;
   }
   if (list.Count() == 0) return false;
-  // The heights of these candidates pass over the ends of the short bars among the long ones. Only
-  // here: the search through the probe itself and the stacked search come first, and rows of stacked
-  // symbols turned that far end alike.
-  heightAnalysis.shortBarEnds = diagonal;
+  heightAnalysis.shortBarEnds = shortBarEnds;
   const bool found = TryCandidates(image, border, list.Count(), dir, rangeStep, 3, 16, region);
   heightAnalysis.shortBarEnds = false;
   return found;
