@@ -340,24 +340,34 @@ bool BarCodeSearcher::TryCandidates(const GrayImage& image, const RectangleBorde
 
 bool BarCodeSearcher::StartAround(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,
                                   Direction<4u> dir, unsigned rangeLength, unsigned rangeStep,
-                                  BarCodeRegion& region) const {
+                                  BarCodeRegion& region, bool fourState) const {
   auto list = StackInterface<PtrPointWithBarLength>::Over(candidates, kCandidates);
   CodeAnalysisBelt front, back;
   const unsigned ignored = 3;
   // The start is a probe's centre. Bars turned about 45 degrees may cross only a corner of the probe,
   // up to half its diagonal from the centre along the bars: there the belts reach that far before
   // their first bars. Other directions keep the short reach (a farther one finds stripes in noise).
-  const int turned = dir.value & 7;
-  const unsigned lead = turned >= 3 && turned <= 5 ? 8 : 0;
+  const bool diagonal = NearlyDiagonal(dir);
+  const unsigned lead = diagonal ? 8 : 0;
   if (!rangeAnalysis.Start(image, border, start, rangeLength, dir, ignored, Direction<4u>{(dir.value + 8) & 15}, 3,
                            rangeStep, front, back, lead)) {
     return false;
   }
-  if (!barSearcher.Start(image, front, dir, 3, 0, 4, list) || !barSearcher.Start(image, back, dir, 3, 0, 4, list)) {
+  // Sections through the ends of 4-state bars (tracker, ascenders, descenders) turned that far show
+  // edges across the bars: one such section between two with bars does not end a run, and the
+  // heights of the candidates pass over them. Only where 4-state symbols are looked for, and only
+  // here, after the search through the probe itself and the stacked search: the rows of stacked
+  // symbols (Codablock F, PDF417) turned that far end alike.
+  const bool shortBarEnds = fourState && diagonal;
+  if (!barSearcher.Start(image, front, dir, 3, 0, 4, list, shortBarEnds) ||
+      !barSearcher.Start(image, back, dir, 3, 0, 4, list, shortBarEnds)) {
     return false;
   }
   if (list.Count() == 0) return false;
-  return TryCandidates(image, border, list.Count(), dir, rangeStep, 3, 16, region);
+  heightAnalysis.shortBarEnds = shortBarEnds;
+  const bool found = TryCandidates(image, border, list.Count(), dir, rangeStep, 3, 16, region);
+  heightAnalysis.shortBarEnds = false;
+  return found;
 }
 
 bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& border, const Region& area,

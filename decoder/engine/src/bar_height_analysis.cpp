@@ -21,7 +21,7 @@ Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
 BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterface<Region>& labels)
     : sampling(&s), labelRegions(&labels), histogram{}, total{}, failLimit(1), failCount(0), spacing(1),
       direction{0}, tolerance(3), lastGood(nullptr), maxContrast(0), contrastSum(0), contrastCount(0),
-      skipCount(0), state(0), skipBudget(0) {}
+      skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0) {}
 
 void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross,
                                CrossSamples& out) const {
@@ -57,6 +57,16 @@ bool BarHeightAnalysis::Judge(const CrossSamples& s, unsigned space, const PtrPo
     total.secondCount += histogram.secondCount;
     histogram.Clear();
     failCount = 0;
+    endRun = 0;
+    return false;
+  }
+  // A section through the ends of short bars among long ones (a 4-state code's tracker, ascenders
+  // and descenders) keeps the bars' contrast but shows edges across them, over several sections when
+  // the bars are turned. Where the caller allows it, up to six of them in a row are passed over, their
+  // samples dropped so that only a section with bars of its own goes on with the bars.
+  if (shortBarEnds && 4 * contrast >= 3 * maxContrast && endRun < 6) {
+    ++endRun;
+    histogram.Clear();
     return false;
   }
   failCount += 1;
@@ -81,6 +91,7 @@ inline void BarHeightAnalysis::BeginBelt(const CodeAnalysisBelt& belt, Direction
                                          unsigned space, PtrPoint& good) const {
   histogram.Clear();
   failCount = 0;
+  endRun = 0;
   maxContrast = 0;
   skipCount = 0;
   direction = dir;

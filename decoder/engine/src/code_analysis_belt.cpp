@@ -86,7 +86,8 @@ bool CodeAnalysisBelt::CreateFrontAndBackBelt(const GrayImage& image, const Poin
 
 DirectionBarSearcher::DirectionBarSearcher(GradientSampling& s)
     : sampling(&s), histogram{}, pointOffset(0), candidates(nullptr), direction{0}, tolerance(0),
-      runStack(StackInterface<PtrPoint>::Over(run, kRunCapacity)), minRun(0), step(1) {}
+      runStack(StackInterface<PtrPoint>::Over(run, kRunCapacity)), minRun(0), step(1), bridge(false),
+      gapOpen(false), gap{}, gaps(0) {}
 
 void DirectionBarSearcher::Push(const PtrPoint& p) const {
   // A run longer than the storage is closed and a new one begins.
@@ -96,8 +97,10 @@ void DirectionBarSearcher::Push(const PtrPoint& p) const {
 
 void DirectionBarSearcher::CloseRun() const {
   const unsigned n = runStack.Count();
-  if (n >= minRun && n > 0) candidates->Push(PtrPointWithBarLength{run[n / 2], n});
+  if (n - gaps >= minRun && n > 0) candidates->Push(PtrPointWithBarLength{run[n / 2], n});
   runStack.Clear();
+  gapOpen = false;
+  gaps = 0;
 }
 
 bool DirectionBarSearcher::Start(const GrayImage& image, const CyclePatternSegment<5u>& cross,
@@ -109,7 +112,15 @@ bool DirectionBarSearcher::Start(const GrayImage& image, const CyclePatternSegme
   SampleCross(cross, image.stride, gradients, nullptr, nullptr);
   gradients.AddCountsTo(histogram);
   if (histogram.IsDirectionBar(direction, tolerance)) {
+    if (gapOpen) {
+      Push(gap);
+      gapOpen = false;
+      ++gaps;
+    }
     Push(at);
+  } else if (bridge && !gapOpen && runStack.Count() != 0 && runStack.Count() + 2 <= kRunCapacity) {
+    gapOpen = true;
+    gap = at;
   } else {
     CloseRun();
   }
@@ -118,12 +129,15 @@ bool DirectionBarSearcher::Start(const GrayImage& image, const CyclePatternSegme
 
 bool DirectionBarSearcher::Start(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
                                  unsigned tol, unsigned, unsigned least,
-                                 StackInterface<PtrPointWithBarLength>& list) const {
+                                 StackInterface<PtrPointWithBarLength>& list, bool bridging) const {
   minRun = least;
   candidates = &list;
   direction = dir;
   tolerance = tol;
+  bridge = bridging;
   runStack.Clear();
+  gapOpen = false;
+  gaps = 0;
   CyclePatternSegment<5u> cross = belt.cross;
   belt.Walk(image.stride, [&](std::uint16_t* p) {
     cross.start.pixel = p + belt.offset;
@@ -181,7 +195,10 @@ bool DirectionBarSearcher::Start(const GrayImage& image, const RegionBorder& bor
   candidates = &list;
   direction = dir;
   tolerance = tol;
+  bridge = false;
   runStack.Clear();
+  gapOpen = false;
+  gaps = 0;
   along.Walk(static_cast<int>(step), [&](std::uint16_t* p, std::int32_t) {
     cross.pixel = p;
     Start(image, cross);

@@ -290,7 +290,7 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     }
   }
   if (next == Next::kAround) {
-    if (barCodeSearcher.StartAround(image, b, seed, dir, 24 * s, 2 * s, bar)) {
+    if (barCodeSearcher.StartAround(image, b, seed, dir, 24 * s, 2 * s, bar, Searches(CandidateKind::kPostal))) {
       haveBar = true;
       h = HeightOf(bar);
       t = 2;

@@ -131,6 +131,54 @@ TEST(BarCodeSearcher, ToleranceGate) {
   }
 }
 
+// 4-state bars turned 45 degrees (running up and to the right), softened by a 3 x 3 mean: full,
+// ascender, tracker and descender bars in turn, 6 pixels a pitch. Sections through the ends of the
+// short bars show edges across the bars over several positions; passing over them (as the search
+// around a probe does), the height through the middle reaches the ends of the long bars. Uniform
+// bars measure the same.
+TEST(BarCodeSearcher, FourStateBarsTurned45DegreesMeasureToTheLongBarsEnds) {
+  const int c = 80, reach = 16;  // the long bars run from c - reach to c + reach along them
+  for (const bool fourState : {true, false}) {
+    std::vector<std::uint16_t> sharp(kSize * kSize, 900);
+    for (int y = 0; y < static_cast<int>(kSize); ++y) {
+      for (int x = 0; x < static_cast<int>(kSize); ++x) {
+        const int across = x + y - 2 * c + 60, along = (x - y) / 2;  // along: pixels from the middle, up-right
+        if (across < 0 || across >= 120 || across % 6 >= 3) continue;
+        int from = -reach, to = reach;  // full bar
+        if (fourState) {
+          switch ((across / 6) % 4) {
+            case 1: from = -3; break;            // ascender
+            case 2: from = -3, to = 3; break;    // tracker
+            case 3: to = 3; break;               // descender
+          }
+        }
+        if (along >= from && along <= to) sharp[x + y * kSize] = 100;
+      }
+    }
+    std::vector<std::uint16_t> pixels(sharp);
+    for (int y = 1; y + 1 < static_cast<int>(kSize); ++y)
+      for (int x = 1; x + 1 < static_cast<int>(kSize); ++x) {
+        unsigned sum = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) sum += sharp[x + dx + (y + dy) * kSize];
+        pixels[x + y * kSize] = static_cast<std::uint16_t>(sum / 9);
+      }
+    const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
+    Searcher s;
+    s.bar.heightAnalysis.shortBarEnds = true;
+    LineSegmentWithWidth out{};
+    ASSERT_TRUE(s.bar.heightAnalysis.Start(image, RectangleBorder::FromImage(image, 1), PtrPoint{image.At(c, c)},
+                                           Direction<4u>{4}, 1, 3, out, 24))
+        << fourState;
+    // Each end lies within two pixels of a long bar's end, up-right and down-left of the middle.
+    const LineSegment& h = out.lineSegment;
+    EXPECT_NEAR(h.end.x - c, reach, 2) << fourState;
+    EXPECT_NEAR(c - h.end.y, reach, 2) << fourState;
+    EXPECT_NEAR(c - h.start.x, reach, 2) << fourState;
+    EXPECT_NEAR(h.start.y - c, reach, 2) << fourState;
+  }
+}
+
 // The outer edge search walks outwards one step at a time and ends after a run of failLimit bar-free
 // positions, at the position that completed the run: it crosses a gap shorter than the run to bars
 // beyond it (an add-on, say) and gives up inside a longer one. The run counts steps, not pixels.

@@ -175,6 +175,12 @@ bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const
     a.total.secondCount += a.histogram.secondCount;
     a.histogram.Clear();
     a.failCount = 0;
+    a.endRun = 0;
+    return false;
+  }
+  if (a.shortBarEnds && 4 * contrast >= 3 * a.maxContrast && a.endRun < 6) {
+    ++a.endRun;
+    a.histogram.Clear();
     return false;
   }
   a.failCount += 1;
@@ -449,6 +455,7 @@ bool PlainBelt(const BarHeightAnalysis& a, const GrayImage& image, const CodeAna
                unsigned tolerance, unsigned failLimit, unsigned spacing, PtrPoint& lastGood) {
   a.histogram.Clear();
   a.failCount = 0;
+  a.endRun = 0;
   a.maxContrast = 0;
   a.skipCount = 0;
   a.direction = dir;
@@ -617,6 +624,7 @@ TEST(BarHeightDifferential, MeasuresAsTheTwoBeltWalks) {
       const PtrPoint start{image.At(x, y)};
       const Direction<4u> dir{static_cast<int>(random() % 32)};
       LineSegmentWithWidth outFast{{{1, 2}, {3, 4}}, 77}, outPlain = outFast;
+      pair.fast.shortBarEnds = pair.plain.shortBarEnds = trial % 3 == 0;
       bool a, b;
       if (trial % 2 == 0) {
         a = pair.fast.Start(image, border, start, dir, step, tol, outFast, crossLength);

@@ -183,6 +183,15 @@ TEST(CodeDirectionAnalysis, ProbeSamplesMatchTheScalarWalk) {
   EXPECT_GT(counted, 100000u);
 }
 
+// The belt up from start along vertical bars, its sections 16 pixels across them.
+CodeAnalysisBelt BeltUp(const GrayImage& image, const Point& start, unsigned alongStep) {
+  CodeAnalysisBelt front{}, back{};
+  EXPECT_TRUE(CodeAnalysisBelt::CreateFrontAndBackBelt(image, start, PtrPoint{image.At(start.x, start.y)}, 16,
+                                                       Direction<4u>{8}, alongStep, Direction<4u>{0}, 1,
+                                                       RectangleBorder::FromImage(image, 2), front, back));
+  return front;
+}
+
 TEST(DirectionBarSearcher, BeltAcrossBarsYieldsOneCandidate) {
   Bars bars(3);
   const GrayImage image = bars.Image();
@@ -210,10 +219,7 @@ TEST(DirectionBarSearcher, LongRunsStayBounded) {
   const GrayImage image{width, height, width, pixels.data(), nullptr};
   GradientSampling sampling{31, nullptr, 1};
   DirectionBarSearcher searcher(sampling);
-  CodeAnalysisBelt front{}, back{};
-  ASSERT_TRUE(CodeAnalysisBelt::CreateFrontAndBackBelt(image, Point{20, 1395}, PtrPoint{image.At(20, 1395)}, 16,
-                                                       Direction<4u>{8}, 1, Direction<4u>{0}, 1,
-                                                       RectangleBorder::FromImage(image, 2), front, back));
+  const CodeAnalysisBelt front = BeltUp(image, Point{20, 1395}, 1);
   ASSERT_GT(front.along.count, DirectionBarSearcher::kRunCapacity);
   PtrPointWithBarLength storage[8];
   auto candidates = StackInterface<PtrPointWithBarLength>::Over(storage, 8);
@@ -221,6 +227,49 @@ TEST(DirectionBarSearcher, LongRunsStayBounded) {
   ASSERT_EQ(candidates.Count(), 2u);
   EXPECT_EQ(candidates[0].barLength, DirectionBarSearcher::kRunCapacity);
   EXPECT_EQ(candidates[0].barLength + candidates[1].barLength, front.along.count);
+}
+
+// Vertical bars in rows [top, bottom] with some rows flat grey (no bars), walked up from row 68 two
+// rows a section: the section at an even row y samples rows y and y + 1. Bridging keeps a run open
+// over one section without bars, not over two, and a bridged section does not count towards the
+// least run.
+TEST(DirectionBarSearcher, BridgingPassesOverOneSectionWithoutBars) {
+  const struct {
+    int top, bottom;
+    std::vector<int> flat;
+    unsigned minRun;
+    bool bridge;
+    std::vector<unsigned> lengths;  // the candidates' bar lengths
+  } cases[] = {
+      {10, 69, {}, 4, false, {30}},
+      {10, 69, {}, 4, true, {30}},
+      {10, 69, {47}, 4, false, {11, 18}},          // section 46 fails
+      {10, 69, {47}, 4, true, {30}},
+      {10, 69, {45, 46, 47}, 4, true, {11, 17}},   // sections 44 and 46 fail
+      {61, 69, {65}, 4, true, {}},                 // 68, 66 pass, 64 fails, 62 passes, 60 fails
+      {61, 69, {65}, 3, true, {4}},
+      {61, 69, {65}, 3, false, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint16_t> pixels(kStride * kStride, 500);
+    for (int y = c.top; y <= c.bottom; ++y) {
+      bool flat = false;
+      for (int f : c.flat) flat |= f == y;
+      if (flat) continue;
+      for (int x = 0; x < S; ++x) pixels[x + y * S] = (x / 3) % 2 == 0 ? 100 : 900;
+    }
+    const GrayImage image{kStride, kStride, kStride, pixels.data(), nullptr};
+    GradientSampling sampling{31, nullptr, 1};
+    DirectionBarSearcher searcher(sampling);
+    const CodeAnalysisBelt front = BeltUp(image, Point{50, 68}, 2);
+    PtrPointWithBarLength storage[8];
+    auto candidates = StackInterface<PtrPointWithBarLength>::Over(storage, 8);
+    searcher.Start(image, front, Direction<4u>{8}, 3, 0, c.minRun, candidates, c.bridge);
+    SCOPED_TRACE(testing::Message() << "bars " << c.top << "-" << c.bottom << " flat " << c.flat.size()
+                                    << " minRun " << c.minRun << " bridge " << c.bridge);
+    ASSERT_EQ(candidates.Count(), c.lengths.size());
+    for (unsigned i = 0; i < candidates.Count(); ++i) EXPECT_EQ(candidates[i].barLength, c.lengths[i]);
+  }
 }
 
 TEST(DirectionBarSearcher, CentreLineWalkOfADegenerateRegion) {

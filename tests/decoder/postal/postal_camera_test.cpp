@@ -144,6 +144,11 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // 4 pixels a pitch: bars two pixels wide measure one, each width rounded down; the pitch over
       // the first run tells them from the thinner bars whose coarse reads need a second measurement.
       {&kRm4sccLondon, 4, "blur0", 17}, {&kRm4sccLondon, 4, "sharp_clean", 35}, {&kJapanPost, 4, "rot180", 10},
+      // Turned 44 degrees, a probe's centre lies beside the bars' ends: along the candidates around
+      // it the sections through the ends of the short bars (tracker, ascenders, descenders) show
+      // edges across the bars, and the heights and runs there go on past them.
+      {&kKix, 5, "rot45", 12},         {&kKix, 5, "rot45", 16},           {&kRm4scc, 5, "rot45", 3},
+      {&kRm4scc, 5, "rot45", 18},      {&kRm4scc, 5, "rot135", 9},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition << " frame "

@@ -66,9 +66,10 @@ class BarCodeSearcher {
              unsigned step, unsigned tolerance, BarCodeRegion& region) const {
     return Start(image, border, start, dir, step, tolerance, region, 16 * step);
   }
-  // Around a point, through the range analysis and bar candidates.
+  // Around a point, through the range analysis and bar candidates. fourState: 4-state postal symbols
+  // are looked for (a postal code is on).
   bool StartAround(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
-                   unsigned rangeLength, unsigned rangeStep, BarCodeRegion& region) const;
+                   unsigned rangeLength, unsigned rangeStep, BarCodeRegion& region, bool fourState = false) const;
   // Inside a candidate region.
   bool Start(const GrayImage& image, const RectangleBorder& border, const Region& area, Direction<4u> dir,
              unsigned step, unsigned tolerance, BarCodeRegion& region) const;

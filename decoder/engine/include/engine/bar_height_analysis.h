@@ -48,6 +48,10 @@ class BarHeightAnalysis {
   mutable unsigned maxContrast, contrastSum, contrastCount, skipCount;
   mutable std::int32_t state;
   mutable unsigned skipBudget;
+  // Set by the caller: the walks pass over sections through the ends of short bars among long ones
+  // (endRun of them in a row so far).
+  mutable bool shortBarEnds;
+  mutable unsigned endRun;
 
  private:
   // A cross section's samples: the gradient bins, their largest and count, and the level extremes.

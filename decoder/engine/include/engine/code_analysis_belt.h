@@ -90,6 +90,13 @@ struct CodeAnalysisBelt {
   }
 };
 
+// Bars turned about 45 degrees (orientations 3-5 and 11-13): a walk along them moves mostly
+// diagonally.
+inline bool NearlyDiagonal(Direction<4u> dir) {
+  const int turned = dir.value & 7;
+  return turned >= 3 && turned <= 5;
+}
+
 struct PtrPointWithBarLength {
   PtrPoint point;
   unsigned barLength;
@@ -101,8 +108,11 @@ class DirectionBarSearcher {
   static constexpr unsigned kRunCapacity = 1232;
   explicit DirectionBarSearcher(GradientSampling& sampling);
 
+  // bridge: a single position without bars between two with them keeps the run open (it is counted
+  // in the run's length but not towards minRun).
   bool Start(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance,
-             unsigned unread, unsigned minRun, StackInterface<PtrPointWithBarLength>& candidates) const;
+             unsigned unread, unsigned minRun, StackInterface<PtrPointWithBarLength>& candidates,
+             bool bridge = false) const;
   bool Start(const GrayImage& image, const RegionBorder& border, const Point& centre, const Direction<4u>& dir,
              unsigned tolerance, unsigned step, unsigned minRun,
              StackInterface<PtrPointWithBarLength>& candidates) const;
@@ -119,6 +129,10 @@ class DirectionBarSearcher {
   mutable StackInterface<PtrPoint> runStack;
   mutable unsigned minRun;
   mutable unsigned step;
+  mutable bool bridge;
+  mutable bool gapOpen;   // the last position failed inside a run
+  mutable PtrPoint gap;   // that position
+  mutable unsigned gaps;  // bridged positions in the current run
 
  private:
   void Push(const PtrPoint& p) const;
