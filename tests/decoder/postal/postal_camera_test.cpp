@@ -147,7 +147,7 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // Turned 44 degrees, a probe's centre lies beside the bars' ends: along the candidates around
       // it the sections through the ends of the short bars (tracker, ascenders, descenders) show
       // edges across the bars, and the heights and runs there go on past them.
-      {&kKix, 5, "rot45", 12},         {&kKix, 5, "rot45", 16},           {&kRm4scc, 5, "rot45", 3},
+      {&kKix, 5, "rot45", 12},         {&kKix, 5, "rot45", 16},           {&kRm4scc, 5, "rot45", 32},
       {&kRm4scc, 5, "rot45", 18},      {&kRm4scc, 5, "rot135", 9},
   };
   for (const auto& row : rows) {
