@@ -51,6 +51,16 @@ Groups Split(const CommonPartialScanData& w, bool reversed) {
   return g;
 }
 
+// Whether a window of the given kind can follow a character of the previous width and kind. A
+// wide-kind character has a wide element where a narrow-kind one has a narrow one, so it is never
+// clearly the narrower of the two whatever ratio the print has; the sizing bounds assume one.
+bool Spans(const CommonPartialScanData& w, unsigned previous, bool previousWide, bool wide) {
+  const std::int64_t width = w.Width(), p = previous;
+  if (previousWide == wide) return width * 5 >= p * 4 && width * 4 <= p * 5;
+  if (previousWide) return width * 65 >= p * 44 && width * 16 <= p * 17;
+  return width * 16 >= p * 15 && width * 44 <= p * 65;
+}
+
 bool Strict(const CommonPartialScanData& w) {
   return (w.minWhite - w.maxBlack) < ((w.maxBlack + w.maxWhite) / 2 - (w.minWhite + w.minBlack) / 2);
 }
@@ -60,8 +70,26 @@ bool FiveTimes(bool strict, const MagnitudeAndIndex& a, const MagnitudeAndIndex&
   return strict ? 5ll * a.magnitude < b.magnitude : 5ll * a.rawWidth < b.rawWidth;
 }
 
+// A wide element holds two or three narrow ones' ink (or light): the lightest of the wide must
+// clearly outweigh the heaviest of the narrow of its colour.
+bool Outweighs(const MagnitudeAndIndex& wide, const MagnitudeAndIndex& narrow) {
+  return static_cast<std::int64_t>(wide.magnitude) * 8 >= static_cast<std::int64_t>(narrow.magnitude) * 9;
+}
+
+// Nor may a wide element weigh less than a narrow one of the other colour.
+bool Holds(const MagnitudeAndIndex& wide, const MagnitudeAndIndex& narrow) { return wide.magnitude >= narrow.magnitude; }
+
 std::int64_t D(const MagnitudeAndIndex& a, const MagnitudeAndIndex& b) {
   return static_cast<std::int64_t>(b.magnitude) - a.magnitude;
+}
+
+// The window of the next character, sized for its kind from the previous one's width. Noise
+// deletion keeps its best state when it cannot bring the window near the bounds, and such a window
+// holds no character of that kind.
+bool SetNextCharacter(CodabarPartialScanData& w, unsigned width, bool previousWide, bool wide) {
+  return w.SetNextCharRunLengthData(CodabarDecoder::CalcAdmissibleWidth(width, 0, previousWide, wide),
+                                    CodabarDecoder::CalcAdmissibleWidth(width, 1, previousWide, wide)) &&
+         Spans(w, width, previousWide, wide);
 }
 
 void FillSymbol(const CommonPartialScanData& w, const bool* wide, std::int64_t narrowSum, int narrowCount,
@@ -92,7 +120,8 @@ unsigned CodabarDecoder::CalcAdmissibleWidth(unsigned width, int upper, bool pre
 bool CodabarPartialScanData::CalcBarSymbol(bool reversed, BarSymbol& out, bool& doubtful) const {
   const Groups g = Split(*this, reversed);
   const MagnitudeAndIndex *b = g.bars, *s = g.spaces;
-  if (2 * D(b[2], b[3]) < D(b[1], b[2]) || 2 * D(b[2], b[3]) < D(b[0], b[1]) || 2 * D(s[1], s[2]) < D(s[0], s[1])) {
+  if (2 * D(b[2], b[3]) < D(b[1], b[2]) || 2 * D(b[2], b[3]) < D(b[0], b[1]) || 2 * D(s[1], s[2]) < D(s[0], s[1]) ||
+      !Outweighs(b[3], b[2]) || !Outweighs(s[2], s[1]) || !Holds(b[3], s[1]) || !Holds(s[2], b[2])) {
     return false;
   }
   const bool strict = Strict(*this);
@@ -116,14 +145,18 @@ bool CodabarPartialScanData::CalcStartStopBarSymbol(bool reversed, BarSymbol& ou
   for (int k = 0; k < 7; ++k) x = (x << 1) | (wide[k] ? 1u : 0u);
   if (IsCharacter(x) && D(b[0], b[1]) < D(b[2], b[3])) {
     if (2 * D(b[2], b[3]) < D(b[1], b[2]) || 2 * D(b[2], b[3]) < D(b[0], b[1]) ||
-        2 * D(s[0], s[1]) < D(s[1], s[2])) {
+        2 * D(s[0], s[1]) < D(s[1], s[2]) || !Outweighs(b[3], b[2]) || !Outweighs(s[1], s[0]) ||
+        !Holds(b[3], s[0]) || !Holds(s[1], b[2])) {
       return false;
     }
     doubtful = FiveTimes(strict, b[2], b[3]) || FiveTimes(strict, s[0], s[1]);
     FillSymbol(*this, wide, static_cast<std::int64_t>(b[0].rawWidth) + b[1].rawWidth + b[2].rawWidth + s[0].rawWidth, 4,
          out);
   } else {
-    if (2 * D(b[0], b[1]) < D(b[1], b[2]) || 2 * D(b[0], b[1]) < D(b[2], b[3])) return false;
+    if (2 * D(b[0], b[1]) < D(b[1], b[2]) || 2 * D(b[0], b[1]) < D(b[2], b[3]) || !Outweighs(b[1], b[0]) ||
+        !Holds(b[1], s[2])) {
+      return false;
+    }
     const bool apart = strict ? 3ll * b[1].rawWidth < 2ll * b[3].rawWidth : 2ll * b[1].rawWidth < b[3].rawWidth;
     if (apart) return false;
     TwoValuePattern p{};
@@ -233,9 +266,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
   for (;;) {
     const unsigned width = static_cast<unsigned>(w.Width());
     CodabarPartialScanData keep = w;
-    bool ok = w.SetNextCharRunLengthData(CalcAdmissibleWidth(width, 0, previousWide, true),
-                                         CalcAdmissibleWidth(width, 1, previousWide, true)) &&
-              w.CalcStartStopBarSymbol(farEnd_, symbol, doubt);
+    bool ok = SetNextCharacter(w, width, previousWide, true) && w.CalcStartStopBarSymbol(farEnd_, symbol, doubt);
     if (ok && !CheckStopCode(symbol.value)) {
       w.StockInterCharacterGap(symbol);
       if (!bars.Push(symbol)) return false;
@@ -258,11 +289,7 @@ bool CodabarDecoder::Read(const ScanLineIterator& line, StackInterface<BarSymbol
     }
     // Read the same place again as a narrow-kind data character.
     w = keep;
-    if (!w.SetNextCharRunLengthData(CalcAdmissibleWidth(width, 0, previousWide, false),
-                                    CalcAdmissibleWidth(width, 1, previousWide, false)) ||
-        !w.CalcBarSymbol(farEnd_, symbol, doubt)) {
-      return false;
-    }
+    if (!SetNextCharacter(w, width, previousWide, false) || !w.CalcBarSymbol(farEnd_, symbol, doubt)) return false;
     w.StockInterCharacterGap(symbol);
     if (!bars.Push(symbol)) return false;
     Tuning().Push(w);
@@ -293,16 +320,17 @@ bool CodabarDecoder::ExecuteBlockBinarization(const StackInterface<ScanLineItera
       CodabarPartialScanData w;
       BarSymbol symbol{};
       bool doubt = false;
-      bool ok = w.Set(lines[i], inverted, e, contrast, CalcAdmissibleWidth(width, 0, previousWide, true),
-                      CalcAdmissibleWidth(width, 1, previousWide, true), 0xFFFFFFFFu) &&
-                w.CalcStartStopBarSymbol(reversed, symbol, doubt);
+      auto set = [&](bool wide) {
+        return w.Set(lines[i], inverted, e, contrast, CalcAdmissibleWidth(width, 0, previousWide, wide),
+                     CalcAdmissibleWidth(width, 1, previousWide, wide), 0xFFFFFFFFu) &&
+               Spans(w, width, previousWide, wide);
+      };
+      bool ok = set(true) && w.CalcStartStopBarSymbol(reversed, symbol, doubt);
       if (ok && CheckStopCode(symbol.value)) {
         ok = Margin(w, w.elements[0].bright, symbol.moduleWidth * 10 * q / 7, true, true, 0);
       }
       if (!ok) {
-        ok = w.Set(lines[i], inverted, e, contrast, CalcAdmissibleWidth(width, 0, previousWide, false),
-                   CalcAdmissibleWidth(width, 1, previousWide, false), 0xFFFFFFFFu) &&
-             w.CalcBarSymbol(reversed, symbol, doubt);
+        ok = set(false) && w.CalcBarSymbol(reversed, symbol, doubt);
       }
       if (ok) block->records.Push(BlockRecord{symbol, line});
     }

@@ -21,46 +21,30 @@ bool OfCode39Decoder(std::uint32_t symbology) {
 // Regions over the stripe patches of the end-to-end noise frames, each of which read as Code 39 or
 // as a menu label: the patch with `reach` pixels more at either end, turned, of a height.
 TEST(Code39Noise, StripePatchesGiveNoLabel) {
-  const struct {
-    int frame;
-    double reach, degrees, height;
-    const char* read;
-  } cases[] = {{2, 80, 4, 12, "ZAL A"},     {26, 30, 12, 30, "3PZED"},  {68, 30, 0, 30, " SPROI2XF "},
-               {91, 80, 12, 12, "7RX0E"},    {93, 30, 12, 30, "EP9M4"},  {234, 80, 12, 60, " NI2ZH "},
-               {275, 30, 0, 30, "8BV/2"},    {275, 80, 4, 60, "8+OSB"},  {328, 0, 180, 60, " OX7S1 "},
-               {339, 30, 4, 60, " 1XLCB "},  {371, 30, 0, 30, " 9XK%J "}, {416, 0, -4, 60, " O31SA "},
-               {423, 30, 180, 30, " HO0AX "}, {427, 0, 0, 60, " Q4BPA "}, {428, 30, 4, 60, "M62EC"},
-               {447, 80, -4, 60, "HA.LB"},   {451, 0, 0, 30, "8BXHZ"},   {451, 0, 180, 60, "8BXHZ"},
-               {477, 80, -4, 30, " POU82 "}};
-  noisetest::FactoryBarDecoder reader(false);
-  noisetest::StripeFrames frames;
-  int at = -1;
-  for (const auto& c : cases) {
-    while (at < c.frame) frames.Next(), ++at;
-    const std::uint32_t symbology = reader.Read(
-        frames.frame, noisetest::Box(frames.x0 + 60, frames.y0 + 30, 120 + 2 * c.reach, c.height, c.degrees));
-    EXPECT_FALSE(OfCode39Decoder(symbology)) << "frame " << c.frame << " (once \"" << c.read << "\") read \""
-                                             << std::string(reader.label->data, reader.label->DataLength()) << "\"";
-  }
+  const noisetest::StripeCase cases[] = {
+      {2, 80, 4, 12, "ZAL A"},       {26, 30, 12, 30, "3PZED"},   {68, 30, 0, 30, " SPROI2XF "},
+      {91, 80, 12, 12, "7RX0E"},     {93, 30, 12, 30, "EP9M4"},   {234, 80, 12, 60, " NI2ZH "},
+      {275, 30, 0, 30, "8BV/2"},     {275, 80, 4, 60, "8+OSB"},   {328, 0, 180, 60, " OX7S1 "},
+      {339, 30, 4, 60, " 1XLCB "},   {371, 30, 0, 30, " 9XK%J "}, {416, 0, -4, 60, " O31SA "},
+      {423, 30, 180, 30, " HO0AX "}, {427, 0, 0, 60, " Q4BPA "},  {428, 30, 4, 60, "M62EC"},
+      {447, 80, -4, 60, "HA.LB"},    {451, 0, 0, 30, "8BXHZ"},    {451, 0, 180, 60, "8BXHZ"},
+      {477, 80, -4, 30, " POU82 "}};
+  noisetest::ReadStripeCases(cases, [](const noisetest::StripeCase& c, std::uint32_t symbology, auto& reader) {
+    EXPECT_FALSE(OfCode39Decoder(symbology))
+        << "frame " << c.frame << " (once \"" << c.read << "\") read \"" << noisetest::LastText(reader) << "\"";
+  });
 }
 
 // Random upright bars that read as Code 39 or menu labels, some with the factory's redundancy.
 TEST(Code39Noise, RandomBarsGiveNoLabel) {
-  const struct {
-    unsigned seed;
-    bool factoryAgreement;
-    const char* read;
-  } cases[] = {{178, false, "VQ7"}, {522, false, " DVFA "}, {861, false, " A "}, {3915, false, " 6N "},
-               {4161, false, "  "}, {5076, false, " K "},   {522, true, " D2FA "}, {861, true, " A "},
-               {5076, true, " K "}};
-  for (const auto& c : cases) {
-    noisetest::FactoryBarDecoder reader(c.factoryAgreement);
-    noisetest::RandomBars bars(c.seed);
-    const std::uint32_t symbology = reader.Read(bars.frame, noisetest::Box((bars.x0 + bars.x1) / 2.0, 240,
-                                                                          bars.x1 - bars.x0 + 60, 60, 0));
-    EXPECT_FALSE(OfCode39Decoder(symbology)) << "seed " << c.seed << " (once \"" << c.read << "\") read \""
-                                             << std::string(reader.label->data, reader.label->DataLength()) << "\"";
-  }
+  const noisetest::BarsCase cases[] = {{178, false, "VQ7"},   {522, false, " DVFA "}, {861, false, " A "},
+                                       {3915, false, " 6N "}, {4161, false, "  "},    {5076, false, " K "},
+                                       {522, true, " D2FA "}, {861, true, " A "},     {5076, true, " K "}};
+  noisetest::ReadBarsCases(cases, [](const noisetest::BarsCase& c, std::uint32_t symbology, auto& reader) {
+    EXPECT_FALSE(OfCode39Decoder(symbology))
+        << "seed " << c.seed << (c.factoryAgreement ? " (factory)" : "") << " (once \"" << c.read << "\") read \""
+        << noisetest::LastText(reader) << "\"";
+  });
 }
 
 // Code 39 as a camera sees it (zint prints wide elements twice the narrow): read right, with the
@@ -72,9 +56,12 @@ TEST(Code39Noise, CameraSymbolsReadRightOrNotAtAll) {
     double module, blur, noise, angle, spread;
     std::uint32_t seed;
     bool mustRead;
-  } cases[] = {{"CODE-39", 1.25, 0.8, 16, 20, -0.25, 1, true}, {"CODE-39", 1.25, 0.8, 16, 200, 0.25, 2, true},
-               {"8BXHZ", 1.5, 0, 16, 90, -0.25, 3, true},      {"A1$/+%", 2, 1.5, 8, 0, 0.25, 4, true},
-               {"XYZ.- ", 2.5, 1.5, 16, 200, 0, 5, true},     {"0123456789", 3, 1.5, 16, 20, -0.25, 6, true},
+  } cases[] = {{"CODE-39", 1.25, 0.8, 16, 20, -0.25, 1, true},
+               {"CODE-39", 1.25, 0.8, 16, 200, 0.25, 2, true},
+               {"8BXHZ", 1.5, 0, 16, 90, -0.25, 3, true},
+               {"A1$/+%", 2, 1.5, 8, 0, 0.25, 4, true},
+               {"XYZ.- ", 2.5, 1.5, 16, 200, 0, 5, true},
+               {"0123456789", 3, 1.5, 16, 20, -0.25, 6, true},
                {"$Z36$K", 1.5, 1.5, 0, 90, -0.25, 2971988683u, false},
                {"I6PALL", 1.25, 1.5, 16, 0, 0.25, 3999287365u, false}};
   noisetest::FactoryBarDecoder reader(true);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "line_kit.h"
@@ -87,6 +88,14 @@ inline DEC2DZarn::Region Box(double cx, double cy, double length, double height,
   return r;
 }
 
+// The region over a stripe patch: the patch with `reach` pixels more at either end, turned, of a height.
+inline DEC2DZarn::Region StripeRegion(const StripeFrames& f, double reach, double degrees, double height) {
+  return Box(f.x0 + 60, f.y0 + 30, 120 + 2 * reach, height, degrees);
+}
+
+// The region over random bars: the bars with 30 pixels more at either end, 60 pixels high.
+inline DEC2DZarn::Region BarsRegion(const RandomBars& b) { return Box((b.x0 + b.x1) / 2.0, 240, b.x1 - b.x0 + 60, 60, 0); }
+
 // The bar-code decoder with the factory's linear switches (Tri-Optic on, the rarer symbologies off,
 // Code 39's smart quiet zone on, averaged lines on); redundancy 0 and the multi-image mode as the
 // end-to-end test sets them, or the factory's redundancy 3 with multi-line voting.
@@ -117,5 +126,43 @@ struct FactoryBarDecoder {
     return decoder->Start(image, region, 4, *label, true) != 0 ? label->identifier.symbology : 0;
   }
 };
+
+// A stripe-patch region and a random-bar frame that once gave a label, with what they read.
+struct StripeCase {
+  int frame;
+  double reach, degrees, height;
+  const char* read;
+};
+struct BarsCase {
+  unsigned seed;
+  bool factoryAgreement;
+  const char* read;
+};
+
+// The data of the label last read, for messages.
+inline std::string LastText(const FactoryBarDecoder& reader) {
+  return std::string(reader.label->data, reader.label->DataLength());
+}
+
+// Reads each case's region (stripe frames in rising order) and hands check the case, the
+// symbology read (0 for none) and the reader.
+template <std::size_t N, class Check>
+void ReadStripeCases(const StripeCase (&cases)[N], Check check) {
+  FactoryBarDecoder reader(false);
+  StripeFrames frames;
+  int at = -1;
+  for (const StripeCase& c : cases) {
+    while (at < c.frame) frames.Next(), ++at;
+    check(c, reader.Read(frames.frame, StripeRegion(frames, c.reach, c.degrees, c.height)), reader);
+  }
+}
+template <std::size_t N, class Check>
+void ReadBarsCases(const BarsCase (&cases)[N], Check check) {
+  for (const BarsCase& c : cases) {
+    FactoryBarDecoder reader(c.factoryAgreement);
+    RandomBars bars(c.seed);
+    check(c, reader.Read(bars.frame, BarsRegion(bars)), reader);
+  }
+}
 
 }  // namespace noisetest
