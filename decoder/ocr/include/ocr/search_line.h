@@ -79,7 +79,7 @@ class SearchLine : public StringSearcherRecords {
   bool IsRowOfBars(bool vertical, int height) const;
   // Rows of a stacked bar code joined by their separators give a line as tall as the rows together
   // whose contours are combs, not bars. Across the range, a scan parallel to the line at some depth
-  // meets at least twelve dark runs, more than eight per line height from the first to the last,
+  // meets at least twelve dark runs, more than six per line height from the first to the last,
   // each dark again two pixels deeper: bars, for text has at most four or five strokes within its
   // height. height in 1/256 pixel.
   static bool CrossesBars(const GrayImage& image, bool vertical, const Range& range, const Line& line, int height);
