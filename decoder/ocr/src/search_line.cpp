@@ -543,6 +543,14 @@ bool SearchLine::Search(const GrayImage& image, bool vertical, const EdgeTracer&
     }
     if (!AddNewEdgeTracers(image, vertical, range, h, 1, line, reach.upperDowner, active)) break;
     if (narrow) {
+      // The rows of a stacked bar code make the narrow range run across the whole symbol; a look
+      // every 32 pixels of range ends it early.
+      const int width = range.last - range.first;
+      if (reach.refuseBars && h >= kBarsFrom && width >= 64 && width % 32 == 0 &&
+          CrossesBars(image, vertical, range, line, h)) {
+        out = Result{line, h, range, extent, true};
+        return true;
+      }
       if (range.first <= 9) break;  // the range stops at the margin
       --range.first;
       ++range.last;
@@ -556,7 +564,8 @@ bool SearchLine::Search(const GrayImage& image, bool vertical, const EdgeTracer&
       }
       // The wide search would follow a bar code's bars and the label's edges across the frame;
       // such a line is turned away once read, so it ends here.
-      if (reach.refuseBars && h >= kBarsFrom && IsRowOfBars(vertical, h)) {
+      if (reach.refuseBars && h >= kBarsFrom &&
+          (IsRowOfBars(vertical, h) || CrossesBars(image, vertical, range, line, h))) {
         out = Result{line, h, range, extent, true};
         return true;
       }
@@ -616,6 +625,62 @@ bool SearchLine::IsRowOfBars(bool vertical, int height) const {
     if (3 * tall >= 2LL * height && 4 * wide < tall) ++bars;
   }
   return bars >= 6;
+}
+
+bool SearchLine::CrossesBars(const GrayImage& image, bool vertical, const Range& range, const Line& line,
+                             int height) {
+  const int h = height / 256;
+  const int length = static_cast<int>(vertical ? image.height : image.width);
+  const int depth = static_cast<int>(vertical ? image.width : image.height);
+  const int first = Max(range.first, 1), last = Min(range.last, length - 2);
+  if (h < 8 || last - first < 16) return false;
+  // The line's cross position in the middle of the range; the narrow range's line is axis-parallel.
+  Line pixelLine = line;
+  pixelLine.Shift(-8);
+  const int mid = (first + last) / 2;
+  int centre = 0;
+  if (vertical) {
+    if (pixelLine.a == 0) return false;
+    centre = pixelLine.b == 0 ? -pixelLine.c / pixelLine.a : Geometry::Abscissa(pixelLine, mid);
+  } else {
+    if (pixelLine.b == 0) return false;
+    centre = pixelLine.a == 0 ? -pixelLine.c / pixelLine.b : Geometry::Ordinate(pixelLine, mid);
+  }
+  const std::ptrdiff_t along = vertical ? static_cast<std::ptrdiff_t>(image.stride) : 1;
+  const std::ptrdiff_t across = vertical ? 1 : static_cast<std::ptrdiff_t>(image.stride);
+  for (int k = -3; k <= 3; ++k) {
+    const int c = centre + k * h / 8;
+    if (c < 1 || c + 3 >= depth) continue;
+    const std::uint16_t* a = vertical ? image.At(c, first) : image.At(first, c);
+    const std::uint16_t* b = a + 2 * across;
+    std::int32_t lo = a[0], hi = a[0];
+    for (int i = 0; i <= last - first; ++i) {
+      const std::int32_t va = a[i * along], vb = b[i * along];
+      lo = Min(lo, Min(va, vb));
+      hi = Max(hi, Max(va, vb));
+    }
+    // Too flat for bars: under a quarter of the light level.
+    if (4 * (hi - lo) < hi) continue;
+    const std::int32_t middle = (lo + hi) / 2, hysteresis = (hi - lo) / 8;
+    int runs = 0, runFirst = 0, runLast = 0, start = -1;
+    for (int i = 0; i <= last - first + 1; ++i) {
+      const std::int32_t v = i <= last - first ? a[i * along] : hi;  // light past the end closes a run
+      if (start < 0) {
+        if (v < middle - hysteresis) start = i;
+        continue;
+      }
+      if (v <= middle + hysteresis) continue;
+      // A dark run [start, i): a bar when it is dark two pixels deeper as well.
+      if (b[((start + i - 1) / 2) * along] < middle) {
+        if (runs == 0) runFirst = start;
+        runLast = i;
+        ++runs;
+      }
+      start = -1;
+    }
+    if (runs >= 12 && static_cast<std::int64_t>(runs) * h > 6LL * (runLast - runFirst)) return true;
+  }
+  return false;
 }
 
 }  // namespace DEC2DZarn

@@ -331,6 +331,36 @@ TEST_F(OcrFalseLabelTest, OcrG2MarksAloneAreNoText) {
   Set(R"("read":{"ocrg2_1":false})");
 }
 
+// The rows of a stacked DataBar, taken together as one tall line by the G2 search, are no text:
+// the frame gives the DataBar's label and no OCR label, and none with the DataBar off either.
+TEST_F(OcrFalseLabelTest, StackedDataBarIsNoG2Line) {
+  AddonReader& reader = Reader();
+  Set(R"("read":{"ocrg2_1":true})");
+  for (const double module : {3.0, 4.0}) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DBAR_EXPSTK;
+    o.input_mode = GS1_MODE;
+    o.data = "[01]90012345678908[3103]012233[15]991231";
+    o.option_2 = 2;
+    o.module = module;
+    o.blur = 0.8;
+    o.noise = 8;
+    o.gradient = 0.2;
+    const testkit::Scene scene = testkit::RenderScene(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    for (const bool dataBar : {true, false}) {
+      Set(dataBar ? R"("read":{"gs1_databar_expanded":true})" : R"("read":{"gs1_databar_expanded":false})");
+      unsigned symbols = 0;
+      for (const AddonReader::Read& r : reader.Decode(scene.frame)) {
+        EXPECT_LT(r.first, 42u) << module << ": " << r.second;
+        symbols += r.second.find("0190012345678908") != std::string::npos;
+      }
+      EXPECT_EQ(symbols, dataBar ? 1u : 0u) << module;
+    }
+  }
+  Set(R"("read":{"ocrg2_1":false,"gs1_databar_expanded":true})");
+}
+
 // A character kind narrows what a character may be; it does not make a letter the digit most like
 // it. A line with letters where only digits are allowed is refused; one of digits reads.
 TEST_F(OcrFalseLabelTest, LettersRefuseANumericLine) {

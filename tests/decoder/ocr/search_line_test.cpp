@@ -170,6 +170,75 @@ TEST(SearchLineTest, EndsOnARowOfBarsWhenBarsAreRefused) {
   }
 }
 
+// A stacked bar code's rows are joined by their separators, so the narrow range takes the rows
+// together as one tall line and its contours as combs: the search still ends as on a row of bars
+// when bars are refused, before the narrow range has run across the whole symbol; without the
+// refusal it goes on over the symbol. Text with its densest strokes is never taken for bars.
+TEST(SearchLineTest, EndsOnStackedRowsWhenBarsAreRefused) {
+  struct Case {
+    double module, blur, angle;
+    int noise;
+  };
+  for (const Case c : {Case{3.0, 0.0, 0.0, 0}, Case{3.5, 1.0, 2.0, 8}, Case{4.0, 1.5, -3.0, 16}}) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DBAR_EXPSTK;
+    o.input_mode = GS1_MODE;
+    o.data = "[01]90012345678908[3103]012233[15]991231";
+    o.option_2 = 2;  // two segments a row
+    o.module = c.module;
+    o.blur = c.blur;
+    o.angle = c.angle;
+    o.noise = c.noise;
+    testkit::Scene scene = testkit::RenderScene(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    GrayImage image = ImageOf(scene.frame);
+    const std::string at = std::to_string(c.module) + " " + std::to_string(c.blur);
+    unsigned stopped = 0, seeds = 0;
+    // Seeds on the first bar edge left of the centre, at several depths over the rows.
+    for (int y = 200; y <= 280; y += 20) {
+      EdgeTracer seed;
+      bool placed = false;
+      for (int x = 330; x > 250 && !placed; --x) {
+        seed.Place(image, x, y, 1, ThresholdCalculator::kNoiseReduction);
+        placed = seed.pattern != 0 && seed.pattern != 15;
+      }
+      if (!placed) continue;
+      ++seeds;
+      SearchLine::Result refused{}, searched{};
+      {
+        Work w;
+        w.line->Begin(seed, w.active);
+        if (!w.line->Search(image, false, seed, SearchLine::Reach{140, 100, 100, true, true}, w.active, refused)) continue;
+      }
+      if (!refused.bars) continue;
+      ++stopped;
+      Work w;
+      w.line->Begin(seed, w.active);
+      ASSERT_TRUE(w.line->Search(image, false, seed, SearchLine::Reach{140, 100, 100, true, false}, w.active, searched));
+      EXPECT_FALSE(searched.bars) << at << " " << y;
+      EXPECT_LT(refused.range.last - refused.range.first, searched.range.last - searched.range.first) << at << " " << y;
+    }
+    EXPECT_GE(stopped, 3u) << at << " of " << seeds;
+  }
+  // Text, narrow and dense strokes included, across its middle and above and below it.
+  for (const char* text : {"1I1I1I1I1I1I", "mmmmmmmm", "iiiiiiiiiiiiii", "IIIIIIIIIIIIIIII", "HE2024TAX81"}) {
+    for (const char* table : {"SANFRANCISCO_MONO", "ARIAL", "TIMES_NEW_ROMAN"}) {
+      for (const double height : {32.0, 48.0}) {
+        testkit::TextScene s = Text(text, 0, height, 320, 240, table);
+        ASSERT_TRUE(s.ok) << s.error;
+        GrayImage image = ImageOf(s.frame);
+        const Line line{0, -1, 240 * 256};
+        for (const int h : {static_cast<int>(height), static_cast<int>(height * 3 / 4)}) {
+          const int first = static_cast<int>(s.corners.front()[0].x) - 4;
+          const int last = static_cast<int>(s.corners.back()[1].x) + 4;
+          EXPECT_FALSE(SearchLine::CrossesBars(image, false, StringSearcherRecords::Range{first, last}, line, h * 256))
+              << text << " " << table << " " << height << " " << h;
+        }
+      }
+    }
+  }
+}
+
 // Frames beyond the bitmaps are refused; every point stays inside the frame's margin.
 TEST(SearchLineTest, StaysInsideTheMapsAndTheMargin) {
   testkit::TextScene s = Text("HE2024TAX", 0, 24, 320, 14);

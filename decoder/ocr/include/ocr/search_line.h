@@ -77,6 +77,12 @@ class SearchLine : public StringSearcherRecords {
   // and more) and four times thinner than tall: bars, for text has three or four characters
   // within twice its height, not six strokes of its full height.
   bool IsRowOfBars(bool vertical, int height) const;
+  // Rows of a stacked bar code joined by their separators give a line as tall as the rows together
+  // whose contours are combs, not bars. Across the range, a scan parallel to the line at some depth
+  // meets at least twelve dark runs, more than six per line height from the first to the last,
+  // each dark again two pixels deeper: bars, for text has at most four or five strokes within its
+  // height. height in 1/256 pixel.
+  static bool CrossesBars(const GrayImage& image, bool vertical, const Range& range, const Line& line, int height);
 
   // Per seed: every tracer back on the free stack, the ink ranges empty, both bitmaps clear.
   void Reset() const;
