@@ -149,6 +149,13 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // edges across the bars, and the heights and runs there go on past them.
       {&kKix, 5, "rot45", 12},         {&kKix, 5, "rot45", 16},           {&kRm4scc, 5, "rot45", 32},
       {&kRm4scc, 5, "rot45", 18},      {&kRm4scc, 5, "rot135", 9},
+      // 4 pixels a pitch: the trace finds the bars in pairs a few pixels apart, each pair a short
+      // group of its own; the row of them level with each other goes to the postal decoder, across
+      // the frame and (turned a quarter) down it.
+      {&kKix, 4, "base", 4},           {&kKix, 4, "noise0", 9},           {&kKixSuffix, 4, "sharp_clean", 14},
+      {&kRm4scc, 4, "base", 9},        {&kRm4sccLondon, 4, "noise0", 24}, {&kRm4scc, 4, "rot180", 14},
+      {&kAustralia, 4, "sharp_clean", 22}, {&kAustraliaCustomer, 4, "base", 26},
+      {&kKix, 4, "rot90", 17},         {&kRm4sccLondon, 4, "rot90", 6},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition << " frame "
