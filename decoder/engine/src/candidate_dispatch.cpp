@@ -275,7 +275,9 @@ bool CodeSearcher::JoinLowRow(unsigned step, const EdgeGroup2& group, Region& jo
       }
     }
     const int length = row.right - row.left;
-    if (length < 64 * s || length < 5 * height) continue;
+    // As long as a lone group must be: a shorter row is part of a symbol whose ends the postal
+    // decoder reads past the row, and at 3.5 px a pitch KIX's two sweeps can agree there on a wrong bar.
+    if (length < 128 * s || length < 5 * height) continue;
     const Rectangle found = turn(row);
     // Every group of the row finds the same row: one postal scan of it is enough.
     const Rectangle& last = lastLowRow;
