@@ -1,6 +1,7 @@
 // Classification of one closed edge group and its hand-over to the decoders in a fixed order.
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/decoded_label.h"
 #include "core/geometry.h"
@@ -244,7 +245,54 @@ bool CodeSearcher::OfferBlobDots(const GrayImage& image, const Rectangle& box) c
   return false;
 }
 
-bool CodeSearcher::OfferLowGroup(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool& taken) const {
+bool CodeSearcher::JoinLowRow(unsigned step, const EdgeGroup2& group, Region& joined) const {
+  const int s = static_cast<int>(step);
+  Rectangle box;
+  group.CalcRectangle(box);
+  // Across 0: the bars upright and the row along x; across 1: the same with x and y swapped.
+  for (int across = 0; across < 2; ++across) {
+    auto turn = [across](const Rectangle& r) {
+      return across == 0 ? r : Rectangle{r.top, r.left, r.bottom, r.right};
+    };
+    const Rectangle own = turn(box);
+    const int height = own.bottom - own.top;
+    if (height < 8 * s || height > 32 * s) continue;
+    // Level with this group (its neighbours share the bars' ends) and apart by less than the bars are long.
+    const int slack = height / 4, gap = 3 * height / 4;
+    Rectangle row = own;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const EdgeGroupWithDecodedFlag* e = edgeGroups.stack.first; e <= edgeGroups.stack.top; ++e) {
+        Rectangle r;
+        e->CalcRectangle(r);
+        r = turn(r);
+        if (std::abs(r.top - own.top) > slack || std::abs(r.bottom - own.bottom) > slack) continue;
+        if (r.left > row.right + gap || r.right < row.left - gap) continue;
+        if (r.left >= row.left && r.right <= row.right) continue;
+        row.left = std::min(row.left, r.left);
+        row.right = std::max(row.right, r.right);
+        grew = true;
+      }
+    }
+    const int length = row.right - row.left;
+    // As long as a lone group must be: a shorter row is part of a symbol whose ends the postal
+    // decoder reads past the row, and at 3.5 px a pitch KIX's two sweeps can agree there on a wrong bar.
+    if (length < 128 * s || length < 5 * height) continue;
+    const Rectangle found = turn(row);
+    // Every group of the row finds the same row: one postal scan of it is enough.
+    const Rectangle& last = lastLowRow;
+    if (found.left == last.left && found.top == last.top && found.right == last.right && found.bottom == last.bottom) {
+      return false;
+    }
+    lastLowRow = found;
+    joined = BoxRegion(found);
+    return true;
+  }
+  return false;
+}
+
+bool CodeSearcher::OfferLowGroup(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry,
+                                 bool& taken) const {
   if (decoders.postal == nullptr || *decoders.postal == nullptr || !Searches(CandidateKind::kPostal)) return false;
   // The group's corners upright and turned by half a quarter; the longer and lower of the two.
   Region upright, turned;
@@ -261,7 +309,13 @@ bool CodeSearcher::OfferLowGroup(const GrayImage& image, unsigned step, const Ed
   }
   // The shortest postal symbol at three pixels a bar pitch is some 80 pixels long and 10 high, and a
   // group holds most of it: a single bar or a short word is not worth the postal scan lines.
-  if (region == nullptr || low < 16 * step || best < 128 * step) return false;
+  Region joined;
+  if (region == nullptr || low < 16 * step || best < 128 * step) {
+    // At a few pixels a pitch the trace may find every other pair of bars only, each registered
+    // pair a short group of its own: the registered row they make, once they were merged.
+    if (!retry || !JoinLowRow(step, group, joined)) return false;
+    region = &joined;
+  }
   if (!(*decoders.postal)->EntryAsStackCode(image, *region, *label) || !CheckCentralReading(*label)) return false;
   searchedRegions.ring.Push(label->region);
   if (decoders.composite->Start(image, *label)) {
@@ -408,7 +462,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
 
   // Bars too short for the stacked-region search: a postal symbol a few pixels a pitch.
   bool taken = false;
-  if (!found && OfferLowGroup(image, step, group, taken)) return taken;
+  if (!found && OfferLowGroup(image, step, group, retry, taken)) return taken;
 
   // A round blob for the scan-line decoders, a dot for the dot decoders.
   if (circleFound) {

@@ -31,6 +31,7 @@ void CodeSearcher::ConstructSearch() {
   blockRingIndex = -1;
   ringGrowth[0] = ringGrowth[1] = 0;
   edgeGroups.Reset();
+  lastLowRow = Rectangle{};
   searcherFreeList = StackInterface<EdgeGroupSearcher*>::Over(searcherFreeSlots, kSearcherPoolSize);
   searcherPoolUsed = 0;
   readers = OcrReaders{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -52,6 +53,7 @@ void CodeSearcher::ResetPerImageSearch() const {
   multiLineSets[1].Clear();
   if (readers.lineSearcher != nullptr) readers.lineSearcher->Initialize();
   edgeGroups.Reset();
+  lastLowRow = Rectangle{};
   searcherFreeList.Clear();
   searcherPoolUsed = 0;
   if (readers.stringSearcher != nullptr) readers.stringSearcher->Initialize();

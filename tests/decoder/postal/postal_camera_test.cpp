@@ -149,6 +149,12 @@ TEST_F(PostalCamera, EveryCodeReadsInCameraFrames) {
       // edges across the bars, and the heights and runs there go on past them.
       {&kKix, 5, "rot45", 12},         {&kKix, 5, "rot45", 16},           {&kRm4scc, 5, "rot45", 32},
       {&kRm4scc, 5, "rot45", 18},      {&kRm4scc, 5, "rot135", 9},
+      // 4 pixels a pitch: the trace finds the bars in pairs a few pixels apart, each pair a short
+      // group of its own; the row of them level with each other goes to the postal decoder, across
+      // the frame and (turned a quarter) down it.
+      {&kKix, 4, "base", 4},           {&kKix, 4, "noise0", 9},           {&kKixSuffix, 4, "sharp_clean", 14},
+      {&kRm4scc, 4, "base", 9},        {&kRm4scc, 4, "rot180", 14},       {&kAustraliaCustomer, 4, "base", 26},
+      {&kKix, 4, "rot90", 17},         {&kRm4sccLondon, 4, "rot90", 6},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.symbol->data << " pitch " << row.pitch << " " << row.condition << " frame "
@@ -219,7 +225,10 @@ TEST_F(PostalCamera, SymbolsCutAtAnEndAreNotReadShort) {
     const char* condition;
     int from, to;
   } cells[] = {{BARCODE_KIX, "2500GG30250", 6, "rot15", 0, 8},   {BARCODE_KIX, "1231FZ13XHS", 5, "rot30", 0, 8},
-               {BARCODE_RM4SCC, "LU178XE1AD", 5, "rot15", 75, 75}, {BARCODE_RM4SCC, "LU178XE1AD", 8, "blur1.5", 48, 48}};
+               {BARCODE_RM4SCC, "LU178XE1AD", 5, "rot15", 75, 75}, {BARCODE_RM4SCC, "LU178XE1AD", 8, "blur1.5", 48, 48},
+               // A row of low groups shorter than a whole symbol: read past it, both sweeps agreed on
+               // a wrong last character ("3500AB124").
+               {BARCODE_KIX, "3500AB123", 3.5, "rot180", 114, 114}};
   for (const auto& cell : cells) {
     for (int k = cell.from; k <= cell.to; ++k) {
       testkit::Scene s = GridFrame(cell.symbology, cell.data, cell.pitch, cell.condition, k);

@@ -180,7 +180,10 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool StartDefault(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry) const;
   // A long, low group (a postal symbol whose bars are too short for the stacked-region search)
   // offered to the postal decoder alone; true when a label was handed over (taken: the answer).
-  bool OfferLowGroup(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool& taken) const;
+  bool OfferLowGroup(const GrayImage& image, unsigned step, const EdgeGroup2& group, bool retry, bool& taken) const;
+  // The registered groups level with a low group and close beside it along its row, as one long and
+  // low region (false when they make none, or the same one as last time).
+  bool JoinLowRow(unsigned step, const EdgeGroup2& group, Region& joined) const;
   // Dots of a blob that blur merged: its dark dips offered one by one to the dot decoders.
   bool OfferBlobDots(const GrayImage& image, const Rectangle& box) const;
 
@@ -234,6 +237,7 @@ class CodeSearcher final : public AbstractCodeSearcher {
   JudgeEdgeLineSubroutine judgeEdgeLine;
   CalcDotSubroutine calcDotSubroutine;
   mutable EdgeGroupGroup edgeGroups;
+  mutable Rectangle lastLowRow;  // the last row of low groups offered to the postal decoder
 
   // The ring walk: its two maps, the searcher pool with its free list, the tracers.
   static constexpr unsigned kSearcherPoolSize = 960;
