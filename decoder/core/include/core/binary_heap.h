@@ -91,37 +91,39 @@ class BinaryHeap : public CommonBinaryHeap {
 // and written once where it settles: each of the heap's swaps then moves one element, not two.
 template <typename T, typename Compare>
 void HeapSortInPlace(T* a, unsigned n, Compare compare) {
-  T* const h = a - 1;  // 1-based
+  if (n < 2) return;
+  // 1-based positions, as the heap counts them (no pointer before the array: a may be null when n is 0).
+  auto h = [a](unsigned i) -> T& { return a[i - 1]; };
   for (unsigned count = 2; count <= n; ++count) {
     unsigned k = count;
-    if (compare(&h[k], &h[k / 2]) >= 0) continue;
-    const T t = h[k];
+    if (compare(&h(k), &h(k / 2)) >= 0) continue;
+    const T t = h(k);
     do {
-      h[k] = h[k / 2];
+      h(k) = h(k / 2);
       k /= 2;
-    } while (k > 1 && compare(&t, &h[k / 2]) < 0);
-    h[k] = t;
+    } while (k > 1 && compare(&t, &h(k / 2)) < 0);
+    h(k) = t;
   }
   for (unsigned count = n; count > 1;) {
-    const T t = h[count];
-    h[count] = h[1];
+    const T t = h(count);
+    h(count) = h(1);
     --count;
     unsigned k = 1;
     for (;;) {
       unsigned c;
       if (2 * k + 1 <= count) {
-        c = compare(&h[2 * k + 1], &h[2 * k]) < 0 ? 2 * k + 1 : 2 * k;
+        c = compare(&h(2 * k + 1), &h(2 * k)) < 0 ? 2 * k + 1 : 2 * k;
       } else if (2 * k == count) {
         c = 2 * k;
       } else {
         break;
       }
-      if (compare(&h[c], &t) >= 0) break;
-      h[k] = h[c];
+      if (compare(&h(c), &t) >= 0) break;
+      h(k) = h(c);
       k = c;
       if (c == count) break;  // the lone last child: nothing below it
     }
-    h[k] = t;
+    h(k) = t;
   }
 }
 
