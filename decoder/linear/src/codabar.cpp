@@ -70,12 +70,6 @@ bool FiveTimes(bool strict, const MagnitudeAndIndex& a, const MagnitudeAndIndex&
   return strict ? 5ll * a.magnitude < b.magnitude : 5ll * a.rawWidth < b.rawWidth;
 }
 
-// A wide element holds two or three narrow ones' ink (or light): the lightest of the wide must
-// clearly outweigh the heaviest of the narrow of its colour.
-bool Outweighs(const MagnitudeAndIndex& wide, const MagnitudeAndIndex& narrow) {
-  return static_cast<std::int64_t>(wide.magnitude) * 8 >= static_cast<std::int64_t>(narrow.magnitude) * 9;
-}
-
 // Nor may a wide element weigh less than a narrow one of the other colour.
 bool Holds(const MagnitudeAndIndex& wide, const MagnitudeAndIndex& narrow) { return wide.magnitude >= narrow.magnitude; }
 
@@ -121,7 +115,7 @@ bool CodabarPartialScanData::CalcBarSymbol(bool reversed, BarSymbol& out, bool& 
   const Groups g = Split(*this, reversed);
   const MagnitudeAndIndex *b = g.bars, *s = g.spaces;
   if (2 * D(b[2], b[3]) < D(b[1], b[2]) || 2 * D(b[2], b[3]) < D(b[0], b[1]) || 2 * D(s[1], s[2]) < D(s[0], s[1]) ||
-      !Outweighs(b[3], b[2]) || !Outweighs(s[2], s[1]) || !Holds(b[3], s[1]) || !Holds(s[2], b[2])) {
+      !WideOutweighsNarrow(b[3], b[2]) || !WideOutweighsNarrow(s[2], s[1]) || !Holds(b[3], s[1]) || !Holds(s[2], b[2])) {
     return false;
   }
   const bool strict = Strict(*this);
@@ -145,7 +139,7 @@ bool CodabarPartialScanData::CalcStartStopBarSymbol(bool reversed, BarSymbol& ou
   for (int k = 0; k < 7; ++k) x = (x << 1) | (wide[k] ? 1u : 0u);
   if (IsCharacter(x) && D(b[0], b[1]) < D(b[2], b[3])) {
     if (2 * D(b[2], b[3]) < D(b[1], b[2]) || 2 * D(b[2], b[3]) < D(b[0], b[1]) ||
-        2 * D(s[0], s[1]) < D(s[1], s[2]) || !Outweighs(b[3], b[2]) || !Outweighs(s[1], s[0]) ||
+        2 * D(s[0], s[1]) < D(s[1], s[2]) || !WideOutweighsNarrow(b[3], b[2]) || !WideOutweighsNarrow(s[1], s[0]) ||
         !Holds(b[3], s[0]) || !Holds(s[1], b[2])) {
       return false;
     }
@@ -153,7 +147,7 @@ bool CodabarPartialScanData::CalcStartStopBarSymbol(bool reversed, BarSymbol& ou
     FillSymbol(*this, wide, static_cast<std::int64_t>(b[0].rawWidth) + b[1].rawWidth + b[2].rawWidth + s[0].rawWidth, 4,
          out);
   } else {
-    if (2 * D(b[0], b[1]) < D(b[1], b[2]) || 2 * D(b[0], b[1]) < D(b[2], b[3]) || !Outweighs(b[1], b[0]) ||
+    if (2 * D(b[0], b[1]) < D(b[1], b[2]) || 2 * D(b[0], b[1]) < D(b[2], b[3]) || !WideOutweighsNarrow(b[1], b[0]) ||
         !Holds(b[1], s[2])) {
       return false;
     }

@@ -21,14 +21,6 @@ struct Reading {
   const std::uint8_t* operator[](unsigned k) const { return Character(InReadingOrder(bars, reversed, k)); }
 };
 
-// A wide element holds two or three narrow ones' ink (or light): the lightest of the wide must
-// clearly outweigh the heaviest of the narrow. Stripes of one width read as any character when the
-// heaviest lead by a hair; blurred 2:1 symbols of a pixel and a quarter a module still lead by a
-// tenth and more.
-bool Outweighs(const MagnitudeAndIndex& wide, const MagnitudeAndIndex& narrow) {
-  return static_cast<std::int64_t>(wide.magnitude) * 8 >= static_cast<std::int64_t>(narrow.magnitude) * 9;
-}
-
 bool Put(StackInterface<char>& data, std::uint8_t byte) {
   const char c = static_cast<char>(byte);
   return AppendBytes(data, &c, 1);
@@ -72,10 +64,10 @@ bool Code39PartialScanData::CalcBarSymbolForBigger(bool reversed, BarSymbol& out
   bool wide[9] = {};
   if (static_cast<std::int64_t>(spaces[3].magnitude) - spaces[2].magnitude > s10 ||
       static_cast<std::int64_t>(bars[3].magnitude) - bars[2].magnitude > s10) {
-    if (apart(bars[3], bars[4]) || !Outweighs(bars[3], bars[2]) || !Outweighs(spaces[3], spaces[2])) return false;
+    if (apart(bars[3], bars[4]) || !WideOutweighsNarrow(bars[3], bars[2]) || !WideOutweighsNarrow(spaces[3], spaces[2])) return false;
     wide[bars[3].index] = wide[bars[4].index] = wide[spaces[3].index] = true;
   } else {
-    if (apart(spaces[1], spaces[3]) || !Outweighs(spaces[1], spaces[0])) return false;
+    if (apart(spaces[1], spaces[3]) || !WideOutweighsNarrow(spaces[1], spaces[0])) return false;
     TwoValuePattern p{};
     bool doubtful = false;
     const std::int64_t mean = (static_cast<std::int64_t>(spaces[1].magnitude) + spaces[2].magnitude +

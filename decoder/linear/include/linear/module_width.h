@@ -53,6 +53,14 @@ struct MagnitudeAndIndex {
   static void SortByIndex(VirtualArray<MagnitudeAndIndex>& records);
 };
 
+// Two-width symbologies: a wide element holds two or three narrow ones' ink (or light), so the
+// lightest of the wide must clearly outweigh the heaviest of the narrow, by an eighth. Stripes of one
+// width read as any character when the heaviest lead by a hair; blurred 2:1 symbols of a pixel and a
+// quarter a module still lead by a tenth and more.
+inline bool WideOutweighsNarrow(const MagnitudeAndIndex& wide, const MagnitudeAndIndex& narrow) {
+  return static_cast<std::int64_t>(wide.magnitude) * 8 >= static_cast<std::int64_t>(narrow.magnitude) * 9;
+}
+
 struct TwoValuePattern {
   std::uint32_t pattern;    // one bit per element in reading order, first most significant, 1 = wide
   std::uint32_t wideCount;
