@@ -51,33 +51,8 @@ unsigned CellContrast::At(const GrayImage& image, const EdgeTracer& tracer, int 
   const std::uint16_t* tl = tracer.pixel.pixel;
   const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(image.stride);
   auto level = [&](const std::uint16_t* p) { return static_cast<int>(Cross(image, p, stepTwo)); };
-  int* v = v_;
-  if (cell_ != nullptr && tl == cell_ + step) {
-    v[0] = v[1];
-    v[2] = v[3];
-    v[1] = level(tl + step);
-    v[3] = level(tl + down + step);
-  } else if (cell_ != nullptr && tl == cell_ - step) {
-    v[1] = v[0];
-    v[3] = v[2];
-    v[0] = level(tl);
-    v[2] = level(tl + down);
-  } else if (cell_ != nullptr && tl == cell_ + down) {
-    v[0] = v[2];
-    v[1] = v[3];
-    v[2] = level(tl + down);
-    v[3] = level(tl + down + step);
-  } else if (cell_ != nullptr && tl == cell_ - down) {
-    v[2] = v[0];
-    v[3] = v[1];
-    v[0] = level(tl);
-    v[1] = level(tl + step);
-  } else if (tl != cell_) {
-    v[0] = level(tl);
-    v[1] = level(tl + step);
-    v[2] = level(tl + down);
-    v[3] = level(tl + down + step);
-  }
+  TakeCellCorners(tl, cell_, step, down, v_, level);
+  const int* v = v_;
   cell_ = tl;
   const int gx = v[1] + v[3] - v[0] - v[2], gy = v[2] + v[3] - v[0] - v[1];
   return static_cast<unsigned>(Abs(gx >> 1) + Abs(gy >> 1));

@@ -4,6 +4,7 @@
 
 #include "core/binary_heap.h"
 #include "core/geometry.h"
+#include "ocr/line_search_kit.h"
 
 namespace DEC2DZarn {
 
@@ -52,32 +53,7 @@ void WalkGradient(const GrayImage& image, const std::uint16_t* tl, const std::ui
                   Vector& gradient) {
   const std::ptrdiff_t s = static_cast<std::ptrdiff_t>(image.stride);
   auto level = [s](const std::uint16_t* p) { return (4 * p[0] + p[-s] + p[s] + p[-1] + p[1]) >> 3; };
-  if (last != nullptr && tl == last + 1) {
-    v[0] = v[1];
-    v[2] = v[3];
-    v[1] = level(tl + 1);
-    v[3] = level(tl + s + 1);
-  } else if (last != nullptr && tl == last - 1) {
-    v[1] = v[0];
-    v[3] = v[2];
-    v[0] = level(tl);
-    v[2] = level(tl + s);
-  } else if (last != nullptr && tl == last + s) {
-    v[0] = v[2];
-    v[1] = v[3];
-    v[2] = level(tl + s);
-    v[3] = level(tl + s + 1);
-  } else if (last != nullptr && tl == last - s) {
-    v[2] = v[0];
-    v[3] = v[1];
-    v[0] = level(tl);
-    v[1] = level(tl + 1);
-  } else if (tl != last) {
-    v[0] = level(tl);
-    v[1] = level(tl + 1);
-    v[2] = level(tl + s);
-    v[3] = level(tl + s + 1);
-  }
+  LineSearch::TakeCellCorners(tl, last, 1, s, v, level);
   last = tl;
   gradient.x = (v[1] + v[3]) - (v[0] + v[2]);
   gradient.y = (v[2] + v[3]) - (v[0] + v[1]);

@@ -60,6 +60,39 @@ Point CentreOf(const Rectangle& r);
 Point Middle(const Point& a, const Point& b);
 // The image less a margin on every side, as the searches clip to it.
 Rectangle Inset(const GrayImage& image, int margin);
+// The four corner levels of the cell whose top-left sample is tl (top-left, top-right, bottom-left,
+// bottom-right; `right` and `down` apart): a cell next to the last one measured takes over the two
+// levels they share and reads only the other two.
+template <typename Level>
+void TakeCellCorners(const std::uint16_t* tl, const std::uint16_t* last, std::ptrdiff_t right, std::ptrdiff_t down,
+                     int (&v)[4], Level level) {
+  if (last != nullptr && tl == last + right) {
+    v[0] = v[1];
+    v[2] = v[3];
+    v[1] = level(tl + right);
+    v[3] = level(tl + down + right);
+  } else if (last != nullptr && tl == last - right) {
+    v[1] = v[0];
+    v[3] = v[2];
+    v[0] = level(tl);
+    v[2] = level(tl + down);
+  } else if (last != nullptr && tl == last + down) {
+    v[0] = v[2];
+    v[1] = v[3];
+    v[2] = level(tl + down);
+    v[3] = level(tl + down + right);
+  } else if (last != nullptr && tl == last - down) {
+    v[2] = v[0];
+    v[3] = v[1];
+    v[0] = level(tl);
+    v[1] = level(tl + right);
+  } else if (tl != last) {
+    v[0] = level(tl);
+    v[1] = level(tl + right);
+    v[2] = level(tl + down);
+    v[3] = level(tl + down + right);
+  }
+}
 // The edge contrast at the tracer's pixel over a step-wide cell. A walk moves one cell at a time:
 // the two corner levels a cell shares with the one before are taken over, not read again.
 class CellContrast {
