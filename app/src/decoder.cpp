@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "devices/v4l2_camera.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/tree/handles.h"
 
@@ -103,6 +104,7 @@ bool Decoder::waitForFrame() {
 }
 
 void Decoder::decoderTask() {
+  platform::setThreadName("DECODE");
   while (waitForFrame()) {
     for (;;) {
       if (stopRequested_ || !isDecodeEnabled()) break;

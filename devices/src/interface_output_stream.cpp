@@ -1,6 +1,7 @@
 #include "devices/interface_output_stream.h"
 
 #include "devices/buzzer.h"
+#include "platform/platform.h"
 #include "settings/tree/handles.h"
 #include "sleep_ms.h"
 
@@ -137,6 +138,7 @@ unsigned InterfaceOutputStream::Write(void const* data, unsigned size) {
 void InterfaceOutputStream::DiscardQueued() { queue_.clear(); }
 
 void InterfaceOutputStream::outputTask() {
+  platform::setThreadName("OUTPUT");
   bool lastSerialWriteOk = true;
   while (running_.load()) {
     {

@@ -44,13 +44,15 @@ TEST(ImageCaptureEndToEnd, De8SendsTheCameraFrame) {
     ::execl(READERD_BINARY, READERD_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Its ports are set up (and input no longer flushed) once it serves the USB CDC port.
+  EXPECT_TRUE(testkit::WaitForMainThreadName(pid, "USBCOM", std::chrono::minutes(1)));
 
   testkit::Host host(usb);
   host.Run(false);
   const char command[] = "\x1B[DE8Q1\r";
   ASSERT_EQ(::write(usb, command, sizeof command - 1), static_cast<ssize_t>(sizeof command - 1));
-  for (int waited = 0; waited < 10000 && !host.finished(); waited += 100) {
+  // A generous bound: a sanitizer build on a busy machine sends its 481 blocks slowly.
+  for (int waited = 0; waited < 60000 && !host.finished(); waited += 100) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   host.Join();

@@ -4,6 +4,7 @@
 #include <linux/input.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zint.h>
@@ -22,6 +23,11 @@ namespace readerd_e2e_test {
 
 namespace {
 
+// How long a wait for the reader's answer, read or file may take before the test fails with what it
+// has: a sanitizer build on a busy two-core machine decodes many times slower than a release build.
+constexpr int kBound = 60000;
+
+// Reads until `want` bytes came, or for `ms` (a check that nothing more comes).
 std::string ReadFor(int fd, int ms, std::size_t want = 1u << 20) {
   std::string got;
   auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -39,8 +45,22 @@ std::string ReadFor(int fd, int ms, std::size_t want = 1u << 20) {
   return got;
 }
 
+// Reads until `expected` came whole (or that many bytes of something else): what came.
+std::string ReadUntil(int fd, std::string const& expected) { return ReadFor(fd, kBound, expected.size()); }
+
 void Write(int fd, std::string const& bytes) {
   ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+// Waits until `done` holds, polling; its last answer.
+template <typename Done>
+bool WaitUntil(Done done) {
+  auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBound);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 class Reader {
@@ -53,7 +73,8 @@ class Reader {
       ::execl(READERD_BINARY, READERD_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Its ports are set up (and input no longer flushed) once it serves the USB CDC port.
+    EXPECT_TRUE(testkit::WaitForMainThreadName(pid_, "USBCOM", std::chrono::milliseconds(kBound)));
   }
   ~Reader() {
     ::kill(pid_, SIGTERM);
@@ -75,6 +96,23 @@ void Key(int fd, bool down) {
   events[0].value = down ? 1 : 0;
   events[1].type = EV_SYN;
   Write(fd, std::string(reinterpret_cast<char const*>(events), sizeof events));
+}
+
+// The text a US desktop types for the reports that come until `expected`'s length is typed.
+std::string TypedUntil(int fd, std::string const& expected, int ms = kBound) {
+  testkit::HidReplayer keyboard("us");
+  EXPECT_TRUE(keyboard.Ok());
+  auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  std::string typed;
+  while (typed.size() < expected.size()) {
+    int const left = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+    if (left <= 0) break;
+    std::string const reports = ReadFor(fd, left, 8);
+    keyboard.FeedBytes(reinterpret_cast<unsigned char const*>(reports.data()), reports.size());
+    typed = keyboard.Utf8();
+  }
+  return typed;
 }
 
 struct Device {
@@ -100,16 +138,16 @@ TEST(ReaderEndToEnd, SerialCommandsAndSavedSettings) {
     Reader reader(d.root);
     EXPECT_FALSE(d.root.Exists("/dev/ttyS9"));  // no UART terminal: no thread, and no file made
     Write(d.usb, "\x1BZ1\r");
-    EXPECT_EQ(ReadFor(d.usb, 2000, 9), "KQLM0002\r");
+    EXPECT_EQ(ReadUntil(d.usb, "KQLM0002\r"), "KQLM0002\r");
     Write(d.usb, "\x1Bset \"universal_response\":true\r");
-    EXPECT_EQ(ReadFor(d.usb, 2000, 1), "\x06");
+    EXPECT_EQ(ReadUntil(d.usb, "\x06"), "\x06");
     Write(d.usb, "\x1BZ2\r");
-    EXPECT_EQ(ReadFor(d.usb, 2000, 1), "\x06");
+    EXPECT_EQ(ReadUntil(d.usb, "\x06"), "\x06");
     EXPECT_NE(d.root.ReadFile("/data/properties").find("universal_response"), std::string::npos);
   }
   Reader again(d.root);
   Write(d.usb, "\x1BZ1\r");
-  EXPECT_EQ(ReadFor(d.usb, 2000, 10), "KQLM0002\r\x06");  // the saved setting came back
+  EXPECT_EQ(ReadUntil(d.usb, "KQLM0002\r\x06"), "KQLM0002\r\x06");  // the saved setting came back
 }
 
 TEST(ReaderEndToEnd, StartupIndicationLedBeforeBeep) {
@@ -117,20 +155,26 @@ TEST(ReaderEndToEnd, StartupIndicationLedBeforeBeep) {
   {
     Reader reader(d.root);
     Write(d.usb, "\x1Bset \"indicator\":{\"led\":{\"startup\":{\"enable\":true}},\"buzzer\":{\"startup\":{\"enable\":true}}}\r");
-    EXPECT_EQ(ReadFor(d.usb, 2000, 1), "\x06");
+    EXPECT_EQ(ReadUntil(d.usb, "\x06"), "\x06");
     Write(d.usb, "\x1BZ2\r");
-    ReadFor(d.usb, 500);
+    // Frames run in turn: the answer to the next one follows the save.
+    Write(d.usb, "\x1BZ1\r");
+    EXPECT_EQ(ReadUntil(d.usb, "KQLM0002\r"), "KQLM0002\r");
   }
   std::size_t const before = d.root.Log("sysfs").size();
   Reader again(d.root);
-  std::vector<testkit::LogRecord> const log = d.root.Log("sysfs");
   std::int64_t led = -1, beep = -1;
-  for (std::size_t i = before; i < log.size(); ++i) {
-    bool const on = !log[i].values.empty() && log[i].values[0] != "0";
-    if (!on) continue;
-    if (led < 0 && log[i].path == "/sys/class/leds/led_goodread/brightness") led = log[i].us;
-    if (beep < 0 && log[i].path == "/sys/class/leds/buzzer/brightness") beep = log[i].us;
-  }
+  // The indications play on their own threads: wait for both to switch on.
+  WaitUntil([&] {
+    std::vector<testkit::LogRecord> const log = d.root.Log("sysfs");
+    for (std::size_t i = before; i < log.size(); ++i) {
+      bool const on = !log[i].values.empty() && log[i].values[0] != "0";
+      if (!on) continue;
+      if (led < 0 && log[i].path == "/sys/class/leds/led_goodread/brightness") led = log[i].us;
+      if (beep < 0 && log[i].path == "/sys/class/leds/buzzer/brightness") beep = log[i].us;
+    }
+    return led >= 0 && beep >= 0;
+  });
   ASSERT_GE(led, 0);
   ASSERT_GE(beep, 0);
   EXPECT_LE(led, beep);
@@ -140,9 +184,8 @@ TEST(ReaderEndToEnd, UartChannelOnlyWithATerminal) {
   Device d;
   int const uart = d.root.MakePty("/dev/ttyS9");
   Reader reader(d.root);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the UART thread waits a second
-  Write(uart, "\x1BZ1\r");
-  EXPECT_EQ(ReadFor(uart, 2000, 9), "KQLM0002\r");
+  Write(uart, "\x1BZ1\r");  // kept by the port while the UART thread waits its second
+  EXPECT_EQ(ReadUntil(uart, "KQLM0002\r"), "KQLM0002\r");
 }
 
 TEST(ReaderEndToEnd, TriggerReadsACameraScene) {
@@ -167,36 +210,40 @@ TEST(ReaderEndToEnd, TriggerReadsACameraScene) {
   struct Row {
     int interface;
   } const rows[] = {{9}, {10}};
+  std::string const label = "E2E-128\r";
   for (Row const& row : rows) {
+    SCOPED_TRACE(row.interface);
     d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"interface\":" + std::to_string(row.interface) + "}}");
     Reader reader(d.root, image);
-    ReadFor(d.hid.reports, 100);
+    // Held until the label comes, and held on: still one label, and none after the release.
     Key(d.keys, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // held: still one label
-    Key(d.keys, false);
     if (row.interface == 9) {
-      EXPECT_EQ(ReadFor(d.usb, 1500), "E2E-128\r");
+      EXPECT_EQ(ReadUntil(d.usb, label), label);
+      EXPECT_EQ(ReadFor(d.usb, 500), "");
+      Key(d.keys, false);
+      EXPECT_EQ(ReadFor(d.usb, 500), "");
     } else {
-      std::string const reports = ReadFor(d.hid.reports, 1500);
-      testkit::HidReplayer keyboard("us");
-      ASSERT_TRUE(keyboard.Ok());
-      keyboard.FeedBytes(reinterpret_cast<unsigned char const*>(reports.data()), reports.size());
-      EXPECT_EQ(keyboard.Utf8(), "E2E-128\r");
+      EXPECT_EQ(TypedUntil(d.hid.reports, label), label);
+      EXPECT_EQ(TypedUntil(d.hid.reports, "more", 500), "");
+      Key(d.keys, false);
+      EXPECT_EQ(TypedUntil(d.hid.reports, "more", 500), "");
     }
   }
 
+  // A picture without a code: the no-label text once the read time after the release ends, and
+  // nothing while that text is empty (as it is by default).
   d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"interface\":9}}");
   Reader reader(d.root, blank);
+  Write(d.usb, "\x1Bset \"string\":{\"error_message\":{\"no_label\":\"NOREAD\"}}\r");
+  EXPECT_EQ(ReadUntil(d.usb, "\x06"), "\x06");
   Key(d.keys, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Key(d.keys, false);
+  EXPECT_EQ(ReadUntil(d.usb, "NOREAD"), "NOREAD");
+  Write(d.usb, "\x1Bset \"string\":{\"error_message\":{\"no_label\":\"\"}}\r");
+  EXPECT_EQ(ReadUntil(d.usb, "\x06"), "\x06");
+  Key(d.keys, true);
   Key(d.keys, false);
   EXPECT_EQ(ReadFor(d.usb, 1000), "");
-  Write(d.usb, "\x1Bset \"string\":{\"error_message\":{\"no_label\":\"NOREAD\"}}\r");
-  ReadFor(d.usb, 500);
-  Key(d.keys, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Key(d.keys, false);
-  EXPECT_EQ(ReadFor(d.usb, 1500), "NOREAD");
 }
 
 // The postal decoder is installed by the application: a KIX symbol reads once its switch is on.
@@ -215,16 +262,17 @@ TEST(ReaderEndToEnd, TriggerReadsAPostalSymbol) {
   ASSERT_TRUE(testkit::WritePng(scene.frame, image));
   d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"interface\":9}}");
   Reader reader(d.root, image);
+  // Off by default: the press ends without a label.
+  Write(d.usb, "\x1Bset \"string\":{\"error_message\":{\"no_label\":\"NOREAD\"}}\r");
+  EXPECT_EQ(ReadUntil(d.usb, "\x06"), "\x06");
   Key(d.keys, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Key(d.keys, false);
-  EXPECT_EQ(ReadFor(d.usb, 1000), "");  // off by default
+  EXPECT_EQ(ReadUntil(d.usb, "NOREAD"), "NOREAD");
   Write(d.usb, "\x1Bset \"read\":{\"netherlands_kix\":true}\r");
-  ReadFor(d.usb, 500);
+  EXPECT_EQ(ReadUntil(d.usb, "\x06"), "\x06");
   Key(d.keys, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(ReadUntil(d.usb, "1231FZ13XHS\r"), "1231FZ13XHS\r");
   Key(d.keys, false);
-  EXPECT_EQ(ReadFor(d.usb, 1500), "1231FZ13XHS\r");
 }
 
 // The OCR add-on is installed by the application: a passport's zone reads once its switch is on,
@@ -247,12 +295,17 @@ TEST(ReaderEndToEnd, TriggerReadsATravelDocumentZone) {
   d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"interface\":9}}");
   Reader reader(d.root, image);
   Write(d.usb, "\x1Bset \"read\":{\"machine_readable_passports\":true}\r");
-  ReadFor(d.usb, 500);
-  Key(d.keys, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(ReadUntil(d.usb, "\x06"), "\x06");
+  std::string const zoneText =
+      "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<L898902C36UTO7408122F1204159ZE184226B<<<<<10\r";
+  Key(d.keys, true);  // held until the zone reads, however long the OCR takes
+  EXPECT_EQ(ReadUntil(d.usb, zoneText), zoneText);
   Key(d.keys, false);
-  EXPECT_EQ(ReadFor(d.usb, 1500),
-            "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<L898902C36UTO7408122F1204159ZE184226B<<<<<10\r");
+}
+
+ino_t Inode(testkit::HostsimRoot& root, std::string const& fixed) {
+  struct stat info {};
+  return ::stat(root.hostPath(fixed).c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 // A 2D menu label that stores the user command line, as a QR code the camera sees.
@@ -280,19 +333,20 @@ TEST(ReaderEndToEnd, StoredCommandLinesNeverRunWithAHostsRights) {
   char const* const lines[] = {"Z1[FEL", "Z1[Q-K", "Z1ZWZ1"};
   for (int i = 0; i < 3; ++i) {
     Reader reader(d.root, MenuLabelImage(d.root, lines[i], i));
+    ino_t const started = Inode(d.root, "/data/properties");
     Key(d.keys, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The label was read (its frame ends with a save, which renames a new file into place) and
+    // refused: nothing stored.
+    EXPECT_TRUE(WaitUntil([&] { return Inode(d.root, "/data/properties") != started; })) << lines[i];
     Key(d.keys, false);
-    ReadFor(d.usb, 500);
-    // The label was read (its frame ends with a save) and refused: nothing stored.
-    EXPECT_TRUE(d.root.Exists("/data/properties")) << lines[i];
     EXPECT_EQ(d.root.ReadFile("/data/settings").find("cmd_line_1"), std::string::npos) << lines[i];
     Write(d.usb, "\x1B[EFZ\r");
-    EXPECT_EQ(ReadFor(d.usb, 2000, 5), "None\r") << lines[i];
-    Write(d.usb, "\x1B[C01\r");
-    ReadFor(d.usb, 1000);
+    EXPECT_EQ(ReadUntil(d.usb, "None\r"), "None\r") << lines[i];
+    Write(d.usb, "\x1B[C01\r");  // runs no stored line: no answer before the next frame's
+    Write(d.usb, "\x1BZ1\r");
+    EXPECT_EQ(ReadUntil(d.usb, "KQLM0002\r"), "KQLM0002\r") << lines[i];
     Write(d.usb, "\x1B[ED8\r");
-    EXPECT_EQ(ReadFor(d.usb, 2000, 2), "U\r") << lines[i];
+    EXPECT_EQ(ReadUntil(d.usb, "U\r"), "U\r") << lines[i];
     EXPECT_EQ(processes(), 0u) << lines[i];
   }
 
@@ -304,27 +358,26 @@ TEST(ReaderEndToEnd, StoredCommandLinesNeverRunWithAHostsRights) {
     Reader reader(d.root);
     EXPECT_EQ(processes(), 0u);  // the lines ran at start-up (their replies go nowhere)
     Write(d.usb, "\x1B[C01\r");
-    EXPECT_EQ(ReadFor(d.usb, 2000, 9), "KQLM0002\r");
-    Write(d.usb, "\x1B[EFY'Z3[Q-KZWZ1'\r");
-    ReadFor(d.usb, 500);
+    EXPECT_EQ(ReadUntil(d.usb, "KQLM0002\r"), "KQLM0002\r");
+    Write(d.usb, "\x1B[EFY'Z3[Q-KZWZ1'\r");  // stored without an answer
+    Write(d.usb, "\x1BZ1\r");
+    EXPECT_EQ(ReadUntil(d.usb, "KQLM0002\r"), "KQLM0002\r");
     Write(d.usb, "\x1B[C01\r");
     std::string const lines = "Version:   KQLM0002\rInterface: USB-COM\rKQLM0002\r";
-    EXPECT_EQ(ReadFor(d.usb, 2000, lines.size()), lines);
+    EXPECT_EQ(ReadUntil(d.usb, lines), lines);
     Write(d.usb, "\x1B[ED8\r");
-    EXPECT_EQ(ReadFor(d.usb, 2000, 2), "U\r");
+    EXPECT_EQ(ReadUntil(d.usb, "U\r"), "U\r");
     EXPECT_EQ(processes(), 0u);
     Write(d.usb, "\x1B[FEL\r");  // a host's own FEL still runs
-    ReadFor(d.usb, 500);
-    EXPECT_EQ(processes(), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return processes() == 1u; }));
   }
   d.root.WriteFile("/data/settings", "{\"factorysettings\":{\"cmd_line_1\":\"Z1ZW[Q-K\",\"interface\":0}}");
   int const uart = d.root.MakePty("/dev/ttyS9");
   Reader reader(d.root);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the UART thread waits a second
   Write(uart, "\x1BU2\r");
-  EXPECT_EQ(ReadFor(uart, 2000, 9), "KQLM0002\r");
+  EXPECT_EQ(ReadUntil(uart, "KQLM0002\r"), "KQLM0002\r");
   Write(uart, "\x1B[ED8\r");
-  EXPECT_EQ(ReadFor(uart, 2000, 2), "U\r");
+  EXPECT_EQ(ReadUntil(uart, "U\r"), "U\r");
   EXPECT_EQ(processes(), 1u);
 }
 

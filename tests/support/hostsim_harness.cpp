@@ -2,12 +2,16 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
+#include <signal.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 
 #ifdef READERD_HOSTSIM
 #include "hostsim/hostsim.h"
@@ -34,7 +38,85 @@ std::vector<std::string> splitFields(const std::string& line) {
   return fields;
 }
 
+std::string firstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// One look at a thread: whether it waits on a futex, and its context switches so far.
+struct ThreadLook {
+  bool waiting = false;
+  std::string switches;
+};
+
+// The looks of the threads named `names`, in that order; false when one is missing.
+bool lookAtThreads(pid_t pid, const std::vector<std::string>& names, std::vector<ThreadLook>& looks) {
+  looks.assign(names.size(), ThreadLook{});
+  std::vector<bool> found(names.size(), false);
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+  DIR* dir = ::opendir(tasks.c_str());
+  if (dir == nullptr) return false;
+  while (dirent* entry = ::readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string task = tasks + entry->d_name + "/";
+    const std::string comm = firstLine(task + "comm");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (found[i] || comm != names[i]) continue;
+      found[i] = true;
+      const std::string stat = firstLine(task + "stat");
+      const std::size_t close = stat.rfind(')');
+      const bool sleeping = close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+      looks[i].waiting = sleeping && firstLine(task + "wchan").rfind("futex", 0) == 0;
+      std::ifstream status(task + "status");
+      std::string line;
+      while (std::getline(status, line)) {
+        if (line.find("ctxt_switches") != std::string::npos) looks[i].switches += line;
+      }
+    }
+  }
+  ::closedir(dir);
+  for (bool f : found) {
+    if (!f) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool WaitForMainThreadName(pid_t pid, const std::string& name, std::chrono::milliseconds bound) {
+  const std::string comm = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/comm";
+  const auto end = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    if (firstLine(comm) == name) return true;
+    // A process that ended (or became a zombie) never names itself.
+    if (::kill(pid, 0) != 0 || firstLine("/proc/" + std::to_string(pid) + "/stat").find(") Z") != std::string::npos) {
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+bool WaitUntilThreadsWait(pid_t pid, const std::vector<std::string>& names, std::chrono::milliseconds bound) {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  std::vector<ThreadLook> before, now;
+  bool steady = false;
+  while (std::chrono::steady_clock::now() < end) {
+    if (!lookAtThreads(pid, names, now)) return false;
+    bool all = true;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      all = all && now[i].waiting && steady && now[i].switches == before[i].switches;
+    }
+    if (all) return true;
+    steady = true;
+    for (const ThreadLook& look : now) steady = steady && look.waiting;
+    before = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
 
 HostsimRoot::HostsimRoot() {
   char pattern[] = "/tmp/readerd-root-XXXXXX";

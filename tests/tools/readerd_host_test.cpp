@@ -22,6 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a wait for the tool or the reader may take before the test fails with what it has: a
+// sanitizer build on a busy two-core machine is many times slower than a release build.
+constexpr int kBound = 60000;
+
 // Reads fd into `got` until `pattern` matches or the time is up; the match, or empty.
 std::smatch WaitFor(int fd, std::string& got, std::regex const& pattern, int ms) {
   std::smatch m;
@@ -59,10 +63,10 @@ TEST(ReaderdHostInteractive, PortAnswersTriggerReadsCtrlCCleansUp) {
   }
   std::string screen;
   // A match points into the screen text, which the next wait extends: take its text at once.
-  std::smatch const folder = WaitFor(terminal, screen, std::regex("runs \\(pid \\d+\\) in (\\S+)"), 20000);
+  std::smatch const folder = WaitFor(terminal, screen, std::regex("runs \\(pid \\d+\\) in (\\S+)"), kBound);
   ASSERT_FALSE(folder.empty()) << screen;
   std::string const root = folder[1];
-  std::smatch const port = WaitFor(terminal, screen, std::regex("USB CDC port: (\\S+)"), 5000);
+  std::smatch const port = WaitFor(terminal, screen, std::regex("USB CDC port: (\\S+)"), kBound);
   ASSERT_FALSE(port.empty()) << screen;
   std::string const path = port[1];
   EXPECT_TRUE(Exists(root));
@@ -76,9 +80,9 @@ TEST(ReaderdHostInteractive, PortAnswersTriggerReadsCtrlCCleansUp) {
   ASSERT_EQ(::tcsetattr(serial, TCSANOW, &t), 0);
   std::string answers;
   ASSERT_EQ(::write(serial, "\x1bZ1\r", 4), 4);
-  EXPECT_FALSE(WaitFor(serial, answers, std::regex("KQLM0002\r"), 5000).empty()) << answers;
+  EXPECT_FALSE(WaitFor(serial, answers, std::regex("KQLM0002\r"), kBound).empty()) << answers;
   // The traffic is shown both ways on the terminal.
-  EXPECT_FALSE(WaitFor(terminal, screen, std::regex("to host: KQLM0002<CR>"), 2000).empty()) << screen;
+  EXPECT_FALSE(WaitFor(terminal, screen, std::regex("to host: KQLM0002<CR>"), kBound).empty()) << screen;
   EXPECT_NE(screen.find("to reader: <ESC>Z1<CR>"), std::string::npos) << screen;
 
   // The first press shows the first picture, the second press the second.
@@ -88,10 +92,10 @@ TEST(ReaderdHostInteractive, PortAnswersTriggerReadsCtrlCCleansUp) {
     SCOPED_TRACE(press);
     answers.clear();
     ASSERT_EQ(::write(terminal, "\r", 1), 1);
-    EXPECT_FALSE(WaitFor(terminal, screen, std::regex("the camera shows " + names[press]), 3000).empty()) << screen;
-    EXPECT_FALSE(WaitFor(serial, answers, std::regex(expected[press]), 5000).empty()) << answers << "\n" << screen;
+    EXPECT_FALSE(WaitFor(terminal, screen, std::regex("the camera shows " + names[press]), kBound).empty()) << screen;
+    EXPECT_FALSE(WaitFor(serial, answers, std::regex(expected[press]), kBound).empty()) << answers << "\n" << screen;
     ASSERT_EQ(::write(terminal, "\r", 1), 1);
-    EXPECT_FALSE(WaitFor(terminal, screen, std::regex("trigger released"), 3000).empty()) << screen;
+    EXPECT_FALSE(WaitFor(terminal, screen, std::regex("trigger released"), kBound).empty()) << screen;
     screen.clear();
     ::usleep(1000 * 1000);  // a person's pace between presses
   }
@@ -99,7 +103,7 @@ TEST(ReaderdHostInteractive, PortAnswersTriggerReadsCtrlCCleansUp) {
   // Ctrl-C typed on the terminal.
   ASSERT_EQ(::write(terminal, "\x03", 1), 1);
   int status = 0;
-  auto const end = Clock::now() + std::chrono::seconds(10);
+  auto const end = Clock::now() + std::chrono::milliseconds(kBound);
   pid_t done = 0;
   while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < end) {
     std::string drain;

@@ -19,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -33,6 +34,9 @@
 #include "support/hid_replay.h"
 
 namespace {
+
+// How long the reader may take to start, answer or read a picture before it is given up on.
+constexpr std::chrono::milliseconds kBound(60000);
 
 volatile sig_atomic_t interrupted = 0;
 int wakeWrite = -1;  // self-pipe: a signal wakes the interactive loop's poll
@@ -114,11 +118,6 @@ void Key(int fd, bool down) {
   events[1].type = EV_SYN;
   events[1].code = SYN_REPORT;
   if (::write(fd, events, sizeof events) != static_cast<ssize_t>(sizeof events)) std::perror("key device");
-}
-
-// Sleeps, cut short by a signal.
-void Pause(int ms) {
-  for (int slept = 0; slept < ms && !interrupted; slept += 20) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // A pty of the user's own, relayed to one of the reader's ports: the user's program opens `path`.
@@ -215,10 +214,15 @@ struct Device {
       std::perror("readerd");
       _exit(127);
     }
-    Pause(1500);  // start-up
+    // Every port is set up once the reader serves its USB CDC port; a slow machine takes longer.
+    if (!testkit::WaitForMainThreadName(pid, "USBCOM", kBound)) {
+      std::fprintf(stderr, "readerd-host: the reader did not start\n");
+      refused = true;
+      return pid;
+    }
     for (std::string const& command : commands) {
       WriteAll(uart, "\x1b" + command + "\r");
-      std::string const answer = ReadAvailable(uart, 1000);
+      std::string const answer = ReadAvailable(uart, static_cast<int>(kBound.count()));
       if (answer.empty() || answer[0] != '\x06') {
         std::fprintf(stderr, "readerd-host: the reader refused %s\n", command.c_str());
         refused = true;
@@ -251,6 +255,18 @@ struct Device {
       std::printf("USB HID: %s\n", Visible(typed).c_str());
       typed.clear();
     }
+  }
+
+  // Waits until the host has something from the reader (a signal cuts it short).
+  bool WaitForOutput(std::chrono::milliseconds bound) {
+    auto const end = std::chrono::steady_clock::now() + bound;
+    while (!interrupted) {
+      auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd fds[3] = {{usb, POLLIN, 0}, {uart, POLLIN, 0}, {hid.reports, POLLIN, 0}};
+      if (::poll(fds, 3, static_cast<int>(std::min<long long>(left.count(), 100))) > 0) return true;
+    }
+    return false;
   }
 
   void Show(int waitMs) {
@@ -436,10 +452,13 @@ int main(int argc, char** argv) {
     device.Show(10);  // what start-up sent
     std::printf("%s: trigger pressed\n", images[i].c_str());
     std::fflush(stdout);
+    // Held until the host receives the read, however long the decoder takes; then until the
+    // decoder is through with that frame (a product key follows its Code 128) and the output
+    // thread has sent everything. A picture without a code holds the trigger for the whole bound.
     Key(device.keys, true);
-    Pause(1000);
+    if (device.WaitForOutput(kBound) && !interrupted) testkit::WaitUntilThreadsWait(pid, {"DECODE", "OUTPUT"}, kBound);
     Key(device.keys, false);
-    if (!interrupted) device.Show(700);
+    if (!interrupted) device.Show(10);
     device.Stop(pid);
   }
   return interrupted ? 130 : 0;

@@ -4,6 +4,9 @@
 // folder-relative host path to hand to the code under test.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,5 +65,14 @@ class HostsimRoot {
   std::string folder_;
   std::vector<int> descriptors_;
 };
+
+// A process run in such a root, seen from outside through /proc: its threads by name.
+// True once the process's main thread carries `name` (readerd names it as it starts serving its USB
+// CDC port, every port set up by then); false when the bound passes or the process ends first.
+bool WaitForMainThreadName(pid_t pid, const std::string& name, std::chrono::milliseconds bound);
+// True once every thread named in `names` is blocked on a lock or condition (not computing, not
+// writing, not sleeping out a pause) and stays so, without a context switch, for a tenth of a
+// second; false when the bound passes or a thread is missing.
+bool WaitUntilThreadsWait(pid_t pid, const std::vector<std::string>& names, std::chrono::milliseconds bound);
 
 }  // namespace testkit
