@@ -86,6 +86,54 @@ std::string ClaimingJpeg(bool progressive, unsigned width, unsigned height) {
   return bytes;
 }
 
+// A flat grey progressive JPEG of width x height whose last scan, an AC refinement over the whole
+// image, follows `repeats` more times: within every limit on size, coefficients and scan count,
+// yet each repeat is another pass over every block. Arithmetic-coded, so that a flat scan takes a
+// few bytes and the file stays small.
+std::string RepeatedScanJpeg(unsigned width, unsigned height, int repeats) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = width;
+  cinfo.image_height = height;
+  cinfo.input_components = 1;
+  cinfo.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&cinfo);
+  cinfo.arith_code = TRUE;
+  jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(width, 180);
+  JSAMPROW rows[1] = {row.data()};
+  while (cinfo.next_scanline < cinfo.image_height) jpeg_write_scanlines(&cinfo, rows, 1);
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::string bytes(reinterpret_cast<char*>(buffer), size);
+  std::free(buffer);
+  // Where each scan's entropy-coded data ends: at the first marker after its header.
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 2; i + 4 <= bytes.size() && at(i) == 0xFF && at(i + 1) != 0xD9;) {
+    bool const scan = at(i + 1) == 0xDA;
+    i += 2 + (at(i + 2) << 8 | at(i + 3));
+    if (!scan) continue;
+    while (i + 1 < bytes.size() && !(at(i) == 0xFF && at(i + 1) != 0 && (at(i + 1) & 0xF8) != 0xD0)) ++i;
+    ends.push_back(i);
+  }
+  if (ends.size() < 2) {
+    ADD_FAILURE() << "no scans";
+    return bytes;
+  }
+  // The last scan with the tables before it, again and again before the end of image.
+  std::string const last = bytes.substr(ends[ends.size() - 2], ends.back() - ends[ends.size() - 2]);
+  std::string repeated;
+  for (int k = 0; k < repeats; ++k) repeated += last;
+  return bytes.insert(ends.back(), repeated);
+}
+
 // A white grey PNG of width x height of which only the first rows are written, cut to `keep` bytes.
 void CutPng(std::string const& path, unsigned width, unsigned height, bool interlaced, long keep) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -149,6 +197,8 @@ TEST_F(HostilePictures, AreRefusedWithinBoundedMemory) {
   Put(Path("cut-16384.pgm"), "P5\n16384 16384\n255\n" + std::string(100 * 16384, '\xC8'));
   CutPng(Path("cut-16384.png"), 16384, 16384, false, 5000);
   CutPng(Path("interlaced-16384.png"), 16384, 16384, true, 5000);
+  // 10,000 x 10,000 holds 191 MB of coefficients, under the limit; 496 scans are under theirs.
+  Put(Path("repeated-scan-10000.jpg"), RepeatedScanJpeg(10000, 10000, 490));
   ASSERT_EQ(::mkfifo(Path("fifo.png").c_str(), 0600), 0);
   ASSERT_EQ(::mkdir(Path("folder.png").c_str(), 0700), 0);
   // The claims are the headers' only: the files are small.
@@ -157,12 +207,16 @@ TEST_F(HostilePictures, AreRefusedWithinBoundedMemory) {
     ASSERT_EQ(::stat(Path(name).c_str(), &st), 0);
     EXPECT_LT(st.st_size, 2000) << name;
   }
+  struct stat repeated;
+  ASSERT_EQ(::stat(Path("repeated-scan-10000.jpg").c_str(), &repeated), 0);
+  EXPECT_LT(repeated.st_size, 100000);
 
   std::string const decode = READERD_DECODE, host = READERD_HOST;
   std::string const run = std::string(SCRIPTS_DIR) + "/run";
   char const* const pictures[] = {"progressive-30000.jpg", "progressive-12000.jpg", "baseline-16384.jpg",
                                   "deep-16384.pgm",        "cut-16384.pgm",         "cut-16384.png",
-                                  "interlaced-16384.png",  "fifo.png",              "folder.png"};
+                                  "interlaced-16384.png",  "repeated-scan-10000.jpg", "fifo.png",
+                                  "folder.png"};
   struct Tool {
     std::string command;
     std::string prefix;  // of its message
@@ -184,6 +238,15 @@ TEST_F(HostilePictures, AreRefusedWithinBoundedMemory) {
   Result const fifo = Run(run + " fifo.png");
   EXPECT_EQ(fifo.status, 1);
   EXPECT_NE(fifo.err.find("cannot read fifo.png"), std::string::npos) << fifo.err;
+}
+
+TEST_F(HostilePictures, ALargeProgressiveJpegWithoutRepeatsStillReads) {
+  // The repeated-scan picture as an encoder writes it: six scans over the largest coefficient image
+  // allowed. It holds no code, but it is read.
+  Put(Path("progressive-10000.jpg"), RepeatedScanJpeg(10000, 10000, 0));
+  Result const r = Run(std::string(READERD_DECODE) + " progressive-10000.jpg");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "no code found: progressive-10000.jpg\n");
 }
 
 TEST_F(HostilePictures, ALargeRealPictureStillReads) {
