@@ -212,30 +212,42 @@ std::uint64_t JpegCoefficientBytes(jpeg_decompress_struct const& cinfo) {
 constexpr std::uint64_t kMaxJpegCoefficientBytes = std::uint64_t{192} << 20;
 
 // A progressive file can repeat scans over the whole image for as long as it likes, each a pass
-// over every block it covers, and a repeated refinement scan is only warned about. What the scans
-// cost is bounded by the blocks they cover together: sixteen passes over the largest coefficient
-// image allowed (encoders write six to ten over a picture), besides a bound on their number.
+// over every block it covers, and libjpeg only warns about a scan that codes again what an earlier
+// one coded. Such a repeat is refused; besides, what the scans cost together is bounded by the
+// blocks they cover: sixteen passes over the largest coefficient image allowed (encoders write six
+// to ten), and their number too.
 constexpr int kMaxJpegScans = 500;
 constexpr std::uint64_t kMaxJpegScanBlocks = 16 * kMaxJpegCoefficientBytes / (64 * sizeof(JCOEF));
 
 struct JpegWork {
   jpeg_progress_mgr mgr;  // first: the library hands back a pointer to it
-  int scan = 0;
+  int scan = 0;   // the library's number of the scan last judged
+  int count = 0;  // scans judged
   std::uint64_t blocks = 0;
+  std::uint64_t seen[kMaxJpegScans];  // what each scan so far coded: components, band and bits
 };
 
-// Called before each row of blocks is taken in, so a new scan is counted before any of its data.
+// Called before each row of blocks is taken in, so a new scan is judged before any of its data.
 void JpegProgress(j_common_ptr common) {
   auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
   auto* work = reinterpret_cast<JpegWork*>(cinfo->progress);
   if (cinfo->input_scan_number == work->scan) return;
-  work->scan = cinfo->input_scan_number;
-  if (work->scan > kMaxJpegScans) JpegFail(common);
+  if (cinfo->input_scan_number > kMaxJpegScans) JpegFail(common);
+  // Band and bits as the header gave them (a byte each, four bits each), then the components.
+  std::uint64_t what = static_cast<std::uint64_t>(cinfo->Ss & 0xFF) << 10 | static_cast<std::uint64_t>(cinfo->Se & 0xFF) << 18 |
+                       static_cast<std::uint64_t>(cinfo->Ah & 0xF) << 26 | static_cast<std::uint64_t>(cinfo->Al & 0xF) << 30;
   for (int i = 0; i < cinfo->comps_in_scan; ++i) {
     jpeg_component_info const* c = cinfo->cur_comp_info[i];
+    what |= std::uint64_t{1} << c->component_index;  // below MAX_COMPONENTS (10)
     work->blocks += std::uint64_t{c->width_in_blocks} * c->height_in_blocks;
   }
-  if (work->blocks > kMaxJpegScanBlocks) JpegFail(common);
+  std::uint64_t const* const seen = work->seen;
+  std::uint64_t const* const end = seen + work->count;
+  if (work->blocks > kMaxJpegScanBlocks || work->count == kMaxJpegScans || std::find(seen, end, what) != end) {
+    JpegFail(common);
+  }
+  work->seen[work->count++] = what;
+  work->scan = cinfo->input_scan_number;
 }
 
 // Inks off white paper, then grey as from RGB. Samples are 0 (no ink) .. 255 (full ink).

@@ -1,5 +1,5 @@
 // Pictures made to hurt the host tools: headers that claim far more than the file holds, files
-// that end early, a FIFO and a folder. Each tool runs under an address-space limit of 512 MB and
+// that end early, progressive JPEGs that repeat their scans, a FIFO and a folder. Each tool runs under an address-space limit of 512 MB and
 // must refuse the picture with its message and status, neither crashing nor blocking; a large real
 // picture still reads under the same limit.
 #include <gtest/gtest.h>
@@ -86,11 +86,9 @@ std::string ClaimingJpeg(bool progressive, unsigned width, unsigned height) {
   return bytes;
 }
 
-// A flat grey progressive JPEG of width x height whose last scan, an AC refinement over the whole
-// image, follows `repeats` more times: within every limit on size, coefficients and scan count,
-// yet each repeat is another pass over every block. Arithmetic-coded, so that a flat scan takes a
-// few bytes and the file stays small.
-std::string RepeatedScanJpeg(unsigned width, unsigned height, int repeats) {
+// A flat grey progressive JPEG of width x height, arithmetic-coded, so that a flat scan takes a few
+// bytes and the file stays small.
+std::string FlatProgressiveJpeg(unsigned width, unsigned height) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -113,24 +111,46 @@ std::string RepeatedScanJpeg(unsigned width, unsigned height, int repeats) {
   jpeg_destroy_compress(&cinfo);
   std::string bytes(reinterpret_cast<char*>(buffer), size);
   std::free(buffer);
-  // Where each scan's entropy-coded data ends: at the first marker after its header.
+  return bytes;
+}
+
+// The progressive JPEG with its last scan (an AC refinement over the whole image, with the tables
+// before it) following `repeats` more times before the end of image: within every limit on size,
+// coefficients and scan count, yet each repeat is another pass over every block. With `distinct`
+// each repeat refines another band of coefficients (its header's Ss and Se changed), so that no two
+// scans are alike.
+std::string RepeatLastScan(std::string bytes, int repeats, bool distinct) {
+  // Where each scan header starts and its entropy-coded data ends (at the first marker after it).
   auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  std::vector<std::size_t> ends;
+  std::vector<std::size_t> starts, ends;
   for (std::size_t i = 2; i + 4 <= bytes.size() && at(i) == 0xFF && at(i + 1) != 0xD9;) {
     bool const scan = at(i + 1) == 0xDA;
+    if (scan) starts.push_back(i);
     i += 2 + (at(i + 2) << 8 | at(i + 3));
     if (!scan) continue;
     while (i + 1 < bytes.size() && !(at(i) == 0xFF && at(i + 1) != 0 && (at(i + 1) & 0xF8) != 0xD0)) ++i;
     ends.push_back(i);
   }
-  if (ends.size() < 2) {
-    ADD_FAILURE() << "no scans";
+  if (ends.size() < 2 || at(starts.back() + 4) != 1) {
+    ADD_FAILURE() << "no scans of one component";
     return bytes;
   }
-  // The last scan with the tables before it, again and again before the end of image.
-  std::string const last = bytes.substr(ends[ends.size() - 2], ends.back() - ends[ends.size() - 2]);
+  std::size_t const from = ends[ends.size() - 2], header = starts.back() - from;
+  std::string const last = bytes.substr(from, ends.back() - from);
   std::string repeated;
-  for (int k = 0; k < repeats; ++k) repeated += last;
+  int ss = 1, se = 62;  // the next distinct band: [1, 62] ... [1, 1], [2, 63] ... ([1, 63] is the scan itself)
+  for (int k = 0; k < repeats; ++k) {
+    std::string scan = last;
+    if (distinct) {
+      scan[header + 7] = static_cast<char>(ss);
+      scan[header + 8] = static_cast<char>(se);
+      if (--se < ss) {
+        ++ss;
+        se = 63;
+      }
+    }
+    repeated += scan;
+  }
   return bytes.insert(ends.back(), repeated);
 }
 
@@ -197,8 +217,6 @@ TEST_F(HostilePictures, AreRefusedWithinBoundedMemory) {
   Put(Path("cut-16384.pgm"), "P5\n16384 16384\n255\n" + std::string(100 * 16384, '\xC8'));
   CutPng(Path("cut-16384.png"), 16384, 16384, false, 5000);
   CutPng(Path("interlaced-16384.png"), 16384, 16384, true, 5000);
-  // 10,000 x 10,000 holds 191 MB of coefficients, under the limit; 496 scans are under theirs.
-  Put(Path("repeated-scan-10000.jpg"), RepeatedScanJpeg(10000, 10000, 490));
   ASSERT_EQ(::mkfifo(Path("fifo.png").c_str(), 0600), 0);
   ASSERT_EQ(::mkdir(Path("folder.png").c_str(), 0700), 0);
   // The claims are the headers' only: the files are small.
@@ -207,16 +225,11 @@ TEST_F(HostilePictures, AreRefusedWithinBoundedMemory) {
     ASSERT_EQ(::stat(Path(name).c_str(), &st), 0);
     EXPECT_LT(st.st_size, 2000) << name;
   }
-  struct stat repeated;
-  ASSERT_EQ(::stat(Path("repeated-scan-10000.jpg").c_str(), &repeated), 0);
-  EXPECT_LT(repeated.st_size, 100000);
-
   std::string const decode = READERD_DECODE, host = READERD_HOST;
   std::string const run = std::string(SCRIPTS_DIR) + "/run";
   char const* const pictures[] = {"progressive-30000.jpg", "progressive-12000.jpg", "baseline-16384.jpg",
                                   "deep-16384.pgm",        "cut-16384.pgm",         "cut-16384.png",
-                                  "interlaced-16384.png",  "repeated-scan-10000.jpg", "fifo.png",
-                                  "folder.png"};
+                                  "interlaced-16384.png",  "fifo.png",              "folder.png"};
   struct Tool {
     std::string command;
     std::string prefix;  // of its message
@@ -240,13 +253,30 @@ TEST_F(HostilePictures, AreRefusedWithinBoundedMemory) {
   EXPECT_NE(fifo.err.find("cannot read fifo.png"), std::string::npos) << fifo.err;
 }
 
-TEST_F(HostilePictures, ALargeProgressiveJpegWithoutRepeatsStillReads) {
-  // The repeated-scan picture as an encoder writes it: six scans over the largest coefficient image
-  // allowed. It holds no code, but it is read.
-  Put(Path("progressive-10000.jpg"), RepeatedScanJpeg(10000, 10000, 0));
-  Result const r = Run(std::string(READERD_DECODE) + " progressive-10000.jpg");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "no code found: progressive-10000.jpg\n");
+TEST_F(HostilePictures, RepeatedProgressiveScansAreRefused) {
+  // 10,000 x 10,000 holds 191 MB of coefficients, under the limit, and 496 scans are under theirs;
+  // the six scans an encoder writes read (the picture holds no code). One tool: the picture
+  // library they share is what is tested, and every run fills the coefficient image.
+  std::string const plain = FlatProgressiveJpeg(10000, 10000);
+  struct Row {
+    char const* name;
+    int repeats;
+    bool distinct;
+    char const* message;
+  } const rows[] = {
+      {"progressive-10000.jpg", 0, false, "no code found: "},
+      {"repeated-scan-10000.jpg", 490, false, "readerd-decode: cannot read "},
+      {"distinct-scans-10000.jpg", 490, true, "readerd-decode: cannot read "},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string const bytes = RepeatLastScan(plain, row.repeats, row.distinct);
+    EXPECT_LT(bytes.size(), 20000u);
+    Put(Path(row.name), bytes);
+    Result const r = Run(std::string(READERD_DECODE) + " " + row.name);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, row.message + std::string(row.name) + "\n");
+  }
 }
 
 TEST_F(HostilePictures, ALargeRealPictureStillReads) {
