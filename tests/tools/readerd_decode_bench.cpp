@@ -275,7 +275,7 @@ int ZxingChild(int count, char** paths) {
 }
 
 void Sets(benchmark::internal::Benchmark* b) {
-  b->ArgName("set")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+  b->ArgName("set")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(Tool)->Apply(Sets);
 BENCHMARK(Zxing)->Apply(Sets);
