@@ -73,7 +73,10 @@ class Rows {
     }
     ++taken_;
   }
-  bool Complete() const { return taken_ == height_ && samples_.size() == static_cast<std::size_t>(keptWidth_) * static_cast<std::size_t>(keptHeight_); }
+  bool Complete() const {
+    return taken_ == height_ &&
+           samples_.size() == static_cast<std::size_t>(keptWidth_) * static_cast<std::size_t>(keptHeight_);
+  }
   int Width() const { return keptWidth_; }
   int Height() const { return keptHeight_; }
 
@@ -100,8 +103,8 @@ class Rows {
     }
     if (current_ < sh && (current_ + 1) * h <= hi) {
       for (std::size_t x = 0; x < w; ++x) {
-        auto const v = static_cast<unsigned>((sums_[x] + static_cast<std::uint64_t>(h) / 2) / static_cast<std::uint64_t>(h));
-        samples_.push_back(To10Bit(v, max_));
+        std::uint64_t const v = (sums_[x] + static_cast<std::uint64_t>(h) / 2) / static_cast<std::uint64_t>(h);
+        samples_.push_back(To10Bit(static_cast<unsigned>(v), max_));
       }
       std::copy(sums_.begin() + static_cast<std::ptrdiff_t>(w), sums_.end(), sums_.begin());
       std::fill(sums_.begin() + static_cast<std::ptrdiff_t>(w), sums_.end(), 0);
@@ -234,8 +237,9 @@ void JpegProgress(j_common_ptr common) {
   if (cinfo->input_scan_number == work->scan) return;
   if (cinfo->input_scan_number > kMaxJpegScans) JpegFail(common);
   // Band and bits as the header gave them (a byte each, four bits each), then the components.
-  std::uint64_t what = static_cast<std::uint64_t>(cinfo->Ss & 0xFF) << 10 | static_cast<std::uint64_t>(cinfo->Se & 0xFF) << 18 |
-                       static_cast<std::uint64_t>(cinfo->Ah & 0xF) << 26 | static_cast<std::uint64_t>(cinfo->Al & 0xF) << 30;
+  auto field = [](int value, unsigned mask, int at) { return static_cast<std::uint64_t>(value & mask) << at; };
+  std::uint64_t what = field(cinfo->Ss, 0xFF, 10) | field(cinfo->Se, 0xFF, 18) | field(cinfo->Ah, 0xF, 26) |
+                       field(cinfo->Al, 0xF, 30);
   for (int i = 0; i < cinfo->comps_in_scan; ++i) {
     jpeg_component_info const* c = cinfo->cur_comp_info[i];
     what |= std::uint64_t{1} << c->component_index;  // below MAX_COMPONENTS (10)

@@ -1,7 +1,7 @@
 // Pictures made to hurt the host tools: headers that claim far more than the file holds, files
-// that end early, progressive JPEGs that repeat their scans, a FIFO and a folder. Each tool runs under an address-space limit of 512 MB and
-// must refuse the picture with its message and status, neither crashing nor blocking; a large real
-// picture still reads under the same limit.
+// that end early, progressive JPEGs that repeat their scans, a FIFO and a folder. Each tool runs
+// under an address-space limit of 512 MB and must refuse the picture with its message and status,
+// neither crashing nor blocking; a large real picture still reads under the same limit.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -116,7 +116,9 @@ bool SaveCmyk(imagefile::Frame const& picture, std::string const& path, bool ado
 TEST(ReaderdDecodeCmyk, LabelsPrintedInCmykRead) {
   imagefile::Frame sample;
   ASSERT_TRUE(imagefile::LoadImageFile(std::string(SAMPLES_DIR) + "/code128.png", sample));
-  auto black = [](unsigned grey) { return std::array<std::uint8_t, 4>{0, 0, 0, static_cast<std::uint8_t>(255 - grey)}; };
+  auto black = [](unsigned grey) {
+    return std::array<std::uint8_t, 4>{0, 0, 0, static_cast<std::uint8_t>(255 - grey)};
+  };
   // Bars of cyan and magenta over yellow paper: darker where the sample is dark.
   auto coloured = [](unsigned grey) {
     auto const ink = static_cast<std::uint8_t>(255 - grey);
