@@ -24,50 +24,65 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Samples of a decoded image before conversion to 10-bit.
-struct Raw {
-  int width = 0, height = 0;
-  int max = 255;  // full-scale value of `samples`
-  std::vector<std::uint16_t> samples;
-};
+std::uint16_t To10Bit(unsigned v, int max) {
+  switch (max) {
+    case 255: return static_cast<std::uint16_t>(v * 4);
+    case 1023: return static_cast<std::uint16_t>(v);
+    case 65535: return static_cast<std::uint16_t>(v >> 6);
+    default: return static_cast<std::uint16_t>((v * 2046u + static_cast<unsigned>(max)) / (2u * max));
+  }
+}
 
-// Takes a picture's rows as the file yields them. A picture within kMaxKeptSide a side is kept as
-// it is; a larger one is area-averaged down to fit on the way in (horizontally, then vertically,
-// rounding after each pass), so that memory follows what is kept, never what a header claims, and
-// a file that ends early has cost only the rows it held.
+// Takes a picture's rows as the file yields them, into 10-bit samples. A picture within
+// kMaxKeptSide a side is kept as it is; a larger one is area-averaged down to fit on the way in
+// (horizontally, then vertically, rounding after each pass), so that memory follows what is kept,
+// never what a header claims. The kept size is reserved once from the header (address space only:
+// a file that ends early has touched only the rows it held), and the buffers belong to the caller,
+// who keeps them from picture to picture.
 class Rows {
  public:
+  Rows(std::vector<std::uint16_t>& samples, std::vector<std::uint16_t>& row, std::vector<std::uint16_t>& across,
+       std::vector<std::uint64_t>& sums)
+      : samples_(samples), row_(row), across_(across), sums_(sums) {}
+
   void Start(int width, int height, int max) {
     width_ = width;
     height_ = height;
-    raw_.max = max;
-    raw_.width = width;
-    raw_.height = height;
-    if (width > kMaxKeptSide || height > kMaxKeptSide) {
+    max_ = max;
+    keptWidth_ = width;
+    keptHeight_ = height;
+    reduce_ = width > kMaxKeptSide || height > kMaxKeptSide;
+    if (reduce_) {
       bool const wide = width >= height;
-      raw_.width = wide ? kMaxKeptSide : std::max(1, static_cast<int>(std::int64_t{width} * kMaxKeptSide / height));
-      raw_.height = wide ? std::max(1, static_cast<int>(std::int64_t{height} * kMaxKeptSide / width)) : kMaxKeptSide;
-      across_.resize(static_cast<std::size_t>(raw_.width));
-      sums_.assign(2 * static_cast<std::size_t>(raw_.width), 0);
+      keptWidth_ = wide ? kMaxKeptSide : std::max(1, static_cast<int>(std::int64_t{width} * kMaxKeptSide / height));
+      keptHeight_ = wide ? std::max(1, static_cast<int>(std::int64_t{height} * kMaxKeptSide / width)) : kMaxKeptSide;
+      across_.resize(static_cast<std::size_t>(keptWidth_));
+      sums_.assign(2 * static_cast<std::size_t>(keptWidth_), 0);
     }
-    row_.assign(static_cast<std::size_t>(width), 0);
+    samples_.clear();
+    samples_.reserve(static_cast<std::size_t>(keptWidth_) * static_cast<std::size_t>(keptHeight_));
+    row_.resize(static_cast<std::size_t>(width));
   }
   std::uint16_t* Row() { return row_.data(); }
   // Takes the row just written to Row().
   void Commit() {
-    if (across_.empty()) {
-      raw_.samples.insert(raw_.samples.end(), row_.begin(), row_.end());
-    } else {
+    if (reduce_) {
       Reduce();
+    } else {
+      for (std::uint16_t v : row_) samples_.push_back(To10Bit(v, max_));
     }
     ++taken_;
   }
-  bool Complete() const { return taken_ == height_; }
-  void Finish(Raw& raw) { raw = std::move(raw_); }
+  bool Complete() const {
+    return taken_ == height_ &&
+           samples_.size() == static_cast<std::size_t>(keptWidth_) * static_cast<std::size_t>(keptHeight_);
+  }
+  int Width() const { return keptWidth_; }
+  int Height() const { return keptHeight_; }
 
  private:
   void Reduce() {
-    int const n = width_, m = raw_.width;
+    int const n = width_, m = keptWidth_;
     for (int i = 0; i < m; ++i) {
       std::int64_t const lo = std::int64_t{i} * n, hi = lo + n;
       std::uint64_t sum = 0;
@@ -78,7 +93,7 @@ class Rows {
     }
     // Source row k covers [k·sh, (k+1)·sh), output row i [i·h, (i+1)·h): with sh <= h one row
     // reaches into the current output row and at most the next.
-    std::int64_t const h = height_, sh = raw_.height;
+    std::int64_t const h = height_, sh = keptHeight_;
     std::int64_t const lo = std::int64_t{taken_} * sh, hi = lo + sh;
     std::size_t const w = across_.size();
     for (std::int64_t i = current_; i <= current_ + 1 && i < sh && i * h < hi; ++i) {
@@ -88,7 +103,8 @@ class Rows {
     }
     if (current_ < sh && (current_ + 1) * h <= hi) {
       for (std::size_t x = 0; x < w; ++x) {
-        raw_.samples.push_back(static_cast<std::uint16_t>((sums_[x] + static_cast<std::uint64_t>(h) / 2) / static_cast<std::uint64_t>(h)));
+        std::uint64_t const v = (sums_[x] + static_cast<std::uint64_t>(h) / 2) / static_cast<std::uint64_t>(h);
+        samples_.push_back(To10Bit(static_cast<unsigned>(v), max_));
       }
       std::copy(sums_.begin() + static_cast<std::ptrdiff_t>(w), sums_.end(), sums_.begin());
       std::fill(sums_.begin() + static_cast<std::ptrdiff_t>(w), sums_.end(), 0);
@@ -96,12 +112,15 @@ class Rows {
     }
   }
 
-  int width_ = 0, height_ = 0;
+  std::vector<std::uint16_t>& samples_;
+  std::vector<std::uint16_t>& row_;
+  std::vector<std::uint16_t>& across_;
+  std::vector<std::uint64_t>& sums_;  // the current output row's sums, then the next one's
+  int width_ = 0, height_ = 0, max_ = 255;
+  int keptWidth_ = 0, keptHeight_ = 0;
+  bool reduce_ = false;
   int taken_ = 0;
   std::int64_t current_ = 0;  // the output row being summed
-  Raw raw_;
-  std::vector<std::uint16_t> row_, across_;
-  std::vector<std::uint64_t> sums_;  // the current output row's sums, then the next one's
 };
 
 // Colour to grey on the stored (gamma-encoded) values with Rec. 601 weights, like JPEG's Y.
@@ -175,12 +194,6 @@ void JpegMessage(j_common_ptr cinfo, int level) {
   if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER)) JpegFail(cinfo);
 }
 
-// A progressive file can repeat scans over the whole image for as long as it likes.
-constexpr int kMaxJpegScans = 500;
-void JpegProgress(j_common_ptr cinfo) {
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) JpegFail(cinfo);
-}
-
 // A file of several scans (progressive ones) holds the whole image's coefficients, two bytes each,
 // before the first row comes out: its size as the header gives it.
 std::uint64_t JpegCoefficientBytes(jpeg_decompress_struct const& cinfo) {
@@ -201,10 +214,57 @@ std::uint64_t JpegCoefficientBytes(jpeg_decompress_struct const& cinfo) {
 }
 constexpr std::uint64_t kMaxJpegCoefficientBytes = std::uint64_t{192} << 20;
 
+// A progressive file can repeat scans over the whole image for as long as it likes, each a pass
+// over every block it covers, and libjpeg only warns about a scan that codes again what an earlier
+// one coded. Such a repeat is refused; besides, what the scans cost together is bounded by the
+// blocks they cover: sixteen passes over the largest coefficient image allowed (encoders write six
+// to ten), and their number too.
+constexpr int kMaxJpegScans = 500;
+constexpr std::uint64_t kMaxJpegScanBlocks = 16 * kMaxJpegCoefficientBytes / (64 * sizeof(JCOEF));
+
+struct JpegWork {
+  jpeg_progress_mgr mgr;  // first: the library hands back a pointer to it
+  int scan = 0;   // the library's number of the scan last judged
+  int count = 0;  // scans judged
+  std::uint64_t blocks = 0;
+  std::uint64_t seen[kMaxJpegScans];  // what each scan so far coded: components, band and bits
+};
+
+// Called before each row of blocks is taken in, so a new scan is judged before any of its data.
+void JpegProgress(j_common_ptr common) {
+  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto* work = reinterpret_cast<JpegWork*>(cinfo->progress);
+  if (cinfo->input_scan_number == work->scan) return;
+  if (cinfo->input_scan_number > kMaxJpegScans) JpegFail(common);
+  // Band and bits as the header gave them (a byte each, four bits each), then the components.
+  auto field = [](int value, unsigned mask, int at) { return static_cast<std::uint64_t>(value & mask) << at; };
+  std::uint64_t what = field(cinfo->Ss, 0xFF, 10) | field(cinfo->Se, 0xFF, 18) | field(cinfo->Ah, 0xF, 26) |
+                       field(cinfo->Al, 0xF, 30);
+  for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+    jpeg_component_info const* c = cinfo->cur_comp_info[i];
+    what |= std::uint64_t{1} << c->component_index;  // below MAX_COMPONENTS (10)
+    work->blocks += std::uint64_t{c->width_in_blocks} * c->height_in_blocks;
+  }
+  std::uint64_t const* const seen = work->seen;
+  std::uint64_t const* const end = seen + work->count;
+  if (work->blocks > kMaxJpegScanBlocks || work->count == kMaxJpegScans || std::find(seen, end, what) != end) {
+    JpegFail(common);
+  }
+  work->seen[work->count++] = what;
+  work->scan = cinfo->input_scan_number;
+}
+
+// Inks off white paper, then grey as from RGB. Samples are 0 (no ink) .. 255 (full ink).
+unsigned CmykGrey(unsigned c, unsigned m, unsigned y, unsigned k) {
+  unsigned const paper = 255 - k;
+  unsigned const r = (255 - c) * paper, g = (255 - m) * paper, b = (255 - y) * paper;  // 0..255²
+  return (299 * r + 587 * g + 114 * b + 500 * 255) / (1000 * 255);
+}
+
 bool ReadJpeg(std::FILE* f, Rows& out) {
   jpeg_decompress_struct cinfo;
   JpegError err;
-  jpeg_progress_mgr progress;
+  JpegWork work;
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = JpegFail;
   err.mgr.output_message = [](j_common_ptr) {};
@@ -214,8 +274,8 @@ bool ReadJpeg(std::FILE* f, Rows& out) {
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  progress.progress_monitor = JpegProgress;
-  cinfo.progress = &progress;
+  work.mgr.progress_monitor = JpegProgress;
+  cinfo.progress = &work.mgr;
   cinfo.mem->max_memory_to_use = static_cast<long>(kMaxJpegCoefficientBytes + (std::uint64_t{32} << 20));
   jpeg_stdio_src(&cinfo, f);
   jpeg_read_header(&cinfo, TRUE);
@@ -227,7 +287,11 @@ bool ReadJpeg(std::FILE* f, Rows& out) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  cinfo.out_color_space = JCS_GRAYSCALE;
+  // The library makes no grey of CMYK: it hands over the inks (YCCK turned to CMYK), and an Adobe
+  // marker says they are stored inverted, as Adobe's programs write them.
+  bool const cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  unsigned const flip = cmyk && cinfo.saw_Adobe_marker ? 255 : 0;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_GRAYSCALE;
   // A picture far larger than is kept comes out of the decoder already scaled down by 2, 4 or 8.
   unsigned denominator = 1;
   while (denominator < 8 && (cinfo.image_width + denominator - 1) / denominator > 2 * kMaxKeptSide) denominator *= 2;
@@ -235,17 +299,25 @@ bool ReadJpeg(std::FILE* f, Rows& out) {
   cinfo.scale_num = 1;
   cinfo.scale_denom = denominator;
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != 1) {
+  if (cinfo.output_components != (cmyk ? 4 : 1)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
   out.Start(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), 255);
-  JSAMPLE* line = static_cast<JSAMPLE*>(
-      (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width));
+  JSAMPLE* line = static_cast<JSAMPLE*>((*cinfo.mem->alloc_small)(
+      reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+      static_cast<std::size_t>(cinfo.output_width) * static_cast<std::size_t>(cinfo.output_components)));
   while (cinfo.output_scanline < cinfo.output_height) {
     jpeg_read_scanlines(&cinfo, &line, 1);
     std::uint16_t* to = out.Row();
-    for (JDIMENSION x = 0; x < cinfo.output_width; ++x) to[x] = line[x];
+    if (cmyk) {
+      for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
+        JSAMPLE const* p = line + 4 * static_cast<std::size_t>(x);
+        to[x] = static_cast<std::uint16_t>(CmykGrey(p[0] ^ flip, p[1] ^ flip, p[2] ^ flip, p[3] ^ flip));
+      }
+    } else {
+      for (JDIMENSION x = 0; x < cinfo.output_width; ++x) to[x] = line[x];
+    }
     out.Commit();
   }
   jpeg_finish_decompress(&cinfo);
@@ -255,7 +327,7 @@ bool ReadJpeg(std::FILE* f, Rows& out) {
 
 // Binary PGM: "P5", width, height, maxval (comments allowed), one whitespace, then samples,
 // two bytes big-endian when maxval > 255, read a row at a time.
-bool ReadPgm(std::FILE* f, Rows& out) {
+bool ReadPgm(std::FILE* f, Rows& out, std::vector<unsigned char>& buf) {
   long fields[3];
   int c = std::fgetc(f);
   if (c != 'P' || std::fgetc(f) != '5') return false;
@@ -284,7 +356,7 @@ bool ReadPgm(std::FILE* f, Rows& out) {
   const int width = static_cast<int>(fields[0]), height = static_cast<int>(fields[1]), max = static_cast<int>(fields[2]);
   const std::size_t bytes = max > 255 ? 2 : 1;
   out.Start(width, height, max);
-  std::vector<unsigned char> buf(static_cast<std::size_t>(width) * bytes);
+  buf.resize(static_cast<std::size_t>(width) * bytes);
   for (int y = 0; y < height; ++y) {
     if (std::fread(buf.data(), 1, buf.size(), f) != buf.size()) return false;
     std::uint16_t* to = out.Row();
@@ -297,15 +369,6 @@ bool ReadPgm(std::FILE* f, Rows& out) {
     out.Commit();
   }
   return true;
-}
-
-std::uint16_t To10Bit(unsigned v, int max) {
-  switch (max) {
-    case 255: return static_cast<std::uint16_t>(v * 4);
-    case 1023: return static_cast<std::uint16_t>(v);
-    case 65535: return static_cast<std::uint16_t>(v >> 6);
-    default: return static_cast<std::uint16_t>((v * 2046u + static_cast<unsigned>(max)) / (2u * max));
-  }
 }
 
 // Opens a regular file only: a FIFO or a device would block or never end. The check is made on
@@ -326,25 +389,27 @@ std::FILE* OpenPicture(const std::string& path) {
 
 }  // namespace
 
-bool LoadImageFile(const std::string& path, Frame& out) {
+bool PictureReader::Load(const std::string& path, Frame& out) {
   File f(OpenPicture(path));
   if (!f) return false;
   unsigned char sig[8] = {};
   const std::size_t got = std::fread(sig, 1, sizeof sig, f.get());
   std::rewind(f.get());
-  Rows rows;
+  Rows rows(samples_, row_, across_, sums_);
   bool ok = false;
   if (got == 8 && png_sig_cmp(sig, 0, 8) == 0) ok = ReadPng(f.get(), rows);
   else if (got >= 3 && sig[0] == 0xFF && sig[1] == 0xD8 && sig[2] == 0xFF) ok = ReadJpeg(f.get(), rows);
-  else if (got >= 2 && sig[0] == 'P' && sig[1] == '5') ok = ReadPgm(f.get(), rows);
+  else if (got >= 2 && sig[0] == 'P' && sig[1] == '5') ok = ReadPgm(f.get(), rows, bytes_);
   if (!ok || !rows.Complete()) return false;
-  Raw raw;
-  rows.Finish(raw);
-  out.width = raw.width;
-  out.height = raw.height;
-  out.pixels.resize(raw.samples.size());
-  for (std::size_t i = 0; i < raw.samples.size(); ++i) out.pixels[i] = To10Bit(raw.samples[i], raw.max);
+  out.width = rows.Width();
+  out.height = rows.Height();
+  out.pixels.swap(samples_);
   return true;
+}
+
+bool LoadImageFile(const std::string& path, Frame& out) {
+  PictureReader reader;
+  return reader.Load(path, out);
 }
 
 bool WritePgm(const Frame& frame, const std::string& path) {

@@ -72,29 +72,6 @@ std::uint16_t BorderColour(const std::vector<std::uint16_t>& pixels, int w, int 
 
 namespace {
 
-bool LoadTurned(const std::string& path, imagefile::Frame& image, int quarterTurns) {
-  if (!imagefile::LoadImageFile(path, image) || image.width <= 0 || image.height <= 0) return false;
-  quarterTurns &= 3;
-  if (quarterTurns != 0) {
-    const int w = image.width, h = image.height;
-    const bool quarter = (quarterTurns & 1) != 0;
-    const int tw = quarter ? h : w, th = quarter ? w : h;
-    std::vector<std::uint16_t> turned(image.pixels.size());
-    for (int y = 0; y < th; ++y) {
-      for (int x = 0; x < tw; ++x) {
-        // (x, y) of the picture turned clockwise comes from (sx, sy) of the original.
-        const int sx = quarterTurns == 1 ? y : quarterTurns == 2 ? w - 1 - x : w - 1 - y;
-        const int sy = quarterTurns == 1 ? h - 1 - x : quarterTurns == 2 ? h - 1 - y : x;
-        turned[static_cast<std::size_t>(y) * tw + x] = image.pixels[static_cast<std::size_t>(sy) * w + sx];
-      }
-    }
-    image.pixels.swap(turned);
-    image.width = tw;
-    image.height = th;
-  }
-  return true;
-}
-
 // A picture larger than aw x ah scaled down to fit, keeping its aspect; true when it was.
 bool FitWithin(std::vector<std::uint16_t>& picture, int& w, int& h, int aw, int ah) {
   if (w <= aw && h <= ah) return false;
@@ -153,25 +130,45 @@ void CentreOn(std::vector<std::uint16_t>& frame, std::uint16_t ground, const std
 
 }  // namespace
 
-bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) { return LoadFrame(path, frame, 0); }
+bool FrameLoader::LoadTurned(const std::string& path, int quarterTurns) {
+  Frame& image = picture_;
+  if (!reader_.Load(path, image) || image.width <= 0 || image.height <= 0) return false;
+  quarterTurns &= 3;
+  if (quarterTurns != 0) {
+    const int w = image.width, h = image.height;
+    const bool quarter = (quarterTurns & 1) != 0;
+    const int tw = quarter ? h : w, th = quarter ? w : h;
+    work_.resize(image.pixels.size());
+    for (int y = 0; y < th; ++y) {
+      for (int x = 0; x < tw; ++x) {
+        // (x, y) of the picture turned clockwise comes from (sx, sy) of the original.
+        const int sx = quarterTurns == 1 ? y : quarterTurns == 2 ? w - 1 - x : w - 1 - y;
+        const int sy = quarterTurns == 1 ? h - 1 - x : quarterTurns == 2 ? h - 1 - y : x;
+        work_[static_cast<std::size_t>(y) * tw + x] = image.pixels[static_cast<std::size_t>(sy) * w + sx];
+      }
+    }
+    image.pixels.swap(work_);
+    image.width = tw;
+    image.height = th;
+  }
+  return true;
+}
 
-bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
-  imagefile::Frame image;
-  if (!LoadTurned(path, image, quarterTurns)) return false;
+bool FrameLoader::Load(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
+  if (!LoadTurned(path, quarterTurns)) return false;
   // Scale down to fit, keeping the aspect.
-  int w = image.width, h = image.height;
-  std::vector<std::uint16_t> scaled = std::move(image.pixels);
+  int w = picture_.width, h = picture_.height;
+  std::vector<std::uint16_t>& scaled = picture_.pixels;
   FitWithin(scaled, w, h, kWidth, kHeight);
   // Centre on a frame of the image's border colour.
   CentreOn(frame, BorderColour(scaled, w, h), scaled, w, h);
   return true;
 }
 
-bool LoadCameraFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
-  imagefile::Frame image;
-  if (!LoadTurned(path, image, quarterTurns)) return false;
-  int w = image.width, h = image.height;
-  std::vector<std::uint16_t> picture = std::move(image.pixels);
+bool FrameLoader::LoadCamera(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
+  if (!LoadTurned(path, quarterTurns)) return false;
+  int w = picture_.width, h = picture_.height;
+  std::vector<std::uint16_t>& picture = picture_.pixels;
   const View view = Look(picture, w, h);
   // Print touching the border gets a margin of paper, as the label's own surroundings would give;
   // a photograph that fills the frame is not shrunk for it, which would lose its finest detail.
@@ -188,11 +185,11 @@ bool LoadCameraFrame(const std::string& path, std::vector<std::uint16_t>& frame,
     // drawing is enlarged until its finest bars and spaces are some four pixels wide.
     const int k = std::min(kMaxEnlargement / std::max(1, view.finestRun), std::min(aw / w, ah / h));
     if (k > 1) {
-      std::vector<std::uint16_t> larger(static_cast<std::size_t>(w) * k * h * k);
+      work_.resize(static_cast<std::size_t>(w) * k * h * k);
       for (int y = 0; y < h * k; ++y)
         for (int x = 0; x < w * k; ++x)
-          larger[static_cast<std::size_t>(y) * w * k + x] = picture[static_cast<std::size_t>(y / k) * w + x / k];
-      picture.swap(larger);
+          work_[static_cast<std::size_t>(y) * w * k + x] = picture[static_cast<std::size_t>(y / k) * w + x / k];
+      picture.swap(work_);
       w *= k;
       h *= k;
     }
@@ -200,6 +197,18 @@ bool LoadCameraFrame(const std::string& path, std::vector<std::uint16_t>& frame,
   CentreOn(frame, view.paper, picture, w, h);
   if (sharp) LensBlur(frame, kWidth, kHeight);
   return true;
+}
+
+bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame) { return LoadFrame(path, frame, 0); }
+
+bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
+  FrameLoader loader;
+  return loader.Load(path, frame, quarterTurns);
+}
+
+bool LoadCameraFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns) {
+  FrameLoader loader;
+  return loader.LoadCamera(path, frame, quarterTurns);
 }
 
 View Look(const std::vector<std::uint16_t>& pixels, int w, int h) {

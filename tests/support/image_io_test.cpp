@@ -74,6 +74,132 @@ bool WriteJpeg(const std::string& path, int width, int height, const std::vector
   return std::fclose(f) == 0;
 }
 
+// A CMYK JPEG of inks (four per pixel, 0 = none, 255 = full), stored as `space` (JCS_CMYK or
+// JCS_YCCK). With an Adobe marker the samples are stored inverted, as Adobe's programs write them;
+// without one (plain CMYK only) as they are.
+bool WriteCmykJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& inks,
+                   J_COLOR_SPACE space, bool adobe) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = width;
+  c.image_height = height;
+  c.input_components = 4;
+  c.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_colorspace(&c, space);
+  c.write_Adobe_marker = adobe ? TRUE : FALSE;
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 4);
+  while (c.next_scanline < c.image_height) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const std::uint8_t ink = inks[c.next_scanline * row.size() + i];
+      row[i] = static_cast<JSAMPLE>(adobe ? 255 - ink : ink);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  return std::fclose(f) == 0;
+}
+
+TEST(LoadImageFile, CmykJpegsReadAsTheGreyOfTheirInks) {
+  // Flat 16 x 16 patches of inks side by side, and the grey their colour on white paper has
+  // (Rec. 601 weights on R = (255 - C)(255 - K) / 255 and so on), in 10 bits.
+  struct Patch {
+    std::uint8_t c, m, y, k;
+    int grey;
+  } const patches[] = {
+      {0, 0, 0, 0, 1020},       // paper
+      {0, 0, 0, 255, 0},        // black
+      {0, 0, 0, 128, 508},      // half black: 127
+      {255, 0, 0, 0, 716},      // cyan: G + B = 0.701 * 255 = 179
+      {0, 255, 0, 0, 420},      // magenta: R + B = 0.413 * 255 = 105
+      {0, 0, 255, 0, 904},      // yellow: R + G = 0.886 * 255 = 226
+      {255, 255, 255, 0, 0},    // rich black
+      {0, 0, 255, 128, 452},    // yellow on half black: 0.886 * 127 = 113
+  };
+  const int n = static_cast<int>(sizeof patches / sizeof patches[0]), width = 16 * n, height = 16;
+  std::vector<std::uint8_t> inks(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Patch& p = patches[x / 16];
+      std::uint8_t* at = &inks[(static_cast<std::size_t>(y) * width + x) * 4];
+      at[0] = p.c;
+      at[1] = p.m;
+      at[2] = p.y;
+      at[3] = p.k;
+    }
+  }
+  struct Row {
+    const char* name;
+    J_COLOR_SPACE space;
+    bool adobe;
+  } const rows[] = {
+      {"CMYK with an Adobe marker (inverted)", JCS_CMYK, true},
+      {"CMYK without a marker", JCS_CMYK, false},
+      {"YCCK (Adobe, inverted)", JCS_YCCK, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = TempPath("cmyk.jpg");
+    ASSERT_TRUE(WriteCmykJpeg(path, width, height, inks, row.space, row.adobe));
+    Frame f;
+    ASSERT_TRUE(LoadImageFile(path, f));
+    std::remove(path.c_str());
+    ASSERT_EQ(width, f.width);
+    ASSERT_EQ(height, f.height);
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(patches[i].grey, f.At(16 * i + 8, 8), 8) << "patch " << i;
+  }
+}
+
+TEST(PictureReader, ReadsPictureAfterPictureAsLoadImageFileDoes) {
+  // Sizes up and down, every format, a picture beyond the kept size and refused files between:
+  // each picture comes out as a reader of its own gives it, and a refusal leaves the frame.
+  std::vector<std::string> paths;
+  auto grey = [](int w, int h, int seed) {
+    std::vector<std::uint8_t> v(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<std::uint8_t>((i * 37 + seed * 11) % 256);
+    return v;
+  };
+  const std::string big = TempPath("seq_big.png"), small = TempPath("seq_small.png"), jpg = TempPath("seq.jpg"),
+                    pgm = TempPath("seq.pgm"), huge = TempPath("seq_huge.pgm"), broken = TempPath("seq_broken.pgm");
+  ASSERT_TRUE(WritePngWithLibpng(big, 640, 480, PNG_FORMAT_GRAY, grey(640, 480, 1).data()));
+  ASSERT_TRUE(WritePngWithLibpng(small, 33, 7, PNG_FORMAT_GRAY, grey(33, 7, 2).data()));
+  ASSERT_TRUE(WriteJpeg(jpg, 100, 60, grey(100, 60, 3), true));
+  const std::vector<std::uint8_t> p = grey(50, 40, 4);
+  WriteBytes(pgm, "P5 50 40 255\n" + std::string(p.begin(), p.end()));
+  const std::vector<std::uint8_t> h = grey(4100, 3, 5);
+  WriteBytes(huge, "P5 4100 3 255\n" + std::string(h.begin(), h.end()));
+  WriteBytes(broken, "P5 640 480 255\n" + std::string(1000, 'x'));
+  const std::string order[] = {big, small, broken, jpg, huge, big, pgm, broken, small, big};
+  imagefile::PictureReader reader;
+  Frame f;
+  Frame last;
+  for (const std::string& path : order) {
+    SCOPED_TRACE(path);
+    Frame alone;
+    const bool ok = LoadImageFile(path, alone);
+    EXPECT_EQ(ok, reader.Load(path, f));
+    if (!ok) {
+      EXPECT_EQ(last.width, f.width);
+      EXPECT_EQ(last.pixels, f.pixels);
+      continue;
+    }
+    EXPECT_EQ(alone.width, f.width);
+    EXPECT_EQ(alone.height, f.height);
+    EXPECT_EQ(alone.pixels, f.pixels);
+    last = f;
+  }
+  for (const std::string& path : {big, small, jpg, pgm, huge, broken}) std::remove(path.c_str());
+}
+
 TEST(LoadImageFile, ConvertsEachFormatToTenBitGrey) {
   const std::vector<std::uint8_t> grey8 = {0, 1, 2, 127, 128, 200, 254, 255};  // 4 x 2
   const std::vector<std::uint16_t> grey16 = {0, 63, 64, 65535, 32768, 1000, 40000, 65472};

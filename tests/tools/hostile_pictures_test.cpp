@@ -1,7 +1,7 @@
 // Pictures made to hurt the host tools: headers that claim far more than the file holds, files
-// that end early, a FIFO and a folder. Each tool runs under an address-space limit of 512 MB and
-// must refuse the picture with its message and status, neither crashing nor blocking; a large real
-// picture still reads under the same limit.
+// that end early, progressive JPEGs that repeat their scans, a FIFO and a folder. Each tool runs
+// under an address-space limit of 512 MB and must refuse the picture with its message and status,
+// neither crashing nor blocking; a large real picture still reads under the same limit.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -86,6 +86,74 @@ std::string ClaimingJpeg(bool progressive, unsigned width, unsigned height) {
   return bytes;
 }
 
+// A flat grey progressive JPEG of width x height, arithmetic-coded, so that a flat scan takes a few
+// bytes and the file stays small.
+std::string FlatProgressiveJpeg(unsigned width, unsigned height) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = width;
+  cinfo.image_height = height;
+  cinfo.input_components = 1;
+  cinfo.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&cinfo);
+  cinfo.arith_code = TRUE;
+  jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(width, 180);
+  JSAMPROW rows[1] = {row.data()};
+  while (cinfo.next_scanline < cinfo.image_height) jpeg_write_scanlines(&cinfo, rows, 1);
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::string bytes(reinterpret_cast<char*>(buffer), size);
+  std::free(buffer);
+  return bytes;
+}
+
+// The progressive JPEG with its last scan (an AC refinement over the whole image, with the tables
+// before it) following `repeats` more times before the end of image: within every limit on size,
+// coefficients and scan count, yet each repeat is another pass over every block. With `distinct`
+// each repeat refines another band of coefficients (its header's Ss and Se changed), so that no two
+// scans are alike.
+std::string RepeatLastScan(std::string bytes, int repeats, bool distinct) {
+  // Where each scan header starts and its entropy-coded data ends (at the first marker after it).
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  std::vector<std::size_t> starts, ends;
+  for (std::size_t i = 2; i + 4 <= bytes.size() && at(i) == 0xFF && at(i + 1) != 0xD9;) {
+    bool const scan = at(i + 1) == 0xDA;
+    if (scan) starts.push_back(i);
+    i += 2 + (at(i + 2) << 8 | at(i + 3));
+    if (!scan) continue;
+    while (i + 1 < bytes.size() && !(at(i) == 0xFF && at(i + 1) != 0 && (at(i + 1) & 0xF8) != 0xD0)) ++i;
+    ends.push_back(i);
+  }
+  if (ends.size() < 2 || at(starts.back() + 4) != 1) {
+    ADD_FAILURE() << "no scans of one component";
+    return bytes;
+  }
+  std::size_t const from = ends[ends.size() - 2], header = starts.back() - from;
+  std::string const last = bytes.substr(from, ends.back() - from);
+  std::string repeated;
+  int ss = 1, se = 62;  // the next distinct band: [1, 62] ... [1, 1], [2, 63] ... ([1, 63] is the scan itself)
+  for (int k = 0; k < repeats; ++k) {
+    std::string scan = last;
+    if (distinct) {
+      scan[header + 7] = static_cast<char>(ss);
+      scan[header + 8] = static_cast<char>(se);
+      if (--se < ss) {
+        ++ss;
+        se = 63;
+      }
+    }
+    repeated += scan;
+  }
+  return bytes.insert(ends.back(), repeated);
+}
+
 // A white grey PNG of width x height of which only the first rows are written, cut to `keep` bytes.
 void CutPng(std::string const& path, unsigned width, unsigned height, bool interlaced, long keep) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -157,7 +225,6 @@ TEST_F(HostilePictures, AreRefusedWithinBoundedMemory) {
     ASSERT_EQ(::stat(Path(name).c_str(), &st), 0);
     EXPECT_LT(st.st_size, 2000) << name;
   }
-
   std::string const decode = READERD_DECODE, host = READERD_HOST;
   std::string const run = std::string(SCRIPTS_DIR) + "/run";
   char const* const pictures[] = {"progressive-30000.jpg", "progressive-12000.jpg", "baseline-16384.jpg",
@@ -184,6 +251,32 @@ TEST_F(HostilePictures, AreRefusedWithinBoundedMemory) {
   Result const fifo = Run(run + " fifo.png");
   EXPECT_EQ(fifo.status, 1);
   EXPECT_NE(fifo.err.find("cannot read fifo.png"), std::string::npos) << fifo.err;
+}
+
+TEST_F(HostilePictures, RepeatedProgressiveScansAreRefused) {
+  // 10,000 x 10,000 holds 191 MB of coefficients, under the limit, and 496 scans are under theirs;
+  // the six scans an encoder writes read (the picture holds no code). One tool: the picture
+  // library they share is what is tested, and every run fills the coefficient image.
+  std::string const plain = FlatProgressiveJpeg(10000, 10000);
+  struct Row {
+    char const* name;
+    int repeats;
+    bool distinct;
+    char const* message;
+  } const rows[] = {
+      {"progressive-10000.jpg", 0, false, "no code found: "},
+      {"repeated-scan-10000.jpg", 490, false, "readerd-decode: cannot read "},
+      {"distinct-scans-10000.jpg", 490, true, "readerd-decode: cannot read "},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string const bytes = RepeatLastScan(plain, row.repeats, row.distinct);
+    EXPECT_LT(bytes.size(), 20000u);
+    Put(Path(row.name), bytes);
+    Result const r = Run(std::string(READERD_DECODE) + " " + row.name);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, row.message + std::string(row.name) + "\n");
+  }
 }
 
 TEST_F(HostilePictures, ALargeRealPictureStillReads) {

@@ -137,9 +137,12 @@ int main(int argc, char** argv) {
   }
   // 1 when a picture could not be read or held no code, so that scripts tell it from a read.
   int failures = 0;
-  std::vector<std::uint16_t> frame;  // one frame's storage for every image
+  // One frame's storage and one loader's buffers for every image: pictures of one size cost no
+  // memory after the first.
+  std::vector<std::uint16_t> frame;
+  imagefile::FrameLoader loader;
   for (const std::string& path : images) {
-    const bool loaded = asIs ? imagefile::LoadFrame(path, frame) : imagefile::LoadCameraFrame(path, frame);
+    const bool loaded = asIs ? loader.Load(path, frame) : loader.LoadCamera(path, frame);
     if (!loaded) {
       std::fprintf(stderr, "readerd-decode: cannot read %s\n", path.c_str());
       ++failures;

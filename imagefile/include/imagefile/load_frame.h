@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "imagefile/image_io.h"
+
 namespace imagefile {
 
 constexpr int kWidth = 640;
@@ -24,6 +26,21 @@ bool LoadFrame(const std::string& path, std::vector<std::uint16_t>& frame, int q
 // A larger picture is scaled down to fit as LoadFrame does.
 bool LoadCameraFrame(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns = 0);
 constexpr int kMaxEnlargement = 4;
+
+// LoadFrame and LoadCameraFrame for a program that reads picture after picture: the picture and the
+// working buffers stay with the loader from one to the next.
+class FrameLoader {
+ public:
+  bool Load(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns = 0);
+  bool LoadCamera(const std::string& path, std::vector<std::uint16_t>& frame, int quarterTurns = 0);
+
+ private:
+  bool LoadTurned(const std::string& path, int quarterTurns);
+
+  PictureReader reader_;
+  Frame picture_;
+  std::vector<std::uint16_t> work_;
+};
 
 // What LoadCameraFrame takes from a picture: its dark and light levels (2nd and 98th percentile),
 // the paper it stands on, whether print reaches its border, whether it is a drawing of two levels
