@@ -45,44 +45,6 @@ std::string firstLine(const std::string& path) {
   return line;
 }
 
-// One look at a thread: whether it waits on a futex, and its context switches so far.
-struct ThreadLook {
-  bool waiting = false;
-  std::string switches;
-};
-
-// The looks of the threads named `names`, in that order; false when one is missing.
-bool lookAtThreads(pid_t pid, const std::vector<std::string>& names, std::vector<ThreadLook>& looks) {
-  looks.assign(names.size(), ThreadLook{});
-  std::vector<bool> found(names.size(), false);
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
-  DIR* dir = ::opendir(tasks.c_str());
-  if (dir == nullptr) return false;
-  while (dirent* entry = ::readdir(dir)) {
-    if (entry->d_name[0] == '.') continue;
-    const std::string task = tasks + entry->d_name + "/";
-    const std::string comm = firstLine(task + "comm");
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (found[i] || comm != names[i]) continue;
-      found[i] = true;
-      const std::string stat = firstLine(task + "stat");
-      const std::size_t close = stat.rfind(')');
-      const bool sleeping = close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
-      looks[i].waiting = sleeping && firstLine(task + "wchan").rfind("futex", 0) == 0;
-      std::ifstream status(task + "status");
-      std::string line;
-      while (std::getline(status, line)) {
-        if (line.find("ctxt_switches") != std::string::npos) looks[i].switches += line;
-      }
-    }
-  }
-  ::closedir(dir);
-  for (bool f : found) {
-    if (!f) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool WaitForMainThreadName(pid_t pid, const std::string& name, std::chrono::milliseconds bound) {
@@ -99,23 +61,39 @@ bool WaitForMainThreadName(pid_t pid, const std::string& name, std::chrono::mill
   }
 }
 
-bool WaitUntilThreadsWait(pid_t pid, const std::vector<std::string>& names, std::chrono::milliseconds bound) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  std::vector<ThreadLook> before, now;
-  bool steady = false;
-  while (std::chrono::steady_clock::now() < end) {
-    if (!lookAtThreads(pid, names, now)) return false;
-    bool all = true;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-      all = all && now[i].waiting && steady && now[i].switches == before[i].switches;
+ThreadLook LookAtThread(pid_t pid, const std::string& name) {
+  ThreadLook look;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+  DIR* dir = ::opendir(tasks.c_str());
+  if (dir == nullptr) return look;
+  while (dirent* entry = ::readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string task = tasks + entry->d_name + "/";
+    if (firstLine(task + "comm") != name) continue;
+    // The fields after the command's closing parenthesis: state, then utime and stime 11 and 12 on.
+    const std::string stat = firstLine(task + "stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) break;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string state;
+    fields >> state;
+    std::string skip;
+    for (int i = 1; i < 11; ++i) fields >> skip;
+    long long user = 0, system = 0;
+    fields >> user >> system;
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    look.processorMs = ticks > 0 ? (user + system) * 1000 / ticks : 0;
+    look.waiting = state == "S" && firstLine(task + "wchan").rfind("futex", 0) == 0;
+    std::ifstream status(task + "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) look.voluntarySwitches = std::atoll(line.c_str() + 24);
     }
-    if (all) return true;
-    steady = true;
-    for (const ThreadLook& look : now) steady = steady && look.waiting;
-    before = now;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    look.found = true;
+    break;
   }
-  return false;
+  ::closedir(dir);
+  return look;
 }
 
 HostsimRoot::HostsimRoot() {

@@ -269,6 +269,36 @@ struct Device {
     return false;
   }
 
+  // Keeps the trigger pressed for as long as the reader may still send something for the picture,
+  // measured by what its decode thread does, not by the clock, so a slow machine gets as far as a
+  // fast one. After a label: until the decoder is through with that frame (a product key follows
+  // its Code 128 from the same frame), which it shows by giving up the processor between frames,
+  // and the output thread is idle. Without one: until the decoder has decoded the picture again
+  // and again (many frames ended, or three seconds of its processor time when each frame is slow).
+  void HoldForLabels(pid_t pid) {
+    auto const pressed = std::chrono::steady_clock::now();
+    testkit::ThreadLook const atPress = testkit::LookAtThread(pid, "DECODE");
+    bool labelled = false;
+    testkit::ThreadLook atLabel;
+    while (!interrupted && std::chrono::steady_clock::now() - pressed < kBound) {
+      if (WaitForOutput(std::chrono::milliseconds(20))) {
+        Show(10);
+        labelled = true;
+        atLabel = testkit::LookAtThread(pid, "DECODE");
+        continue;
+      }
+      testkit::ThreadLook const decode = testkit::LookAtThread(pid, "DECODE");
+      if (!decode.found) return;
+      if (labelled) {
+        if (decode.voluntarySwitches >= atLabel.voluntarySwitches + 3 && testkit::LookAtThread(pid, "OUTPUT").waiting) return;
+      } else if (decode.processorMs - atPress.processorMs >= 3000 ||
+                 (std::chrono::steady_clock::now() - pressed >= std::chrono::milliseconds(1500) &&
+                  decode.voluntarySwitches - atPress.voluntarySwitches >= 30)) {
+        return;
+      }
+    }
+  }
+
   void Show(int waitMs) {
     std::string const cdc = ReadAvailable(usb, waitMs);
     std::string const serial = ReadAvailable(uart, 10);
@@ -452,11 +482,8 @@ int main(int argc, char** argv) {
     device.Show(10);  // what start-up sent
     std::printf("%s: trigger pressed\n", images[i].c_str());
     std::fflush(stdout);
-    // Held until the host receives the read, however long the decoder takes; then until the
-    // decoder is through with that frame (a product key follows its Code 128) and the output
-    // thread has sent everything. A picture without a code holds the trigger for the whole bound.
     Key(device.keys, true);
-    if (device.WaitForOutput(kBound) && !interrupted) testkit::WaitUntilThreadsWait(pid, {"DECODE", "OUTPUT"}, kBound);
+    device.HoldForLabels(pid);
     Key(device.keys, false);
     if (!interrupted) device.Show(10);
     device.Stop(pid);

@@ -70,9 +70,15 @@ class HostsimRoot {
 // True once the process's main thread carries `name` (readerd names it as it starts serving its USB
 // CDC port, every port set up by then); false when the bound passes or the process ends first.
 bool WaitForMainThreadName(pid_t pid, const std::string& name, std::chrono::milliseconds bound);
-// True once every thread named in `names` is blocked on a lock or condition (not computing, not
-// writing, not sleeping out a pause) and stays so, without a context switch, for a tenth of a
-// second; false when the bound passes or a thread is missing.
-bool WaitUntilThreadsWait(pid_t pid, const std::vector<std::string>& names, std::chrono::milliseconds bound);
+// One look at the thread named `name`: whether it is blocked on a lock or condition (not computing,
+// not writing, not sleeping out a pause), how often it has given up the processor of its own accord
+// (a decode thread does so only between frames) and the processor time it has used.
+struct ThreadLook {
+  bool found = false;
+  bool waiting = false;
+  long long voluntarySwitches = 0;
+  long long processorMs = 0;
+};
+ThreadLook LookAtThread(pid_t pid, const std::string& name);
 
 }  // namespace testkit
