@@ -54,7 +54,7 @@ const Register databarLimited{Gtin13("databar_limited", BARCODE_DBAR_LTD, {1.5, 
 const Register databarExpanded{[] {
   Family f;
   f.name = "databar_expanded";
-  f.sizes = {1.5, 2, 2.5, 3};
+  f.sizes = {1.25, 1.5, 1.75, 2};  // the longest text, 151 modules, still fits the frame turned a quarter
   static const char* const texts[] = {"[01]98898765432106[3202]012345[15]991231", "[01]00012345678905[10]A1B2C3",
                                       "[01]90012345678908[3103]001750", "[10]12"};
   f.samples = 4;
