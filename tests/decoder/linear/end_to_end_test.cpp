@@ -504,17 +504,14 @@ TEST_F(Reader, DataBarExpandedReadsEveryMethod) {
 // at every quarter turn: the rows come in another order at each turn, and a character misread on one
 // row ties in count with the true one of another.
 TEST_F(Reader, DataBarExpandedStackedReadsAtEveryTurn) {
-  const std::string base = "[01]98898765432106[3202]012345[15]991231[21]";
+  // The fixed fields first, then a serial number (AI 21) of a length that fills the rows.
+  const std::string data = "[01]98898765432106[3202]012345[15]991231[21]";
+  const std::string sent = "019889876543210632020123451599123121";
   struct Case {
     int rows;
-    std::string data;
-    std::string expected;
+    std::string serial;
   };
-  const Case cases[] = {
-      {9, base + "A1B2C3D4E5F6", "0198898765432106320201234515991231" "21A1B2C3D4E5F6"},
-      {10, base + "A1B2C3D4E5F6G7H8", "0198898765432106320201234515991231" "21A1B2C3D4E5F6G7H8"},
-      {11, base + "A1B2C3D4E5F6G7H8J9K0", "0198898765432106320201234515991231" "21A1B2C3D4E5F6G7H8J9K0"},
-  };
+  const Case cases[] = {{9, "A1B2C3D4E5F6"}, {10, "A1B2C3D4E5F6G7H8"}, {11, "A1B2C3D4E5F6G7H8J9K0"}};
   const testkit::Condition& look = testkit::CameraConditions()[0];
   for (const Case& c : cases) {
     for (double turn : {0.0, 90.0, 180.0, 270.0}) {
@@ -523,7 +520,7 @@ TEST_F(Reader, DataBarExpandedStackedReadsAtEveryTurn) {
         o.symbology = BARCODE_DBAR_EXPSTK;
         o.input_mode = GS1_MODE;
         o.option_2 = 1;
-        o.data = c.data;
+        o.data = data + c.serial;
         o.module = 2;
         o.quiet_zone = 10;
         o.bar_height = static_cast<float>(c.rows * 16 + (c.rows - 1) * 3);
@@ -533,7 +530,7 @@ TEST_F(Reader, DataBarExpandedStackedReadsAtEveryTurn) {
         ASSERT_TRUE(s.ok) << s.error;
         const Captured got = Read(s);
         ASSERT_EQ(got.calls, 1) << c.rows << " rows at " << turn << " seed " << seed;
-        EXPECT_EQ(got.data, c.expected) << c.rows << " rows at " << turn;
+        EXPECT_EQ(got.data, sent + c.serial) << c.rows << " rows at " << turn;
       }
     }
   }
