@@ -1,12 +1,15 @@
 // scene_rates: read-rate grids of the camera kit's conditions, per family and size.
-//   scene_rates [--frames N] [--jobs N] [--sizes a,b,..] [--conditions a,b,..] [--all-on] FAMILY...
+//   scene_rates [--frames N] [--jobs N] [--sizes a,b,..] [--conditions a,b,..] [--turns a,b,..] [--all-on]
+//               FAMILY...
 //   scene_rates --list
 // --save DIR writes each cell's first missed or wrong frame there as PNG (family_size_condition_k.png).
 // Prints, per size, reads out of frames for each condition, then the family's totals and its wrong
-// reads (a label whose data differs from the symbol's). --all-on switches every listed family's
-// settings on together. Exit status 1 when any wrong read was seen (but in a family named by
-// --wrong-ok FAMILY: printed, not failed), a frame could not be rendered or a family read none of
-// its frames.
+// reads (a label whose data differs from the symbol's). --turns turns every frame further by each of
+// the given angles (degrees, added to the condition's): the grid then has a row per size and
+// condition and a column per turn, so that a reading that depends on the direction shows side by
+// side. --all-on switches every listed family's settings on together. Exit status 1 when any wrong
+// read was seen (but in a family named by --wrong-ok FAMILY: printed, not failed), a frame could not
+// be rendered or a family read none of its frames.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +51,7 @@ struct Cell {
   std::size_t family = 0;
   double size = 0;
   std::size_t condition = 0;
+  double turn = 0;
   int reads = 0, wrong = 0, frames = 0, unrendered = 0, oversize = 0;
   std::string firstWrong;
 };
@@ -56,7 +60,8 @@ std::string saveDir;
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: scene_rates [--frames N] [--jobs N] [--sizes a,b] [--conditions a,b] [--all-on] [--save DIR]\n"
+               "usage: scene_rates [--frames N] [--jobs N] [--sizes a,b] [--conditions a,b] [--turns a,b] [--all-on]\n"
+               "                   [--save DIR]\n"
                "                   [--wrong-ok FAMILY]\n"
                "                   FAMILY... (a trailing * matches a prefix)\n"
                "       scene_rates --list\n");
@@ -90,7 +95,7 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
     testkit::CameraLook(o, c, seed);
     o.centre_x += (k % 5) * 3.3 - 6.6;
     o.centre_y += (k % 3) * 2.7 - 2.7;
-    o.angle += (k % 4) * 0.7 - 1.0;
+    o.angle += (k % 4) * 0.7 - 1.0 + cell.turn;
     testkit::Scene scene;
     bool inside = true;
     if (s.isText) {
@@ -127,7 +132,11 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
     const bool read = !labels.empty() && labels[0].data == s.expected;
     if (!read && !saveDir.empty() && cell.frames - cell.reads - cell.wrong == 1) {
       char name[256];
-      std::snprintf(name, sizeof name, "%s/%s_%.2f_%s_%d.png", saveDir.c_str(), f.name.c_str(), cell.size, c.name, k);
+      if (cell.turn != 0)
+        std::snprintf(name, sizeof name, "%s/%s_%.2f_%s_t%g_%d.png", saveDir.c_str(), f.name.c_str(), cell.size, c.name,
+                      cell.turn, k);
+      else
+        std::snprintf(name, sizeof name, "%s/%s_%.2f_%s_%d.png", saveDir.c_str(), f.name.c_str(), cell.size, c.name, k);
       testkit::WritePng(original, name);
     }
     if (labels.empty()) continue;
@@ -140,6 +149,13 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
   }
 }
 
+std::string TurnText(const Cell& c) {
+  if (c.turn == 0) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, " turned %g", c.turn);
+  return text;
+}
+
 }  // namespace
 }  // namespace rates
 
@@ -147,7 +163,7 @@ int main(int argc, char** argv) {
   using namespace rates;
   int frames = 9, jobs = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
   bool allOn = false;
-  std::vector<double> sizes;
+  std::vector<double> sizes, turns;
   std::vector<std::string> conditionNames, names, wrongOk;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -167,6 +183,8 @@ int main(int argc, char** argv) {
       jobs = std::atoi(value().c_str());
     } else if (a == "--sizes") {
       for (const auto& s : Split(value())) sizes.push_back(std::atof(s.c_str()));
+    } else if (a == "--turns") {
+      for (const auto& s : Split(value())) turns.push_back(std::atof(s.c_str()));
     } else if (a == "--conditions") {
       conditionNames = Split(value());
     } else if (a == "--save") {
@@ -214,16 +232,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const bool turnColumns = !turns.empty();
+  if (!turnColumns) turns.push_back(0);
   std::vector<Cell> cells;
   for (std::size_t f = 0; f < families.size(); ++f)
     for (double size : sizes.empty() ? families[f]->sizes : sizes)
-      for (std::size_t c : conditions) {
-        Cell cell;
-        cell.family = f;
-        cell.size = size;
-        cell.condition = c;
-        cells.push_back(cell);
-      }
+      for (std::size_t c : conditions)
+        for (double turn : turns) {
+          Cell cell;
+          cell.family = f;
+          cell.size = size;
+          cell.condition = c;
+          cell.turn = turn;
+          cells.push_back(cell);
+        }
 
   // Each family (all of them together with --all-on) is measured by `jobs` child processes, each
   // taking every jobs-th cell with the settings of its own (the decoder's settings are the
@@ -287,39 +309,76 @@ int main(int argc, char** argv) {
   for (std::size_t f = 0; f < families.size(); ++f) {
     std::printf("%s (%d frames a cell%s)\n%6s", families[f]->name.c_str(), frames, allOn ? ", all listed on" : "",
                 families[f]->sizeLabel.c_str());
-    for (std::size_t c : conditions) std::printf(" %11s", all[c].name);
-    std::printf(" %11s\n", "all");
     int famReads = 0, famFrames = 0, famWrong = 0;
-    for (double size : sizes.empty() ? families[f]->sizes : sizes) {
-      std::printf("%6.2f", size);
-      int rowReads = 0, rowFrames = 0;
-      for (const Cell& c : cells) {
-        if (c.family != f || c.size != size) continue;
+    if (turnColumns) {
+      // A row per size and condition, a column per turn, and a last row with each turn's totals.
+      std::printf(" %11s", "condition");
+      for (double turn : turns) std::printf(" %10gd", turn);
+      std::printf(" %11s\n", "all");
+      std::vector<int> turnReads(turns.size()), turnFrames(turns.size());
+      for (double size : sizes.empty() ? families[f]->sizes : sizes)
+        for (std::size_t condition : conditions) {
+          std::printf("%6.2f %11s", size, all[condition].name);
+          int rowReads = 0, rowFrames = 0;
+          for (std::size_t t = 0; t < turns.size(); ++t)
+            for (const Cell& c : cells) {
+              if (c.family != f || c.size != size || c.condition != condition || c.turn != turns[t]) continue;
+              char text[32];
+              std::snprintf(text, sizeof text, "%d/%d%s", c.reads, c.frames, c.wrong ? "!" : "");
+              std::printf(" %11s", text);
+              rowReads += c.reads;
+              rowFrames += c.frames;
+              turnReads[t] += c.reads;
+              turnFrames[t] += c.frames;
+              famWrong += c.wrong;
+            }
+          std::printf(" %10.0f%%\n", rowFrames ? 100.0 * rowReads / rowFrames : 0.0);
+          famReads += rowReads;
+          famFrames += rowFrames;
+        }
+      std::printf("%18s", "turn");
+      for (std::size_t t = 0; t < turns.size(); ++t) {
         char text[32];
-        std::snprintf(text, sizeof text, "%d/%d%s", c.reads, c.frames, c.wrong ? "!" : "");
+        std::snprintf(text, sizeof text, "%d/%d", turnReads[t], turnFrames[t]);
         std::printf(" %11s", text);
-        rowReads += c.reads;
-        rowFrames += c.frames;
-        famWrong += c.wrong;
       }
-      std::printf(" %10.0f%%\n", rowFrames ? 100.0 * rowReads / rowFrames : 0.0);
-      famReads += rowReads;
-      famFrames += rowFrames;
+      std::printf("\n");
+    } else {
+      for (std::size_t c : conditions) std::printf(" %11s", all[c].name);
+      std::printf(" %11s\n", "all");
+      for (double size : sizes.empty() ? families[f]->sizes : sizes) {
+        std::printf("%6.2f", size);
+        int rowReads = 0, rowFrames = 0;
+        for (const Cell& c : cells) {
+          if (c.family != f || c.size != size) continue;
+          char text[32];
+          std::snprintf(text, sizeof text, "%d/%d%s", c.reads, c.frames, c.wrong ? "!" : "");
+          std::printf(" %11s", text);
+          rowReads += c.reads;
+          rowFrames += c.frames;
+          famWrong += c.wrong;
+        }
+        std::printf(" %10.0f%%\n", rowFrames ? 100.0 * rowReads / rowFrames : 0.0);
+        famReads += rowReads;
+        famFrames += rowFrames;
+      }
     }
     std::printf("total %d/%d read (%.0f%%), %d wrong\n", famReads, famFrames,
                 famFrames ? 100.0 * famReads / famFrames : 0.0, famWrong);
     for (const Cell& c : cells)
       if (c.family == f && c.wrong)
-        std::printf("  wrong at %.2f %s: %s\n", c.size, all[c.condition].name, c.firstWrong.c_str());
+        std::printf("  wrong at %.2f %s%s: %s\n", c.size, all[c.condition].name, TurnText(c).c_str(),
+                    c.firstWrong.c_str());
     for (const Cell& c : cells)
       if (c.family == f && c.unrendered) {
-        std::printf("  %d frames not rendered at %.2f %s\n", c.unrendered, c.size, all[c.condition].name);
+        std::printf("  %d frames not rendered at %.2f %s%s\n", c.unrendered, c.size, all[c.condition].name,
+                    TurnText(c).c_str());
         broken = true;
       }
     for (const Cell& c : cells)
       if (c.family == f && c.oversize)
-        std::printf("  %d symbols larger than the frame at %.2f %s (not counted)\n", c.oversize, c.size,
-                    all[c.condition].name);
+        std::printf("  %d symbols larger than the frame at %.2f %s%s (not counted)\n", c.oversize, c.size,
+                    all[c.condition].name, TurnText(c).c_str());
     if (famReads == 0) {
       std::printf("  nothing read\n");
       broken = true;

@@ -522,6 +522,38 @@ void RSSPairCandidateMap::Half::Sort() {
   }
 }
 
+namespace {
+
+// Entry i to the front, the ones before it one place on.
+void ToFront(RSSPairCandidateMap::Half& h, unsigned i) {
+  const RSSPairCandidateMap::Tally x = h.tally[i];
+  for (; i > 0; --i) h.tally[i] = h.tally[i - 1];
+  h.tally[0] = x;
+}
+
+}  // namespace
+
+void RSSPairCandidateMap::Sort() {
+  Half& a = half[0];
+  Half& b = half[1];
+  a.Sort();
+  b.Sort();
+  if (a.tallies == 0 || b.tallies == 0) return;
+  if (RSSValue::Region(a.tally[0].value) == RSSValue::Region(b.tally[0].value)) return;
+  // Ties keep the order in which the values were first seen, which is the order the rows were
+  // scanned in and so turns with the symbol: a character misread on another row then wins over the
+  // true one at some turns and not at others. The two characters of a pair lie on the same lines, so
+  // of the tied values, one seen in the same scan region as the other half's goes first.
+  for (unsigned i = 0; i < a.tallies && a.tally[i].count == a.tally[0].count; ++i) {
+    for (unsigned j = 0; j < b.tallies && b.tally[j].count == b.tally[0].count; ++j) {
+      if (RSSValue::Region(a.tally[i].value) != RSSValue::Region(b.tally[j].value)) continue;
+      ToFront(a, i);
+      ToFront(b, j);
+      return;
+    }
+  }
+}
+
 void RSSPairCandidateMap::Clear() {
   for (Half& h : half) h.tallies = h.recordCount = 0;
   tuning.Initialize(true);
@@ -655,10 +687,8 @@ bool RSSDecoder::CheckCheckDigit(Maps& left, Maps& right, DecodedLabel& label, u
       if (right[j].half[0].tallies == 0 || right[j].half[1].tallies == 0) continue;
       const unsigned a = 9 * i + j;
       const unsigned checksum = a < 9 ? a : (a < 73 ? a - 1 : a - 2);
-      for (RSSPairCandidateMap* m : {&left[i], &right[j]}) {
-        m->half[0].Sort();
-        m->half[1].Sort();
-      }
+      left[i].Sort();
+      right[j].Sort();
       if (CheckPair(left[i], right[j], checksum, label, modules)) return true;
     }
   }
@@ -774,8 +804,7 @@ bool RSSDecoder::CalcPairRegion(RSSPairCandidateMap& map, Region& out) const {
   RSSPairCandidateMap::Half& h0 = map.half[0];
   RSSPairCandidateMap::Half& h1 = map.half[1];
   if (h0.tallies == 0 || h1.tallies == 0) return false;
-  h0.Sort();
-  h1.Sort();
+  map.Sort();
   if (h0.tally[0].count < 3 || h1.tally[0].count < 3) return false;
   auto starts = StackInterface<Point>::Over(leftPoints_, kPoints);
   auto ends = StackInterface<Point>::Over(rightPoints_, kPoints);
@@ -812,7 +841,7 @@ bool RSSDecoder::CalcFinderRegions(StackInterface<Region>& regions) const {
 bool RSSDecoder::CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& label, unsigned& modules) const {
   RSSPairCandidateMap::Half& checkHalf = maps[0].half[0];
   if (checkHalf.tallies == 0) return false;
-  checkHalf.Sort();
+  maps[0].Sort();
   if (checkHalf.tally[0].count < 4) return false;
   const std::uint32_t checkValue = RSSValue::Low(checkHalf.tally[0].value) / 211;
   const unsigned k = checkValue / 211 + 4;
@@ -830,7 +859,7 @@ bool RSSDecoder::CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& la
     RSSPairCandidateMap::Half& h = map.half[i % 2];
     if (h.tallies == 0) return false;
     if (i % 2 == 0) quality.Push(map.tuning);
-    h.Sort();
+    map.Sort();
     if (h.tally[0].count < 4) return false;
     const std::uint32_t v = RSSValue::Low(h.tally[0].value);
     chosen[i] = h.tally[0].value;

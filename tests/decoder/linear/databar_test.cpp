@@ -208,6 +208,52 @@ TEST(DataBar, StackedPairsInTwoRegionsGiveHalfTheModuleWidth) {
   EXPECT_EQ(omni.modules, 46);
 }
 
+// A pair's top values after sorting, whichever order the values were first seen in: the most
+// frequent wins; of values tied for the top, the left and right characters seen in one scan region
+// go first, so that the order the rows came in (the symbol's turn) decides nothing.
+TEST(DataBar, PairTiesPreferTheCharactersOfOneScanRegion) {
+  struct Seen {
+    unsigned region;
+    std::uint32_t value;
+    std::uint32_t count;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Seen> left, right;
+    std::uint32_t topLeft, topRight;  // values (without their region)
+    bool anyOrder;                    // false: a tie that nothing settles keeps the first seen
+  };
+  const Case cases[] = {
+      {"right tied across rows", {{8, 101, 16}}, {{2, 555, 16}, {8, 202, 16}}, 101, 202, true},
+      {"left tied across rows", {{2, 555, 5}, {8, 101, 5}}, {{8, 202, 5}}, 101, 202, true},
+      {"both tied, one region shared", {{2, 555, 4}, {8, 101, 4}}, {{5, 666, 4}, {8, 202, 4}}, 101, 202, true},
+      {"the more frequent wins over the region", {{8, 101, 6}}, {{2, 555, 7}, {8, 202, 6}}, 101, 555, true},
+      {"one row seen in two regions", {{3, 101, 9}, {4, 101, 9}}, {{3, 202, 9}, {4, 202, 9}}, 101, 202, true},
+      {"no region shared", {{1, 101, 4}}, {{2, 202, 4}, {3, 555, 4}}, 101, 202, false},
+  };
+  auto map = std::make_unique<RSSPairCandidateMap>();
+  for (const Case& c : cases) {
+    for (bool reversed : {false, true}) {
+      if (reversed && !c.anyOrder) continue;
+      map->Clear();
+      const std::vector<Seen>* halves[2] = {&c.left, &c.right};
+      for (int h = 0; h < 2; ++h) {
+        std::vector<Seen> seen = *halves[h];
+        if (reversed) seen.assign(halves[h]->rbegin(), halves[h]->rend());
+        for (const Seen& x : seen) map->half[h].tally[map->half[h].tallies++] = {(x.region << 28) | x.value, x.count};
+      }
+      map->Sort();
+      EXPECT_EQ(RSSValue::Low(map->half[0].tally[0].value), c.topLeft) << c.name << " reversed " << reversed;
+      EXPECT_EQ(RSSValue::Low(map->half[1].tally[0].value), c.topRight) << c.name << " reversed " << reversed;
+      // The pair keeps one region where its top values allow it.
+      if (c.anyOrder && c.topRight != 555) {
+        EXPECT_EQ(RSSValue::Region(map->half[0].tally[0].value), RSSValue::Region(map->half[1].tally[0].value))
+            << c.name << " reversed " << reversed;
+      }
+    }
+  }
+}
+
 // An Expanded symbol holds at most 22 characters. A check character whose value announces more
 // (any of group 5's odd-all-one characters from 4009 on announces 23) gives no label, whatever
 // the rest of the row; the finder sequence table has no row for it.

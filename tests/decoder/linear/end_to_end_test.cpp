@@ -17,6 +17,7 @@
 #include "line_kit.h"
 #include "settings/settings.h"
 #include "support/alloc_counter.h"
+#include "support/camera.h"
 #include "support/scene.h"
 #include "support/set_command.h"
 
@@ -495,6 +496,42 @@ TEST_F(Reader, DataBarExpandedReadsEveryMethod) {
       const Captured got = Read(s);
       ASSERT_EQ(got.calls, 1) << pairs << " pairs a row at " << angle;
       EXPECT_EQ(got.data, "0198898765432106320201234515991231");
+    }
+  }
+}
+
+// Expanded Stacked symbols of one pair a row, nine to eleven rows, on the camera's ground, read alike
+// at every quarter turn: the rows come in another order at each turn, and a character misread on one
+// row ties in count with the true one of another.
+TEST_F(Reader, DataBarExpandedStackedReadsAtEveryTurn) {
+  // The fixed fields first, then a serial number (AI 21) of a length that fills the rows.
+  const std::string data = "[01]98898765432106[3202]012345[15]991231[21]";
+  const std::string sent = "019889876543210632020123451599123121";
+  struct Case {
+    int rows;
+    std::string serial;
+  };
+  const Case cases[] = {{9, "A1B2C3D4E5F6"}, {10, "A1B2C3D4E5F6G7H8"}, {11, "A1B2C3D4E5F6G7H8J9K0"}};
+  const testkit::Condition& look = testkit::CameraConditions()[0];
+  for (const Case& c : cases) {
+    for (double turn : {0.0, 90.0, 180.0, 270.0}) {
+      for (std::uint32_t seed : {1u, 2u, 3u}) {
+        testkit::SceneOptions o;
+        o.symbology = BARCODE_DBAR_EXPSTK;
+        o.input_mode = GS1_MODE;
+        o.option_2 = 1;
+        o.data = data + c.serial;
+        o.module = 2;
+        o.quiet_zone = 10;
+        o.bar_height = static_cast<float>(c.rows * 16 + (c.rows - 1) * 3);
+        testkit::CameraLook(o, look, seed * 7919);
+        o.angle = turn;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        const Captured got = Read(s);
+        ASSERT_EQ(got.calls, 1) << c.rows << " rows at " << turn << " seed " << seed;
+        EXPECT_EQ(got.data, sent + c.serial) << c.rows << " rows at " << turn;
+      }
     }
   }
 }

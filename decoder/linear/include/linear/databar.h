@@ -87,6 +87,9 @@ struct RSSPairCandidateMap {
   RateForTuningCalculator tuning;
 
   void Clear();
+  // Both halves most frequent first; among values tied for the top, a left and a right character seen
+  // in the same scan region first.
+  void Sort();
 };
 
 // Bits most significant first out of a byte string; every read counts down what remains.
