@@ -18,6 +18,7 @@ struct Sample {
   // with `options` as its scene.
   bool isText = false;
   testkit::TextOptions text;
+  double turn = 0;  // degrees the symbol is turned beyond the condition's angle
 };
 
 struct Family {

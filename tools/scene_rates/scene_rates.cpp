@@ -98,6 +98,7 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
     o.angle += (k % 4) * 0.7 - 1.0 + cell.turn;
     testkit::Scene scene;
     bool inside = true;
+    o.angle += s.turn;
     if (s.isText) {
       s.text.scene = o;
       testkit::TextScene t = testkit::RenderText(s.text);

@@ -83,18 +83,23 @@ bool FinderRunsOnRow(const GrayImage& image, int y, int x0, int x1, int in0, int
         return true;
       }
     }
+    // Any later five starts no earlier than the third run kept: past the box, none can reach into it.
+    if (finished >= 5 && x - (runs[2] + runs[3] + runs[4] + runs[5] + runs[6]) >= in1) return false;
     dark = d;
     length = 1;
   }
   return false;
 }
 
-// Whether at least `rows` rows of a box, widened on both sides, hold a finder's runs reaching into
-// the box, the five runs together half to three times the L's longer side. Every other row is
-// looked at, and the rows beside one that holds them.
+// Whether at least `rows` rows of a box hold a finder's runs reaching into the box, the five runs
+// together half to three times the L's longer side. The rows reach `widen` and the L's longer side
+// beside the box: a finder turned aslant can give an L much shorter than itself, its runs and their
+// quiet zone then lying partly beyond the L's box. Every other row is looked at, and the rows beside
+// one that holds them.
 bool FinderRunsAcross(const GrayImage& image, const Rectangle& box, int widen, int side, int rows) {
+  const int reach = widen + side;
   auto holds = [&](int y) {
-    return FinderRunsOnRow(image, y, box.left - widen, box.right + widen, box.left, box.right, side / 2, 3 * side);
+    return FinderRunsOnRow(image, y, box.left - reach, box.right + reach, box.left, box.right, side / 2, 3 * side);
   };
   int hits = 0;
   for (int y = box.top; y <= box.bottom && hits < rows; y += 2) {

@@ -154,6 +154,8 @@ TEST_F(HanXinScenes, CameraLikeFramesOverSizeBlurNoiseTurnAndTilt) {
       {31, 1, 3.0, "base", 0},      {32, 2, 3.0, "blur0", 1},   {33, 3, 3.0, "blur1.5", 2},  {34, 4, 3.0, "noise16", 3},
       {35, 1, 3.0, "sharp_clean", 4}, {36, 2, 3.0, "rot90", 5}, {37, 3, 3.0, "rot180", 0},   {38, 4, 3.5, "noise0", 1},
       {39, 1, 3.0, "rot30", 4},     {40, 2, 3.0, "rot135", 1},
+      // Read from an L far shorter than the finder: its runs and quiet zone lie beyond the L's box.
+      {10, 2, 2.5, "rot30", 5},
   };
   for (const Camera& r : rows) {
     SCOPED_TRACE(testing::Message() << "v" << r.version << " L" << r.level << " module " << r.module << " "
