@@ -83,6 +83,9 @@ TEST_F(Codeword, ZintEncodationsConvertBack) {
       {"Text", "abcdefghijklmnopqrstuvwxyz abcdefghij", DATA_MODE, 0, 0, "abcdefghijklmnopqrstuvwxyz abcdefghij", "]d1"},
       {"X12", "ABC*DEF>GHI\rJKL*MNO>PQR\rSTU*", DATA_MODE | ESCAPE_MODE, 0, 0, "ABC*DEF>GHI\rJKL*MNO>PQR\rSTU*", "]d1"},
       {"EDIFACT", "ABC.DEF/GHI:JKL;MNO<PQR=STU?VWX@", DATA_MODE, 0, 0, "ABC.DEF/GHI:JKL;MNO<PQR=STU?VWX@", "]d1"},
+      // zint ends EDIFACT without an unlatch where two codewords are left: "{" and pad (124, 129).
+      {"EDIFACT ended by the last two codewords", "ABCD.EFGH{", DATA_MODE, 0, 0, "ABCD.EFGH{", "]d1"},
+      {"EDIFACT from the first codeword ended by the last two", "A.B.C.D.E/F/{", DATA_MODE, 0, 0, "A.B.C.D.E/F/{", "]d1"},
       {"Base 256", std::string("\x01\x02\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xA0\x00\x7F", 13), DATA_MODE, 0, 0,
        std::string("\x01\x02\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xA0\x00\x7F", 13), "]d1"},
       {"upper shift", "a\xE9" "b", DATA_MODE, 0, 0, "a\xE9" "b", "]d1"},
