@@ -8,12 +8,12 @@
 #include <string>
 
 #include "rates.h"
-#include "round_trip.h"
+#include "round_trip_2d.h"
 
 namespace rates {
 namespace {
 
-using round_trip::Draw;
+using rt2d::Draw;
 
 const int kEcis[] = {3, 4, 7, 20, 26, 29, 899, 1000, 65535, 811799};
 
@@ -29,8 +29,8 @@ const Register eci{[] {
   f.make = [](int i, double size) {
     static const int kSymbologies[] = {BARCODE_QRCODE, BARCODE_DATAMATRIX, BARCODE_AZTEC,
                                        BARCODE_DOTCODE, BARCODE_MAXICODE,   BARCODE_HANXIN};
-    auto g = round_trip::Generator(i, size);
-    round_trip::Palette p;
+    auto g = rt2d::Generator(i, size);
+    rt2d::Palette p;
     p.controls = p.high = true;
     p.longestBytes = 12;
     Sample s;
@@ -42,13 +42,13 @@ const Register eci{[] {
     if (o.symbology == BARCODE_MAXICODE) o.option_1 = 4;
     // MaxiCode takes ECIs up to 999,999 only.
     if (i / 6 % 4 != 0) o.eci = kEcis[Draw(g, 0, o.symbology == BARCODE_MAXICODE ? 8 : 9)];
-    o.data = round_trip::Mixed(g, static_cast<std::size_t>(Draw(g, 1, 80)), p);
+    o.data = rt2d::Mixed(g, static_cast<std::size_t>(Draw(g, 1, 80)), p);
     // Backslashes are what the doubling is about: some more of them.
     for (int n = Draw(g, 0, 3); n > 0; --n) o.data.insert(static_cast<std::size_t>(Draw(g, 0, static_cast<int>(o.data.size()))), 1, '\\');
     // zint 2.11 writes a DotCode ECI after a first character below 0x20 (after 101 and the
     // character's Code Set A value), and a reader sends the designator where the symbol has it.
     if (o.symbology == BARCODE_DOTCODE && o.eci != 0 && static_cast<unsigned char>(o.data[0]) < 0x20) o.data.insert(0, 1, 'A');
-    if (!round_trip::Fit(o, o.symbology == BARCODE_MAXICODE ? 40 : 130)) o.data = "0";
+    if (!rt2d::Fit(o, o.symbology == BARCODE_MAXICODE ? 40 : 130)) o.data = "0";
     if (o.eci == 0) {
       s.expected = o.data;
     } else {

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "rates.h"
-#include "round_trip.h"
+#include "round_trip_2d.h"
 
 namespace rates {
 namespace {
 
-using round_trip::Draw;
+using rt2d::Draw;
 
 constexpr int kSamples = 4000;
 const int kEcis[] = {3, 7, 26, 899, 1000};
@@ -20,8 +20,8 @@ const int kEcis[] = {3, 7, 26, 899, 1000};
 // Modes 2 and 3 carry the postal code, country and service class first, each ended by GS (after
 // the message header when the data starts with one); modes 4-6 carry data only.
 Sample Maxi(int i, double size) {
-  auto g = round_trip::Generator(i, size);
-  round_trip::Palette p;
+  auto g = rt2d::Generator(i, size);
+  rt2d::Palette p;
   p.controls = p.high = true;
   p.longestBytes = 8;
   Sample s;
@@ -46,8 +46,8 @@ Sample Maxi(int i, double size) {
   } else if (mode == 4 && i % 3 == 0) {
     o.eci = kEcis[Draw(g, 0, sizeof kEcis / sizeof kEcis[0] - 1)];
   }
-  o.data = header + round_trip::Mixed(g, static_cast<std::size_t>(Draw(g, 1, 140)), p);
-  if (!round_trip::Fit(o, 40) || o.data.size() < header.size()) {
+  o.data = header + rt2d::Mixed(g, static_cast<std::size_t>(Draw(g, 1, 140)), p);
+  if (!rt2d::Fit(o, 40) || o.data.size() < header.size()) {
     header.clear();
     o.data = "0";
   }
@@ -125,8 +125,8 @@ std::string Hanzi(std::mt19937& g) {
 // GB 18030, which the label carries), bytes under an ECI, and bytes with GB 18030 characters that
 // zint packs into the double- and four-byte modes.
 Sample HanXin(int i, double size) {
-  auto g = round_trip::Generator(i, size);
-  round_trip::Palette p;
+  auto g = rt2d::Generator(i, size);
+  rt2d::Palette p;
   p.controls = p.high = true;
   p.longestDigits = 30;
   Sample s;
@@ -144,7 +144,7 @@ Sample HanXin(int i, double size) {
     std::string gb;
     const int length = Draw(g, 1, 120);
     while (static_cast<int>(gb.size()) < length) {
-      std::string piece = Draw(g, 0, 1) ? Hanzi(g) : round_trip::Mixed(g, static_cast<std::size_t>(Draw(g, 1, 20)), p);
+      std::string piece = Draw(g, 0, 1) ? Hanzi(g) : rt2d::Mixed(g, static_cast<std::size_t>(Draw(g, 1, 20)), p);
       if (kind == 1 && Utf8(piece).empty()) continue;
       gb += piece;
     }
@@ -156,9 +156,9 @@ Sample HanXin(int i, double size) {
       o.data = gb;
     }
   } else {
-    o.data = round_trip::Mixed(g, static_cast<std::size_t>(Draw(g, 1, 160)), p);
+    o.data = rt2d::Mixed(g, static_cast<std::size_t>(Draw(g, 1, 160)), p);
   }
-  if (!round_trip::Fit(o, 130)) {
+  if (!rt2d::Fit(o, 130)) {
     o.input_mode = DATA_MODE;
     o.data = "0";
   }

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "rates.h"
-#include "round_trip.h"
+#include "round_trip_2d.h"
 
 namespace rates {
 namespace {
 
-using round_trip::Draw;
-using round_trip::Palette;
+using rt2d::Draw;
+using rt2d::Palette;
 
 constexpr int kSamples = 4000;
 // Symbols larger than this many modules a side do not fit a frame at 3 pixels a module.
@@ -27,7 +27,7 @@ const int kEcis[] = {3, 4, 7, 9, 20, 26, 27, 30, 899, 1000, 65535};
 // settings) or GS1 element strings, by the index; `setup` sets the symbology's options first.
 Sample Draw3(int i, double size, int symbology, const Palette& palette, int longest, bool eci, bool gs1,
              void (*setup)(int, testkit::SceneOptions&) = nullptr) {
-  auto g = round_trip::Generator(i, size);
+  auto g = rt2d::Generator(i, size);
   Sample s;
   testkit::SceneOptions& o = s.options;
   o.symbology = symbology;
@@ -37,11 +37,11 @@ Sample Draw3(int i, double size, int symbology, const Palette& palette, int long
   const int kind = i % 4;
   if (gs1 && kind == 3) {
     // zint 2.11 writes a GS1 separator that falls into a DotCode shift as a '[': no separators there.
-    const round_trip::Gs1 d = round_trip::Gs1Data(g, symbology == BARCODE_DOTCODE);
+    const rt2d::Gs1 d = rt2d::Gs1Data(g, symbology == BARCODE_DOTCODE);
     o.input_mode = GS1_MODE;
     o.data = d.input;
     s.expected = d.expected;
-    if (!round_trip::Encodes(o, kLargest)) {
+    if (!rt2d::Encodes(o, kLargest)) {
       o.data = "[01]09501101530003";
       s.expected = "0109501101530003";
     }
@@ -50,8 +50,16 @@ Sample Draw3(int i, double size, int symbology, const Palette& palette, int long
   o.input_mode = DATA_MODE;
   if (eci && kind == 2) o.eci = kEcis[Draw(g, 0, sizeof kEcis / sizeof kEcis[0] - 1)];
   if (kind == 1) o.input_mode |= FAST_MODE;
-  o.data = round_trip::Mixed(g, static_cast<std::size_t>(Draw(g, 1, longest)), palette);
-  if (!round_trip::Fit(o, kLargest)) o.data = "0";
+  o.data = rt2d::Mixed(g, static_cast<std::size_t>(Draw(g, 1, longest)), palette);
+  if (!rt2d::Fit(o, kLargest)) o.data = "0";
+  // Data Matrix writes the 05 and 06 message envelopes as one codeword; the label carries them
+  // whole. (zint 2.11 writes a long DotCode envelope's trailer out after the macro codeword that
+  // stands for it, so that a reader sends it twice: not drawn there.)
+  if (kind == 0 && i % 3 == 0 && symbology == BARCODE_DATAMATRIX) {
+    const std::string data = o.data;
+    o.data = std::string("[)>\x1E") + (i % 2 ? "05" : "06") + "\x1D" + data + "\x1E\x04";
+    if (!rt2d::Encodes(o, kLargest)) o.data = data;
+  }
   s.expected = o.data;
   return s;
 }
@@ -60,7 +68,7 @@ Sample Draw3(int i, double size, int symbology, const Palette& palette, int long
 // encodation drops characters before some C40 runs (the symbol holds less than it was given, which
 // both readers agree on): such data is drawn again without the fast encodation.
 bool PeerReads(const testkit::SceneOptions& o, const std::string& data) {
-  std::unique_ptr<zint_symbol, round_trip::ZintDeleter> z(ZBarcode_Create());
+  std::unique_ptr<zint_symbol, rt2d::ZintDeleter> z(ZBarcode_Create());
   z->symbology = o.symbology;
   z->input_mode = o.input_mode;
   z->option_3 = o.option_3;

@@ -5,19 +5,19 @@
 #include <string>
 
 #include "rates.h"
-#include "round_trip.h"
+#include "round_trip_2d.h"
 
 namespace rates {
 namespace {
 
-using round_trip::Draw;
+using rt2d::Draw;
 
 constexpr int kSamples = 4000;
 const int kEcis[] = {3, 7, 26, 899, 1000, 65535};
 
 Sample Stacked(int i, double size, int symbology, int longest, int columns) {
-  auto g = round_trip::Generator(i, size);
-  round_trip::Palette p;
+  auto g = rt2d::Generator(i, size);
+  rt2d::Palette p;
   p.controls = p.high = true;
   p.longestDigits = 50;
   p.longestBytes = 20;
@@ -30,9 +30,9 @@ Sample Stacked(int i, double size, int symbology, int longest, int columns) {
   o.option_2 = Draw(g, 1, columns);
   if (symbology == BARCODE_PDF417) o.option_1 = Draw(g, 0, 4);
   if (i % 4 == 2) o.eci = kEcis[Draw(g, 0, sizeof kEcis / sizeof kEcis[0] - 1)];
-  o.data = round_trip::Mixed(g, static_cast<std::size_t>(Draw(g, 1, longest)), p);
+  o.data = rt2d::Mixed(g, static_cast<std::size_t>(Draw(g, 1, longest)), p);
   // The widest symbols, 3 pixels a module, fill the frame's width.
-  if (!round_trip::Fit(o, 150, 200)) o.data = "0";
+  if (!rt2d::Fit(o, 150, 200)) o.data = "0";
   s.expected = o.data;
   return s;
 }

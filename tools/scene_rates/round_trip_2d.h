@@ -12,7 +12,7 @@
 #include "rates.h"
 
 namespace rates {
-namespace round_trip {
+namespace rt2d {
 
 // Which kinds of runs the data may hold.
 struct Palette {
@@ -201,5 +201,5 @@ inline Gs1 Gs1Data(std::mt19937& g, bool oneVariable = false) {
   return r;
 }
 
-}  // namespace round_trip
+}  // namespace rt2d
 }  // namespace rates
