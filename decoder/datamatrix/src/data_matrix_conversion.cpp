@@ -198,23 +198,15 @@ DataStreamConversionForECC200::Mode DataStreamConversionForECC200::ANSIX12Decodi
 }
 
 DataStreamConversionForECC200::Mode DataStreamConversionForECC200::EDIFACTDecoding(Iterator& it, DecodedLabel& label) {
-  while (!it.AtEnd()) {
+  // A group cut short by the end of the stream is ASCII: an encoder ends EDIFACT that way without
+  // an unlatch, and its codewords (a '{' to '~' among them) may look like one.
+  while (it.Remaining() >= 3) {
     const std::uint16_t* group = it.current;
-    const unsigned kept = label.DataLength();
-    const unsigned available = it.Remaining() < 3 ? it.Remaining() : 3;
-    std::uint32_t bits = 0;
-    for (unsigned k = 0; k < 3; ++k) bits = (bits << 8) | (k < available ? (group[k] & 0xFFu) : 0u);
+    const std::uint32_t bits = (group[0] & 0xFFu) << 16 | (group[1] & 0xFFu) << 8 | (group[2] & 0xFFu);
     for (unsigned i = 0; i < 4; ++i) {
-      const unsigned holder = (6 * i + 5) / 8;  // codeword holding the value's last bit
-      if (holder >= available) {
-        // The stream ends inside the group: what it gave goes back, its codewords to ASCII.
-        while (label.DataLength() > kept) label.dataStack.Pop();
-        it.current = group;
-        return kAscii;
-      }
       const unsigned v = (bits >> (18 - 6 * i)) & 63u;
       if (v == 31) {
-        it.current = group + holder + 1;
+        it.current = group + (6 * i + 5) / 8 + 1;  // past the codeword holding the unlatch's last bit
         return kAscii;
       }
       if (!PushData(label, (v & 32u) ? v : v + 64)) return kError;

@@ -115,14 +115,17 @@ bool DataStreamConversionForQRCode::Numeric(QRModel model, unsigned version, QRB
   return true;
 }
 
-bool DataStreamConversionForQRCode::PushForAlphaNumeric(char c, StackInterface<char>& out) const {
+bool DataStreamConversionForQRCode::PushForAlphaNumeric(char c, bool& percent, StackInterface<char>& out) const {
   if (c == '%' && (qr_.modifier & 6u) == 2u) {
-    if (!out.IsEmpty() && out.Top() == kGS) {
+    if (percent) {
       out.Top() = '%';
+      percent = false;
       return true;
     }
+    percent = true;
     return out.Push(kGS);
   }
+  percent = false;
   return out.Push(c);
 }
 
@@ -132,14 +135,16 @@ bool DataStreamConversionForQRCode::AlphaNumeric(QRModel model, unsigned version
   const unsigned width = CountWidth(model, version, 1);
   std::uint32_t count;
   if (width == 0 || !it.Read(width, count)) return false;
+  bool percent = false;
   for (; count >= 2; count -= 2) {
     std::uint32_t v;
     if (!it.Read(11, v) || v >= 45 * 45) return false;
-    if (!PushForAlphaNumeric(kTable[v / 45], out) || !PushForAlphaNumeric(kTable[v % 45], out)) return false;
+    if (!PushForAlphaNumeric(kTable[v / 45], percent, out) || !PushForAlphaNumeric(kTable[v % 45], percent, out))
+      return false;
   }
   if (count == 1) {
     std::uint32_t v;
-    if (!it.Read(6, v) || v >= 45 || !PushForAlphaNumeric(kTable[v], out)) return false;
+    if (!it.Read(6, v) || v >= 45 || !PushForAlphaNumeric(kTable[v], percent, out)) return false;
   }
   return true;
 }

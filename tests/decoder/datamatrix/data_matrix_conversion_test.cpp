@@ -79,6 +79,11 @@ TEST_F(DmConversion, EncodationsAndFunctionCodewords) {
        false, "ABCDx", "]d1"},
       {"EDIFACT cut after two codewords, reread in ASCII", Codewords().Put({240}).Edifact(1, 2, 3, 4).Ascii("hi"), false,
        "ABCDhi", "]d1"},
+      // '{' and '~' take the codewords 124 and 127, whose top six bits are the unlatch.
+      {"EDIFACT cut after two codewords that start like an unlatch", Codewords().Put({240}).Edifact(1, 2, 3, 4).Ascii("{").Put({129}),
+       false, "ABCD{", "]d1"},
+      {"EDIFACT cut after one codeword that starts like an unlatch", Codewords().Put({240}).Edifact(16, 17, 18, 19).Ascii("~"),
+       false, "PQRS~", "]d1"},
       {"Base 256 to the end", Base256(0, 7), false, Bytes(3, 7), "]d1"},
       {"Base 256 of 249", Base256(249, 1), false, Bytes(249, 1), "]d1"},
       {"Base 256 of 300", Base256(300, 200), false, Bytes(300, 200), "]d1"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
@@ -83,6 +84,9 @@ TEST_F(Codeword, ZintEncodationsConvertBack) {
       {"Text", "abcdefghijklmnopqrstuvwxyz abcdefghij", DATA_MODE, 0, 0, "abcdefghijklmnopqrstuvwxyz abcdefghij", "]d1"},
       {"X12", "ABC*DEF>GHI\rJKL*MNO>PQR\rSTU*", DATA_MODE | ESCAPE_MODE, 0, 0, "ABC*DEF>GHI\rJKL*MNO>PQR\rSTU*", "]d1"},
       {"EDIFACT", "ABC.DEF/GHI:JKL;MNO<PQR=STU?VWX@", DATA_MODE, 0, 0, "ABC.DEF/GHI:JKL;MNO<PQR=STU?VWX@", "]d1"},
+      // zint ends EDIFACT without an unlatch where two codewords are left: "{" and pad (124, 129).
+      {"EDIFACT ended by the last two codewords", "ABCD.EFGH{", DATA_MODE, 0, 0, "ABCD.EFGH{", "]d1"},
+      {"EDIFACT from the first codeword ended by the last two", "A.B.C.D.E/F/{", DATA_MODE, 0, 0, "A.B.C.D.E/F/{", "]d1"},
       {"Base 256", std::string("\x01\x02\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xA0\x00\x7F", 13), DATA_MODE, 0, 0,
        std::string("\x01\x02\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xA0\x00\x7F", 13), "]d1"},
       {"upper shift", "a\xE9" "b", DATA_MODE, 0, 0, "a\xE9" "b", "]d1"},
@@ -103,6 +107,45 @@ TEST_F(Codeword, ZintEncodationsConvertBack) {
     EXPECT_EQ(Convert(*v), c.text);
     EXPECT_STREQ(label->identifier.aim, c.aim);
     EXPECT_EQ((label->identifier.modifier >> 14) & 1u, c.outputOptions == READER_INIT ? 1u : 0u);
+  }
+}
+
+// Runs that each encodation takes best, so that zint changes encodation often and ends the data in
+// each of them at every distance from the symbol's end.
+std::string RandomRuns(std::mt19937& rng) {
+  static const char* const kSets[] = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ", "abcdefghijklmnopqrstuvwxyz0123456789 ",
+                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 *>\r",
+                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,:;/<=>?@[]^_!\"#$%&'()*+-",
+                                      "{|}~`\\\x01\x1D\x7F", "0123456789"};
+  std::string s;
+  const unsigned runs = 1 + rng() % 6;
+  for (unsigned r = 0; r < runs; ++r) {
+    const unsigned kind = rng() % 7;
+    const unsigned length = 1 + rng() % 14;
+    for (unsigned i = 0; i < length; ++i) {
+      if (kind == 6) {
+        s.push_back(static_cast<char>(0x80 + rng() % 128));
+      } else {
+        const std::string set = kSets[kind];
+        s.push_back(set[rng() % set.size()]);
+      }
+    }
+  }
+  return s;
+}
+
+TEST_F(Codeword, RandomEncodationChangesConvertBack) {
+  std::mt19937 rng(20261216);
+  for (int i = 0; i < 1500; ++i) {
+    const std::string data = RandomRuns(rng);
+    SCOPED_TRACE(::testing::PrintToString(data));
+    const dmtest::Matrix m = dmtest::Encode(data);
+    ASSERT_TRUE(m.ok);
+    const DataMatrixVersion* v = dmtest::FindVersion(m.rows, m.columns);
+    ASSERT_NE(v, nullptr);
+    unsigned corrected = 0;
+    ASSERT_TRUE(Read(m, *v, false, corrected));
+    ASSERT_EQ(Convert(*v), data);
   }
 }
 

@@ -58,6 +58,11 @@ TEST_F(Conversion, SegmentsGiveTheReadersOutputConventions) {
        BitWriter().Put(5, 4).Put(2, 4).Put(7, 9).Put(0 * 45 + 1, 11).Put(38 * 45 + 38, 11).Put(10 * 45 + 38, 11)
            .Put(11, 6).Put(0, 4),
        false, QRModel::kModel2, 1, "01%A\x1D" "B", "]Q3"},
+      // A byte-mode FNC1 is GS itself; the "%%" after it is a "%" of its own.
+      {"FNC1 first: a GS in byte mode stays before an alphanumeric %%",
+       BitWriter().Put(5, 4).Put(4, 4).Put(2, 8).Bytes("a\x1D").Put(2, 4).Put(3, 9).Put(38 * 45 + 38, 11).Put(10, 6)
+           .Put(0, 4),
+       false, QRModel::kModel2, 1, "a\x1D%A", "]Q3"},
       {"FNC1 second with a two-digit indicator", BitWriter().Put(9, 4).Put(37, 8).Put(4, 4).Put(1, 8).Bytes("x"),
        false, QRModel::kModel2, 1, "37x", "]Q5"},
       {"FNC1 second with a letter indicator", BitWriter().Put(9, 4).Put(165, 8).Put(0, 4), false, QRModel::kModel2, 1,

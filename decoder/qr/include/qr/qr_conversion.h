@@ -41,7 +41,9 @@ class DataStreamConversionForQRCode {
   bool FirstFNC1(StackInterface<char>& out);
   bool SecondFNC1(QRBitIterator& it, StackInterface<char>& out);
   static bool StructuredAppend(QRBitIterator& it, DecodedLabel& label);
-  bool PushForAlphaNumeric(char c, StackInterface<char>& out) const;
+  // `percent`: the segment's last character was a lone "%" (written as GS), which a second one
+  // turns back into "%"; a GS from before the segment (a byte-mode FNC1) is left alone.
+  bool PushForAlphaNumeric(char c, bool& percent, StackInterface<char>& out) const;
   static bool SetDoubleCharacter(char c, StackInterface<char>& out);
   bool Escaping() const { return (qr_.modifier & 1u) != 0; }
 
