@@ -20,7 +20,8 @@ namespace rates {
 namespace {
 
 constexpr int kSamples = 5000;
-constexpr double kQuiet = 10;
+// Paper of 14 modules: these families test the data, not the quiet-zone test (codabar, codabar_q14).
+constexpr double kQuiet = 14;
 constexpr double kFramePixels = 560;  // the symbol with its quiet zones, across the frame
 constexpr double kFrameRows = 420;    // and down it (Codablock F)
 
@@ -366,7 +367,7 @@ Family Retail(const char* name, int kind, bool addOn) {
     // The reader takes UPC-E add-ons from a gap of 10 modules (upce_addon_gap), zint prints 7.
     if (kind == 1 && addOn) o.option_2 = 10;
     o.module = size;
-    o.quiet_zone = 12;
+    o.quiet_zone = kQuiet;
     std::string add;
     Encoded e;
     do {  // zint refuses UPC-E data that does not expand to a UPC-A
