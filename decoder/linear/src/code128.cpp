@@ -610,7 +610,9 @@ bool Code128Decoder::Translate(const StackInterface<BarSymbol>& bars, bool rever
         bytes[1] = static_cast<char>('0' + meaning % 10);
         appended = 2;
       } else {
-        bytes[0] = static_cast<char>((mark || extended) ? meaning + 128 : meaning);
+        // A lone FNC4 flips the next data character against the latched mode: extended while the
+        // mode is off, plain ASCII while it is on.
+        bytes[0] = static_cast<char>(mark != extended ? meaning + 128 : meaning);
         mark = false;
         appended = 1;
       }

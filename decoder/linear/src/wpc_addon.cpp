@@ -191,7 +191,9 @@ bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIter
     if (ended) digits = k + 1;
   }
   unsigned n = digits == 5 ? (allow5 ? 5 : 0) : digits == 2 && allow2 ? 2 : 0;
-  if (blocks.Count() < b + n) n = 0;
+  // A character read past the second contradicts a two-digit end seen on some line: under blur a
+  // five-digit add-on's thin separator fades into a margin there.
+  if (blocks.Count() < b + n || (n == 2 && blocks.Count() > b + 2)) n = 0;
   while (blocks.Count() > b + n) blocks.Pop();
   return n != 0;
 }

@@ -69,6 +69,23 @@ TEST_F(CodablockFixture, JoinsRowsInAnyOrderAndChecksK1K2) {
   EXPECT_EQ(label->region.corner[3].y, 10 * static_cast<int>(rows.size() - 1) + 8);
 }
 
+// Rows are Code 128 symbols: bytes above 127 come through its FNC4 rule, control bytes through
+// code set A, K1 and K2 over the bytes as read.
+TEST_F(CodablockFixture, RowsTakeCode128sCharacterRules) {
+  const std::string texts[] = {std::string("ab\xe9\xe8\xe7\xe6\xe5\xe4\xe3\xe2z0123"),
+                               std::string("\x01\x02 \xff\x80\x00 lower UPPER 123456", 25)};
+  for (const std::string& text : texts) {
+    const auto rows = linetest::ZintRowRuns(BARCODE_CODABLOCKF, text, 10);
+    ASSERT_GE(rows.size(), 2u);
+    std::vector<int> order;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) order.push_back(r);
+    codablock.Clear();
+    ASSERT_TRUE(FileRows(rows, order));
+    ASSERT_TRUE(codablock.Start(*label));
+    EXPECT_EQ(std::string(label->data, label->DataLength()), text);
+  }
+}
+
 TEST_F(CodablockFixture, AMissingRowOrAWrongCheckGivesNothing) {
   const auto rows = linetest::ZintRowRuns(BARCODE_CODABLOCKF, "Missing rows are no label at all", 10);
   ASSERT_GE(rows.size(), 3u);

@@ -439,6 +439,80 @@ TEST_F(Code128Fixture, FunctionCharactersSetTheirModifierBits) {
   }
 }
 
+// A symbol from its symbol values (start first), with its check character and stop added: for
+// streams no encoder writes. Any word of a value's table row stands for it; starts and stop are
+// compared whole.
+std::vector<BarSymbol> FromValues(std::initializer_list<unsigned> values) {
+  std::vector<BarSymbol> out;
+  unsigned sum = 0, position = 0;
+  auto push = [&](unsigned value) {
+    std::uint32_t word = value == 103 ? 379 : value == 104 ? 367 : value == 105 ? 355 : value == 106 ? 453 : 0;
+    for (std::uint32_t row = 0; word == 0 && row < 256; ++row) {
+      if (Code128Decoder::Table()[row][3] == value) word = row << 2 | 3;
+    }
+    out.push_back(BarSymbol{word, 0, 0, 0, 0, 0});
+  };
+  for (unsigned v : values) {
+    push(v);
+    sum += v * (position == 0 ? 1 : position);
+    ++position;
+  }
+  push(sum % 103);
+  push(106);
+  return out;
+}
+
+TEST_F(Code128Fixture, Fnc4ShiftsOneCharacterAgainstTheLatchedMode) {
+  // Symbol values: starts A 103, B 104, C 105; FNC4 is 100 in set B and 101 in set A, where the
+  // other of the two selects set A or B; 99 set C, 98 shift, 96 FNC3, 97 FNC2, 102 FNC1. A data
+  // value in set B is its byte - 32.
+  enum : unsigned { A = 103, B = 104, C = 105, F4b = 100, F4a = 101, ToA = 101, ToB = 100, ToC = 99, Shift = 98 };
+  auto b = [](char c) { return static_cast<unsigned>(c - 32); };
+  struct Case {
+    const char* name;
+    std::vector<BarSymbol> symbols;
+    std::string text;
+    unsigned modifier;
+  };
+  const Case cases[] = {
+      {"lone FNC4 outside extended mode", FromValues({B, F4b, b('a'), b('b')}), "\xe1" "b", 0},
+      {"lone FNC4 inside extended mode", FromValues({B, F4b, F4b, b('a'), F4b, b('b'), b('c')}), "\xe1" "b" "\xe3", 0},
+      {"pairs latch on and off", FromValues({B, F4b, F4b, b('a'), F4b, F4b, b('b')}), "\xe1" "b", 0},
+      {"three in a row: latch, then one plain", FromValues({B, F4b, F4b, F4b, b('a'), b('b')}), "a\xe2", 0},
+      {"code set A, control character", FromValues({A, F4a, 65, 33}), "\x81" "A", 0},
+      {"code set A, latched", FromValues({A, F4a, F4a, 33, 64}), "\xc1\x80", 0},
+      {"before a shift", FromValues({B, F4b, Shift, 73, b('a')}), "\x89" "a", 0},
+      {"shift while latched", FromValues({B, F4b, F4b, Shift, 73, b('a')}), "\x89\xe1", 0},
+      {"before a code change", FromValues({B, F4b, ToA, 33, 34}), "\xc1" "B", 0},
+      {"before a code change while latched", FromValues({B, F4b, F4b, F4b, ToA, 33, 34}), "A\xc2", 0},
+      {"before FNC1, whose GS stays", FromValues({B, b('x'), F4b, 102, b('a')}), "x\x1d\xe1", 0},
+      {"before FNC3 inside the data", FromValues({B, b('x'), F4b, 96, b('a')}), "x\xe1", 0},
+      {"before FNC2", FromValues({B, b('x'), F4b, 97, b('a')}), "x\xe1", 1u << 3},
+      {"digit pairs stay digits and keep the shift", FromValues({B, F4b, ToC, 12, ToB, b('a'), b('b')}),
+       "12\xe1" "b", 0},
+      {"latched across set C", FromValues({B, F4b, F4b, b('a'), ToC, 12, ToB, b('b')}), "\xe1" "12" "\xe2", 0},
+      {"FNC4 of set A, a code change, FNC4 of set B: two lone shifts, one character",
+       FromValues({A, F4a, ToB, F4b, b('a'), b('b')}), "\xe1" "b", 0},
+      {"start C, then set B", FromValues({C, 12, ToB, F4b, b('s')}), "12\xf3", 0},
+      {"every change at once",
+       FromValues({B, F4b, F4b, b('s'), b('s'), b('s'), b('s'), ToC, 12, 34, ToB, b('s'), b('s'), F4b, b('a'), F4b,
+                   b('b'), b('s'), F4b, F4b, b('z'), b('z')}),
+       "\xf3\xf3\xf3\xf3" "1234" "\xf3\xf3" "ab" "\xf3" "zz", 0},
+  };
+  Code128Decoder decoder(detail, tuning, code128, gs1, codablock, false, false);
+  for (const Case& c : cases) {
+    std::vector<BarSymbol> symbols = c.symbols;
+    auto bars = StackInterface<BarSymbol>::Over(symbols.data(), static_cast<unsigned>(symbols.size()));
+    bars.top = bars.limit;
+    ASSERT_TRUE(decoder.CheckCheckDigit(bars, false)) << c.name;
+    auto data = StackInterface<char>::Over(dataStorage, 8192);
+    LabelText out{data, 0, 0};
+    ASSERT_TRUE(decoder.Start(bars, false, out)) << c.name;
+    EXPECT_EQ(linetest::Text(data), c.text) << c.name;
+    EXPECT_EQ(out.modifier & 0xFF, c.modifier) << c.name;
+  }
+}
+
 // Multi-line voting over blocks given as {pattern widths, votes} per character position.
 struct Candidate {
   const char* widths;

@@ -320,6 +320,42 @@ TEST_F(Reader, AddOnsReadAtEveryAngle) {
       R"("ean8_addon2":false,"ean8_addon5":false,"upc_e_addon2":false,"upc_e_addon5":false})");
 }
 
+// A five-digit add-on at 2 pixels a module under a 1.5 px blur, where the thin separator after the
+// second character fades so that a line sees a quiet zone there: the lines across it still read a
+// third character, so it is no two-digit add-on (multi-line voting and the factory redundancy, as
+// a camera frame is read).
+TEST_F(Reader, AFadedSeparatorMakesNoTwoDigitAddOn) {
+  Set(R"("detail_of_decoder":{"redundancy":3,"barcode_decode_mode":"USE_MULTI_IMAGE_USE_COMPOSITION"})");
+  Set(R"("read":{"upc_a":false,"upc_a_addon2":true,"upc_a_addon5":true})");
+  const struct {
+    const char* data;
+    std::uint32_t seed;  // the camera look's
+    double dx, dy, angle;
+  } cases[] = {{"04539100287+28847", 346081, 0, 2.7, -0.3}};
+  for (const auto& k : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_UPCA;
+    o.data = k.data;
+    o.module = 2;
+    o.quiet_zone = 14;
+    const auto& conditions = testkit::CameraConditions();
+    const auto blur = std::find_if(conditions.begin(), conditions.end(),
+                                   [](const testkit::Condition& c) { return std::strcmp(c.name, "blur1.5") == 0; });
+    ASSERT_NE(blur, conditions.end());
+    testkit::CameraLook(o, *blur, k.seed);
+    o.centre_x += k.dx;
+    o.centre_y += k.dy;
+    o.angle += k.angle;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = Read(s);
+    if (c.calls != 0) {
+      EXPECT_EQ(c.data, "04539100287528847") << k.data;
+    }
+  }
+  Set(R"("read":{"upc_a":true,"upc_a_addon2":false,"upc_a_addon5":false})");
+}
+
 // A UPC-E asks q x 9/7 modules of quiet zone after its guard before its add-on is looked for: with
 // the factory q of 7 a 7-module gap gives the UPC-E alone, with q = 5 (about 6.4 modules) the add-on
 // is read as well.
