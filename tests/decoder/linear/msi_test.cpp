@@ -74,7 +74,7 @@ TEST_F(MSIFixture, CheckDigitArithmetic) {
   EXPECT_FALSE(Check(true, {0, 0, 0}, 0));
 }
 
-TEST_F(MSIFixture, TransmitSettingAloneDecidesTheOutput) {
+TEST_F(MSIFixture, TransmitSettingLeavesOutCheckDigitsOnly) {
   struct Case {
     std::int32_t check, transmit;
     int zintCheck;
@@ -85,8 +85,11 @@ TEST_F(MSIFixture, TransmitSettingAloneDecidesTheOutput) {
   const Case cases[] = {
       {1, 2, 1, true, "805234", "]X0"},
       {1, 1, 1, true, "80523", "]M1"},
-      // One check digit not transmitted still drops two characters.
-      {1, 0, 1, true, "8052", "]M0"},
+      // One check digit not transmitted leaves out that digit only, never a data digit.
+      {1, 0, 1, true, "80523", "]M0"},
+      // Two check digits not transmitted leave out both; unchecked, the setting alone decides.
+      {2, 0, 2, true, "80523", "]X0"},
+      {0, 0, 0, true, "805", "]X0"},
       {2, 2, 2, true, "8052342", "]X0"},
       {4, 1, 4, true, "805238", "]X0"},
       {4, 2, 1, false, "", ""},
