@@ -61,7 +61,9 @@ class SettingRef {
     return at;
   }
   static const void* Nothing(const void*) { return nullptr; }
-  static thread_local std::uint64_t open_;  // this thread's open round, 0 when none is
+  // This thread's open round, 0 when none is. __thread: constant-initialised, so a read is one load,
+  // with no call to look for an initialiser (as thread_local defined elsewhere would take).
+  static __thread std::uint64_t open_;
   // The last round opened on any thread; 64 bits never wrap back to a held one.
   static std::atomic<std::uint64_t> last_;
   const void* handle_ = nullptr;
