@@ -781,6 +781,7 @@ Scene RenderScene(const SceneOptions& o) {
       s.error = "given modules must be given_rows x given_cols, at most 200 x 144";
       return s;
     }
+    const bool ownRows = o.keep_row_heights && o.given_rows == z->rows;
     z->rows = o.given_rows;
     z->width = o.given_cols;
     for (int r = 0; r < o.given_rows; ++r) {
@@ -788,9 +789,9 @@ Scene RenderScene(const SceneOptions& o) {
       for (int c = 0; c < o.given_cols; ++c) {
         if (o.given_modules[static_cast<std::size_t>(r) * o.given_cols + c]) z->encoded_data[r][c / 8] |= 1 << (c % 8);
       }
-      z->row_height[r] = z->row_height[0] > 0 ? z->row_height[0] : 1;
+      if (!ownRows) z->row_height[r] = z->row_height[0] > 0 ? z->row_height[0] : 1;
     }
-    z->height = static_cast<float>(z->rows * z->row_height[0]);
+    if (!ownRows) z->height = static_cast<float>(z->rows * z->row_height[0]);
   }
   if (ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR) {
     s.error = z->errtxt;

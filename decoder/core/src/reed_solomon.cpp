@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -304,9 +305,34 @@ void PolynomialOnFiniteField::Subtraction(const FiniteField& f, const int* a, co
   Subtract(f, a, b, out, degA, degB, degOut);
 }
 
-ReedSolomonDecoding& ReedSolomonDecoding::GetInstance() {
-  static ReedSolomonDecoding instance;
-  return instance;
+namespace {
+
+// The corrector bound to this thread (a handle's, during its decode call).
+thread_local ReedSolomonDecoding* t_bound = nullptr;
+
+// The one for decoders used outside a handle's call (tools, tests), taken in turns.
+std::mutex g_sharedTurn;
+
+ReedSolomonDecoding& Shared() {
+  static ReedSolomonDecoding shared;
+  return shared;
+}
+
+}  // namespace
+
+ReedSolomonDecoding::Binding::Binding(ReedSolomonDecoding& corrector) : outer_(t_bound) { t_bound = &corrector; }
+
+ReedSolomonDecoding::Binding::~Binding() { t_bound = outer_; }
+
+ReedSolomonDecoding::Lease::Lease() : corrector_(t_bound), shared_(t_bound == nullptr) {
+  if (shared_) {
+    g_sharedTurn.lock();
+    corrector_ = &Shared();
+  }
+}
+
+ReedSolomonDecoding::Lease::~Lease() {
+  if (shared_) g_sharedTurn.unlock();
 }
 
 namespace {

@@ -5,7 +5,7 @@
 
 namespace DEC2DZarn {
 
-Simulator* Simulation::simulator = nullptr;
+thread_local Simulator* Simulation::simulator = nullptr;
 
 namespace {
 
@@ -171,6 +171,7 @@ int TwoDimensionDecoder::FullSearch(GrayImage& image) {
 int TwoDimensionDecoder::Main(unsigned width, unsigned height, unsigned stride, std::uint16_t* pixels,
                               const tagDecodeOption* given, Simulator* simulator) {
   GrayImage image{width, height, stride, pixels, simulator};
+  const ReedSolomonDecoding::Binding corrections(corrector);
   Simulation::simulator = simulator;
   if (given != nullptr) {
     option = *given;

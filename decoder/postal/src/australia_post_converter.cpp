@@ -48,10 +48,12 @@ bool AustralianPostalConverter::DecodeRS(unsigned n, const ArrayIterator<const c
   }
   int erasures[1] = {0};
   int corrected = 0;
-  // One error at most, two parity symbols kept in reserve: a string misread in three symbols (a
-  // turned symbol's customer field) lies within two of another codeword often enough that a
-  // two-symbol correction read camera frames as other customer information.
-  if (!rs_.CorrectErrors(symbols, static_cast<int>(m), static_cast<int>(m - 4), 0, erasures, 2, corrected)) return false;
+  // Up to two symbol errors. A string misread in three symbols (a turned symbol's customer field)
+  // lies within two of another codeword often enough that a two-symbol correction stands only on a
+  // second measurement of the same string (NeedsSecondMeasurement).
+  corrections_ = 0;
+  if (!rs_.CorrectErrors(symbols, static_cast<int>(m), static_cast<int>(m - 4), 0, erasures, 0, corrected)) return false;
+  corrections_ = corrected;
   for (unsigned j = 0; j < m; ++j) {
     values[3 * j] = static_cast<std::uint16_t>(symbols[j] / 16);
     values[3 * j + 1] = static_cast<std::uint16_t>((symbols[j] / 4) % 4);

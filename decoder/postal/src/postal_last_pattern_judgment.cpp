@@ -145,7 +145,8 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   // as all fives, or as the UK 4-state "777777777ESSSS"). With such bars a coarse read stands only
   // when a fine attempt measures the same string, unless error correction or a long check covers
   // it. A code without any check (KIX) always needs the second measurement: a bar misjudged at a
-  // tilted end once changed its first character.
+  // tilted end once changed its first character. So does a read that used up the code's error
+  // correction (Australia Post with two symbols corrected).
   // Every read: no bar just beyond the measured symbol's ends (an RM4SCC line that stopped four
   // bars short read its last data character as the check character: "LU178XE1A").
   const unsigned quietLevel = (base.barLevel + base.spaceLevel) / 2;
@@ -207,7 +208,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
   };
   auto coarseStands = [&](unsigned kind, bool joinedPass, BarHeightConverter::BAR_HEIGHT_JUDGE_TYPE judge) {
     if (kind == 3) {
-      if (!accepted_->DetectsErrors())
+      if (accepted_->NeedsSecondMeasurement())
         return sweptAgain(3, joinedPass) || sweptShifted(3, judge) || measuredAgain(3, -1);
       return twoPixelBars || accepted_->ChecksStrongly() || measuredAgain(3, -1);
     }
@@ -253,7 +254,7 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     if (kind == 3 ? !three : !two) continue;
     for (int i = 0; i < 5; ++i) {
       if (fineAttempt(ends[i], kind) && countHolds() && keep(kind) && ConvertToCharacter(kind, data, label) != 0 &&
-          quietEnds() && (accepted_->DetectsErrors() || measuredAgain(kind, i)))
+          quietEnds() && (!accepted_->NeedsSecondMeasurement() || measuredAgain(kind, i)))
         return lastPass_ = kFine, 1;
     }
   }
@@ -268,7 +269,8 @@ int PostalLastPatternJudgment::JudgePattern(const GrayImage& image, bool flag, P
     for (unsigned t = 0; t < tieCount; ++t) first[t] = data->states[ties[t].bar];
     for (unsigned pick = 0; pick < (1u << tieCount); ++pick) {
       for (unsigned t = 0; t < tieCount; ++t) data->states[ties[t].bar] = (pick >> t) & 1 ? ties[t].other : first[t];
-      if (ConvertToCharacter(3, data, label) != 0 && accepted_->ChecksStrongly() && quietEnds())
+      if (ConvertToCharacter(3, data, label) != 0 && accepted_->ChecksStrongly() &&
+          !accepted_->NeedsSecondMeasurement() && quietEnds())
         return lastPass_ = kVoted, 1;
     }
   }

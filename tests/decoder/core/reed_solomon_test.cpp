@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -310,7 +311,8 @@ TEST_F(ReedSolomon, InlinedFieldsAndGivenSyndromesEqualThePlainCorrector) {
   // the word, reserves, words outside the field: the same answer, count, words and erasure list as
   // the corrector as first written, with the syndromes computed inside or given beforehand.
   std::unique_ptr<reference::PlainReedSolomon> plain(new reference::PlainReedSolomon);
-  ReedSolomonDecoding& rs = ReedSolomonDecoding::GetInstance();
+  std::unique_ptr<ReedSolomonDecoding> corrector(new ReedSolomonDecoding);
+  ReedSolomonDecoding& rs = *corrector;
   std::mt19937 rng(23);
   std::vector<FieldCase> cases = Fields();
   ForwardingField forwardQR(qr->Field()), forwardPDF(pdf->Field());
@@ -438,7 +440,8 @@ TEST_F(ReedSolomon, DecoderBlockShapesEqualThePlainCorrector) {
       {"Mailmark", &mailmark->Field(), 1, {{11, 6, 0}, {20, 6, 0}}},
   };
   std::unique_ptr<reference::PlainReedSolomon> plain(new reference::PlainReedSolomon);
-  ReedSolomonDecoding& rs = ReedSolomonDecoding::GetInstance();
+  std::unique_ptr<ReedSolomonDecoding> corrector(new ReedSolomonDecoding);
+  ReedSolomonDecoding& rs = *corrector;
   std::mt19937 rng(41);
   int successes = 0, failures = 0;
   for (const ShapeCase& c : cases) {
@@ -528,7 +531,8 @@ TEST_F(ReedSolomon, ByteFieldSyndromesEqualThePlainOnesForEveryLengthAndRoot) {
   };
   const std::vector<FieldCase> fields = {{"QR", &qr->Field()}, {"Data Matrix", &dm->Field()},
                                          {"Aztec GF(256)", &aztec->Layer3to8Field()}};
-  ReedSolomonDecoding& rs = ReedSolomonDecoding::GetInstance();
+  std::unique_ptr<ReedSolomonDecoding> corrector(new ReedSolomonDecoding);
+  ReedSolomonDecoding& rs = *corrector;
   std::mt19937 rng(71);
   int compared = 0;
   for (const FieldCase& c : fields) {
@@ -578,7 +582,8 @@ TEST_F(ReedSolomon, RefusalBeforeTheRootsKeepsEveryAnswer) {
       {"Aztec GF(64)", &aztec->Layer1to2Field(), 1, 40, 33, 0}, {"Aztec GF(1024)", &aztec->Layer9to22Field(), 1, 310, 90, 0},
       {"PDF417", &pdf->Field(), 1, 40, 16, 2},
   };
-  ReedSolomonDecoding& rs = ReedSolomonDecoding::GetInstance();
+  std::unique_ptr<ReedSolomonDecoding> corrector(new ReedSolomonDecoding);
+  ReedSolomonDecoding& rs = *corrector;
   std::mt19937 rng(57);
   int successes = 0, failures = 0, refused = 0;
   for (const Shape& shape : shapes) {
@@ -641,6 +646,56 @@ TEST_F(ReedSolomon, RefusalBeforeTheRootsKeepsEveryAnswer) {
   EXPECT_GT(successes, 1000);
   EXPECT_GT(failures, 1000);
   EXPECT_GT(refused, 500);
+}
+
+// Front-ends on several threads at once: each thread correcting in a corrector bound to it (as each
+// decoder handle binds its own for its decode call), or with none bound, in the shared one in turns.
+// Every correction restores its word; one corrector's arrays shared by threads corrupted them.
+TEST_F(ReedSolomon, ThreadsCorrectSideBySide) {
+  struct Case {
+    const char* name;
+    bool bound;
+  };
+  const Case cases[] = {{"a corrector per thread", true}, {"the shared corrector", false}};
+  const std::vector<FieldCase> fields = Fields();
+  for (const Case& c : cases) {
+    constexpr int kThreads = 4;
+    int restored[kThreads] = {}, wrong[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        std::unique_ptr<ReedSolomonDecoding> own(new ReedSolomonDecoding);
+        std::unique_ptr<ReedSolomonDecoding::Binding> binding;
+        if (c.bound) binding.reset(new ReedSolomonDecoding::Binding(*own));
+        std::mt19937 rng(static_cast<unsigned>(100 + t));
+        for (int round = 0; round < 12; ++round) {
+          for (std::size_t i = 0; i < fields.size(); ++i) {
+            const FieldCase& f = fields[(i + static_cast<std::size_t>(t)) % fields.size()];
+            const int n = std::min(f.n, 120), t2 = std::max(2, n / 4);
+            Words data(static_cast<std::size_t>(n - t2));
+            for (std::uint16_t& w : data) w = static_cast<std::uint16_t>(rng() % static_cast<unsigned>(f.field->size));
+            const Words word = Encode(*f.field, data, t2, f.firstRoot);
+            Words received = word;
+            for (int e = 0; e < t2 / 2; ++e) {
+              std::uint16_t& w = received[rng() % received.size()];
+              w = static_cast<std::uint16_t>(f.field->GFadd(w, 1 + static_cast<int>(rng() % static_cast<unsigned>(f.field->size - 1))));
+            }
+            int corrected = 0;
+            if (f.correct(received.data(), n, n - t2, 0, nullptr, 0, corrected) && received == word) {
+              ++restored[t];
+            } else {
+              ++wrong[t];
+            }
+          }
+        }
+      });
+    }
+    for (std::thread& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t) {
+      EXPECT_EQ(wrong[t], 0) << c.name << ", thread " << t;
+      EXPECT_EQ(restored[t], 12 * static_cast<int>(fields.size())) << c.name << ", thread " << t;
+    }
+  }
 }
 
 TEST(PrimeField, LogTableEqualsTheFirstMatchingPower) {

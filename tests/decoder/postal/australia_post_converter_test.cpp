@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <string>
+#include <vector>
+
 #include "postal_kit.h"
 
 namespace australia_post_converter_test {
@@ -112,28 +115,49 @@ TEST(AustraliaPostConverterTest, CustomerInformationAndParity) {
   EXPECT_EQ(Run4(converter, reply).text, "45-12345678-" + Parity(reply));
 }
 
-TEST(AustraliaPostConverterTest, ErrorsAreCorrectedBeforeReading) {
+// Symbols damaged in up to two bar groups (three-bar symbols) are corrected before reading; the raw
+// bars are the fixed ones. A read that corrected two symbols used up the parity: it asks for a second
+// measurement of the same bars. Three damaged symbols never give a read that stands alone.
+TEST(AustraliaPostConverterTest, UpToTwoSymbolErrorsAreCorrected) {
+  struct Damage {
+    const char* name;
+    std::vector<int> bars;  // one bar changed in each (from the last bar when negative)
+    int symbols;            // damaged symbols
+  };
+  const Damage cases[] = {
+      {"none", {}, 0},
+      {"a data symbol", {5}, 1},
+      {"a parity symbol", {-4}, 1},
+      {"a data and a parity symbol", {5, -4}, 2},
+      {"two customer symbols", {30, 40}, 2},
+      {"two neighbouring symbols", {22, 25}, 2},
+      {"three symbols", {5, 30, -4}, 3},
+      {"three parity symbols", {-4, -7, -10}, 3},
+  };
   postaltest::SettingsBox box;
-  box.raw = 1;
   AustralianPostalConverter converter(box.settings);
   const std::string states = ZintStates(BARCODE_AUSPOST, "32211324Hello#Wrld");
   std::string raw;
   for (char s : states) raw += static_cast<char>('0' + s);
-  // One corrupted symbol (a data symbol, then instead a parity symbol): the raw bars are the fixed ones.
-  std::string bad = states;
-  bad[5] = static_cast<char>((bad[5] + 1) % 4);
-  EXPECT_EQ(Run4(converter, bad).text, raw);
-  std::string badParity = states;
-  badParity[states.size() - 4] = static_cast<char>((badParity[states.size() - 4] + 2) % 4);
-  EXPECT_EQ(Run4(converter, badParity).text, raw);
-  box.raw = 0;
-  EXPECT_EQ(Run4(converter, bad).text, "6232211324Hello#Wrld");
-  // Two corrupted symbols give no label: the code's other two parity symbols stay a margin against
-  // a misread string that a two-symbol correction would turn into another codeword.
-  bad[states.size() - 4] = badParity[states.size() - 4];
-  EXPECT_EQ(Run4(converter, bad).text, "");
-  bad[30] = static_cast<char>((bad[30] + 1) % 4);
-  EXPECT_EQ(Run4(converter, bad).text, "");
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.name);
+    std::string bad = states;
+    for (int b : d.bars) {
+      const std::size_t at = b < 0 ? states.size() + static_cast<std::size_t>(b) : static_cast<std::size_t>(b);
+      bad[at] = static_cast<char>((bad[at] + 1) % 4);
+    }
+    box.raw = 0;
+    const auto text = Run4(converter, bad);
+    if (d.symbols <= 2) {
+      EXPECT_EQ(text.answer, 1);
+      EXPECT_EQ(text.text, "6232211324Hello#Wrld");
+      EXPECT_EQ(converter.NeedsSecondMeasurement(), d.symbols == 2);
+      box.raw = 1;
+      EXPECT_EQ(Run4(converter, bad).text, raw);
+    } else {
+      EXPECT_TRUE(text.answer == 0 || converter.NeedsSecondMeasurement()) << text.text;
+    }
+  }
 }
 
 TEST(AustraliaPostConverterTest, Refusals) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/camera.h"
 #include "support/scene.h"
@@ -48,7 +49,7 @@ std::size_t IndexOf(const char* name) {
 }
 
 // Frame k of a read-rate grid cell, drawn as the grid draws it.
-testkit::Scene GridFrame(int symbology, const char* data, double pitch, const char* condition, int k) {
+testkit::SceneOptions GridOptions(int symbology, const char* data, double pitch, const char* condition, int k) {
   testkit::SceneOptions o;
   o.symbology = symbology;
   o.data = data;
@@ -59,7 +60,11 @@ testkit::Scene GridFrame(int symbology, const char* data, double pitch, const ch
   o.centre_x += (k % 5) * 3.3 - 6.6;
   o.centre_y += (k % 3) * 2.7 - 2.7;
   o.angle += (k % 4) * 0.7 - 1.0;
-  return testkit::RenderScene(o);
+  return o;
+}
+
+testkit::Scene GridFrame(int symbology, const char* data, double pitch, const char* condition, int k) {
+  return testkit::RenderScene(GridOptions(symbology, data, pitch, condition, k));
 }
 
 struct Symbol {
@@ -272,6 +277,47 @@ TEST_F(PostalCamera, MisreadSymbolsAreNotCorrectedIntoOtherData) {
   const std::string text = Read(s);
   if (!text.empty()) {
     EXPECT_EQ(text, "595912345678123");
+  }
+}
+
+// A mail piece with bars damaged (a bar's ascender or descender rubbed off, or one printed where
+// none was): one or two damaged three-bar groups are corrected, and a read that corrected two stands
+// on a second measurement of the same bars.
+TEST_F(PostalCamera, AustraliaPostWithDamagedBarGroupsReads) {
+  struct Damage {
+    const char* name;
+    std::vector<int> bars;  // bar indexes; each bar's state is changed
+    double pitch;
+    const char* condition;
+  };
+  const Damage cases[] = {
+      {"one group", {10}, 5, "base"},
+      {"one parity group", {60}, 6, "noise16"},
+      {"two groups", {10, 30}, 5, "base"},
+      {"two groups, turned", {7, 45}, 6, "rot30"},
+      {"a data and a parity group", {24, 57}, 5, "tilt20"},
+  };
+  const char* data = "32211324Hello#Wrld";
+  for (const Damage& d : cases) {
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << d.name << " frame " << k);
+      testkit::SceneOptions o = GridOptions(BARCODE_AUSPOST, data, d.pitch, d.condition, k);
+      const testkit::Scene plain = testkit::RenderScene(o);
+      ASSERT_TRUE(plain.ok) << plain.error;
+      // Rows: ascender, tracker, descender; a bar every other column.
+      ASSERT_EQ(plain.rows, 3);
+      ASSERT_EQ(plain.cols, 2 * 67 - 1);
+      std::vector<std::uint8_t> modules = plain.modules;
+      // The ascender rubbed off or printed: full becomes a descender, a tracker an ascender.
+      for (int bar : d.bars) modules[static_cast<std::size_t>(2 * bar)] ^= 1;
+      o.given_rows = plain.rows;
+      o.given_cols = plain.cols;
+      o.given_modules = modules;
+      o.keep_row_heights = true;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      EXPECT_EQ(Read(s), "6232211324Hello#Wrld");
+    }
   }
 }
 

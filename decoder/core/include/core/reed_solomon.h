@@ -76,11 +76,44 @@ class PolynomialOnFiniteField {
   void Subtraction(const FiniteField& f, const int* a, const int* b, int* out, int degA, int degB, int& degOut) const;
 };
 
+// The corrector: its work arrays hold the intermediate values of one correction. Each decoder handle
+// owns one and binds it to the thread of its decode call, so handles on several threads never share
+// one; the field tables the front-ends hold are only read.
 class ReedSolomonDecoding {
  public:
   static constexpr int kCapacity = 2500;
 
-  static ReedSolomonDecoding& GetInstance();
+  ReedSolomonDecoding() = default;
+  ReedSolomonDecoding(const ReedSolomonDecoding&) = delete;
+  ReedSolomonDecoding& operator=(const ReedSolomonDecoding&) = delete;
+
+  // Makes `corrector` the one every front-end on this thread corrects in while the binding lasts
+  // (bindings nest; the one before comes back).
+  class Binding {
+   public:
+    explicit Binding(ReedSolomonDecoding& corrector);
+    ~Binding();
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+
+   private:
+    ReedSolomonDecoding* outer_;
+  };
+
+  // The corrector a front-end corrects in for one call: the one bound to this thread, else (a
+  // decoder used outside a handle's decode call) a shared one, which callers take in turns.
+  class Lease {
+   public:
+    Lease();
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ReedSolomonDecoding* operator->() const { return corrector_; }
+
+   private:
+    ReedSolomonDecoding* corrector_;
+    bool shared_;
+  };
 
   // The GF(256) syndromes and root search by the portable forms also where the host has 256-bit
   // lanes (tests compare both).
@@ -107,8 +140,6 @@ class ReedSolomonDecoding {
                  int* syndromes) const;
 
  private:
-  ReedSolomonDecoding() = default;
-
   // Field is the field's own final class (its additions inline) or FiniteField.
   template <typename Field>
   bool Correct(const Field& f, std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve,
@@ -182,21 +213,24 @@ template <typename Tables, int FirstRoot>
 class RSFrontEnd {
  public:
   bool CorrectErrors(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve, int& corrected) {
-    return ReedSolomonDecoding::GetInstance().CorrectErrors(tables_.field, codewords, n, k, erasureCount, erasures, reserve,
-                                                            FirstRoot, corrected);
+    const ReedSolomonDecoding::Lease rs;
+    return rs->CorrectErrors(tables_.field, codewords, n, k, erasureCount, erasures, reserve, FirstRoot, corrected);
   }
   bool CorrectErrors(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve,
                      const int* syndromes, int& corrected) {
-    return ReedSolomonDecoding::GetInstance().CorrectErrors(tables_.field, codewords, n, k, erasureCount, erasures, reserve,
-                                                            FirstRoot, syndromes, corrected);
+    const ReedSolomonDecoding::Lease rs;
+    return rs->CorrectErrors(tables_.field, codewords, n, k, erasureCount, erasures, reserve, FirstRoot, syndromes,
+                             corrected);
   }
   bool CorrectOrRefuse(std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures, int reserve,
                        const int* syndromes, int& corrected) {
-    return ReedSolomonDecoding::GetInstance().CorrectOrRefuse(tables_.field, codewords, n, k, erasureCount, erasures,
-                                                              reserve, FirstRoot, syndromes, corrected);
+    const ReedSolomonDecoding::Lease rs;
+    return rs->CorrectOrRefuse(tables_.field, codewords, n, k, erasureCount, erasures, reserve, FirstRoot, syndromes,
+                               corrected);
   }
   bool Syndromes(const std::uint16_t* codewords, int n, int k, int* syndromes) const {
-    return ReedSolomonDecoding::GetInstance().Syndromes(tables_.field, codewords, n, k, FirstRoot, syndromes);
+    const ReedSolomonDecoding::Lease rs;
+    return rs->Syndromes(tables_.field, codewords, n, k, FirstRoot, syndromes);
   }
   const FiniteField& Field() const { return tables_.field; }
 
@@ -283,8 +317,8 @@ class RSdecodingOfAztec {
   template <typename Tables>
   static bool Correct(const Tables& tables, std::uint16_t* codewords, int n, int k, int erasureCount, int* erasures,
                       int reserve, int& corrected) {
-    return ReedSolomonDecoding::GetInstance().CorrectErrors(tables.field, codewords, n, k, erasureCount, erasures,
-                                                            reserve, 1, corrected);
+    const ReedSolomonDecoding::Lease rs;
+    return rs->CorrectErrors(tables.field, codewords, n, k, erasureCount, erasures, reserve, 1, corrected);
   }
 
   PowerOfTwoField<16> gf16_;

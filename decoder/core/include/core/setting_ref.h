@@ -3,6 +3,7 @@
 // line.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -34,10 +35,12 @@ class SettingRef {
   // One scan line's decoding is a round: a setting read many times in it (once per decoder and
   // start candidate) is looked up on its first read only, so all of the line sees one bank. Reads
   // outside a round look the setting up each time, so a command takes effect at the next line.
-  // Decoding runs on one thread; rounds nest.
+  // A round is open on the thread that opened it (handles decode side by side, each on its own
+  // thread); rounds nest, and every round of the process has a number of its own, so a setting held
+  // in a round on one thread is never taken for a round on another.
   class Round {
    public:
-    Round() : outer_(open_) { open_ = ++last_; }
+    Round() : outer_(open_) { open_ = last_.fetch_add(1, std::memory_order_relaxed) + 1; }
     ~Round() { open_ = outer_; }
     Round(const Round&) = delete;
     Round& operator=(const Round&) = delete;
@@ -58,8 +61,11 @@ class SettingRef {
     return at;
   }
   static const void* Nothing(const void*) { return nullptr; }
-  static inline std::uint64_t open_ = 0;  // the open round, 0 when none is
-  static inline std::uint64_t last_ = 0;  // the last round opened; 64 bits never wrap back to a held one
+  // This thread's open round, 0 when none is. __thread: constant-initialised, so a read is one load,
+  // with no call to look for an initialiser (as thread_local defined elsewhere would take).
+  static __thread std::uint64_t open_;
+  // The last round opened on any thread; 64 bits never wrap back to a held one.
+  static std::atomic<std::uint64_t> last_;
   const void* handle_ = nullptr;
   Resolve resolve_ = &Nothing;  // a setting no one backs reads as zero
   mutable const void* at_ = nullptr;

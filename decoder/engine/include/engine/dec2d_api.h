@@ -14,6 +14,17 @@ class Simulator;
 
 typedef void* DEC2D_HANDLE;
 
+// What may run at once. Each handle decodes on one thread at a time: DEC2D_OnTriggerDown, DEC2D_Main
+// and the getters inside its callback never run on one handle from two threads together. Any number
+// of handles made by DEC2D_CreateDecoderHandle (and the singleton) decode side by side, each on its
+// own thread: while decoding, a handle writes only what is its own (its scratch area, its
+// Reed-Solomon corrector, its add-ons, its copies of the setting references, whose rounds are counted
+// per thread), and the field and character tables that handles share are built before use and only
+// read. The legacy engine (MaxiCode, Han Xin Code) is one per process: each handle keeps its own
+// engine state, and handles take turns in the engine, one call at a time. Simulation::simulator is
+// the observer of the call on the calling thread. DEC2D_SetDec2DProperty and the building and freeing
+// of handles are not made for two threads at once; DEC2D_ADDONS_ImplementSingletonOCR is.
+
 extern "C" {
 
 // The handle functions (registering the record, building, freeing and sizing a handle) come with

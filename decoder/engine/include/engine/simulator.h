@@ -16,8 +16,8 @@ class Simulator {
 };
 
 struct Simulation {
-  // The observer of the current call.
-  static Simulator* simulator;
+  // The observer of the current call: the call on this thread, as handles decode side by side.
+  static thread_local Simulator* simulator;
 };
 
 }  // namespace DEC2DZarn

@@ -9,6 +9,7 @@
 #include "core/containers.h"
 #include "core/decoded_label.h"
 #include "core/product_key_paint.h"
+#include "core/reed_solomon.h"
 #include "core/value_types.h"
 #include "engine/code_searcher.h"
 #include "engine/decode_option.h"
@@ -85,6 +86,9 @@ class TwoDimensionDecoder {
   PaintForProductKeySubroutine paintForProductKey;
   CodeSearcher codeSearcher;
   std::int32_t lastException;
+  // The Reed-Solomon corrector's work arrays: every correction of a decode call on this handle
+  // (its decoders' and its add-ons') is made in them.
+  ReedSolomonDecoding corrector;
 
  private:
   TwoDimensionDecoder(const DEC2DProperty* record, const DecoderSettings* settings);

@@ -19,6 +19,9 @@ class AustralianPostalConverter : public PostalConverter {
             DecodedLabel* label) override;
   bool IsFourState() const override { return true; }
   bool ChecksStrongly() const override { return true; }
+  // Two corrected symbols use up the parity: a string misread in three symbols can lie within two of
+  // another codeword.
+  bool NeedsSecondMeasurement() const override { return corrections_ >= 2; }
 
   static const char tableN[16];  // by two bars b0 * 4 + b1; 0 invalid
   static const char tableC[64];  // by three bars b0 * 16 + b1 * 4 + b2
@@ -34,6 +37,7 @@ class AustralianPostalConverter : public PostalConverter {
   bool ConvertRawData(unsigned n, const std::uint16_t* values, DecodedLabel* label) const;
 
   RSdecodingOfAustralianPostal rs_;
+  int corrections_ = 0;  // symbols the last read corrected
 };
 
 }  // namespace DEC2DZarn

@@ -31,6 +31,10 @@ class PostalConverter {
   virtual bool DetectsErrors() const { return true; }
   // True for a code whose error correction or long check makes a guessed bar safe to try.
   virtual bool ChecksStrongly() const { return false; }
+  // Whether the string this converter took last stands only when a second measurement of the bars
+  // gives the same string: always for a code without any check, and for a read that used up the
+  // code's error correction.
+  virtual bool NeedsSecondMeasurement() const { return !DetectsErrors(); }
   // The symbology's read setting, now.
   virtual bool IsEnabled() const { return settings_->read.Bool(); }
 

@@ -63,6 +63,9 @@ struct SceneOptions {
   int given_rows = 0;
   int given_cols = 0;
   std::vector<std::uint8_t> given_modules;
+  // With as many rows as zint's own, keep zint's row heights (a 4-state symbol's bars, damaged);
+  // otherwise every row is as high as zint's first.
+  bool keep_row_heights = false;
 
   // --- Frame and geometry (see the top of this file).
   int frame_width = kFrameWidth;
