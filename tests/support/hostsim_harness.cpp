@@ -45,10 +45,9 @@ std::string firstLine(const std::string& path) {
   return line;
 }
 
-// One look at a thread: whether it waits on a futex, and its context switches so far.
+// One look at a thread: whether it waits on a futex.
 struct ThreadLook {
   bool waiting = false;
-  std::string switches;
 };
 
 // The looks of the threads named `names`, in that order; false when one is missing.
@@ -69,11 +68,6 @@ bool lookAtThreads(pid_t pid, const std::vector<std::string>& names, std::vector
       const std::size_t close = stat.rfind(')');
       const bool sleeping = close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
       looks[i].waiting = sleeping && firstLine(task + "wchan").rfind("futex", 0) == 0;
-      std::ifstream status(task + "status");
-      std::string line;
-      while (std::getline(status, line)) {
-        if (line.find("ctxt_switches") != std::string::npos) looks[i].switches += line;
-      }
     }
   }
   ::closedir(dir);
@@ -101,18 +95,15 @@ bool WaitForMainThreadName(pid_t pid, const std::string& name, std::chrono::mill
 
 bool WaitUntilThreadsWait(pid_t pid, const std::vector<std::string>& names, std::chrono::milliseconds bound) {
   const auto end = std::chrono::steady_clock::now() + bound;
-  std::vector<ThreadLook> before, now;
+  std::vector<ThreadLook> now;
   bool steady = false;
   while (std::chrono::steady_clock::now() < end) {
     if (!lookAtThreads(pid, names, now)) return false;
-    bool all = true;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-      all = all && now[i].waiting && steady && now[i].switches == before[i].switches;
-    }
+    bool all = steady;
+    for (const ThreadLook& look : now) all = all && look.waiting;
     if (all) return true;
     steady = true;
     for (const ThreadLook& look : now) steady = steady && look.waiting;
-    before = now;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;

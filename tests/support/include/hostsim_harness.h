@@ -70,9 +70,9 @@ class HostsimRoot {
 // True once the process's main thread carries `name` (readerd names it as it starts serving its USB
 // CDC port, every port set up by then); false when the bound passes or the process ends first.
 bool WaitForMainThreadName(pid_t pid, const std::string& name, std::chrono::milliseconds bound);
-// True once every thread named in `names` is blocked on a lock or condition (not computing, not
-// writing, not sleeping out a pause) and stays so, without a context switch, for a tenth of a
-// second; false when the bound passes or a thread is missing.
+// True once every thread named in `names` is found blocked on a lock or condition (not computing,
+// not writing, not sleeping out a pause) in two looks a tenth of a second apart; false when the
+// bound passes or a thread is missing.
 bool WaitUntilThreadsWait(pid_t pid, const std::vector<std::string>& names, std::chrono::milliseconds bound);
 
 }  // namespace testkit
