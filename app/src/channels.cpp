@@ -59,6 +59,7 @@ bool CommandFramer::Feed(unsigned char byte, std::string& frame) {
     closer_ = byte == kEsc ? kCr : kEtx;
     open_ = true;
     overlong_ = false;
+    cut_ = false;
     words_.Start();
     return false;
   }
@@ -79,6 +80,13 @@ bool CommandFramer::Feed(unsigned char byte, std::string& frame) {
     }
     frame_.clear();
     return complete;
+  }
+  // A CR inside an STX frame ends the command text there, as it would end the frame for the
+  // command language: the rest up to ETX is dropped, so the frame is answered once.
+  if (cut_) return false;
+  if (byte == kCr) {
+    cut_ = true;
+    return false;
   }
   words_.Feed(static_cast<char>(byte));
   if (frame_.size() >= kMaxFrame) {

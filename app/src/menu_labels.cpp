@@ -123,7 +123,10 @@ bool MenuCode2D::SplitAndBuildMenuCode(char const* body, unsigned length, std::s
 
 void MenuCode2D::PushToMenuCommand(std::string const& token, std::string& out) {
   static char const prefixes[] = {0, 0, 0, '[', ']', '{', '}'};
-  if (token.size() >= 3 && token.size() <= 6) out += prefixes[token.size()];
+  // A token in single quotes is the language's quoted text already: a prefix would make its
+  // quotes part of a code and lose the text.
+  bool const quoted = !token.empty() && token[0] == '\'';
+  if (!quoted && token.size() >= 3 && token.size() <= 6) out += prefixes[token.size()];
   out += token;
 }
 

@@ -148,6 +148,7 @@ void UniversalCommandEvaluator::Evaluate(PeekTakeInputStream& in, OutputStream& 
           tokenLength_ = 0;
           undefinedPending_ = false;
           frameSucceeded_ = true;
+          frameTokens_ = false;
           mode_ = Mode::kTokenStart;
         }
         break;
@@ -278,8 +279,11 @@ class LastByteStream : public InputStream {
 }  // namespace
 
 void UniversalCommandEvaluator::RunWord(PeekTakeInputStream& in, OutputStream& out) {
-  // The word takes the rest of the frame: a code command before it ends here, in its order.
+  // The word takes the rest of the frame: a code command before it ends here, in its order, and
+  // its outcome is told as at a CR, so that the host hears of it before the word's own answer.
   EndFrameCommand(in, out);
+  if (frameTokens_) (frameSucceeded_ ? succeed_ : excepted_).Update();
+  frameTokens_ = false;
   bool lineEnded = false;
   if (tokenLength_ > kTokenCapacity) {
     out.Write(kNak);
@@ -355,6 +359,7 @@ void UniversalCommandEvaluator::ExecuteUniversalCommand(char const* token, unsig
     EndOpenCommand(in, out);
     return;
   }
+  frameTokens_ = true;
   if (length > kTokenCapacity) {
     Unhandled();
     return;

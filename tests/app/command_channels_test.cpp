@@ -2,6 +2,7 @@
 // at the same time without mixing their commands.
 #include <random>
 
+#include "app/menu_labels.h"
 #include "app/reading_hooks.h"
 #include "command_road_fixture.h"
 
@@ -27,7 +28,10 @@ TEST(CommandFraming, FramesAsTheLanguageSeesThem) {
       {"\x1B\r", {}},
       {"\x1Bx\r", {"\x1Bx\r"}},
       {"\x02" "abc\x03", {"\x1B" "abc\r"}},
-      {"\x02" "a\rb\x03", {"\x1B" "a\rb\r"}},
+      {"\x02" "a\rb\x03", {"\x1B" "a\r"}},  // its CR ends the command text; the rest is dropped
+      {"\x02Z1\r\x03", {"\x1BZ1\r"}},
+      {"\x02Z1\r\r\x03\x1BZ3\r", {"\x1BZ1\r", "\x1BZ3\r"}},
+      {"\x02Z1\rZ2\x1BZ3\r", {"\x1BZ3\r"}},  // never closed: replaced by the next
       {"\x1B" "ab\x02" "cd\x03", {"\x1B" "cd\r"}},
       {"junk\x1BZ1\rmore junk\x1BZ3\r", {"\x1BZ1\r", "\x1BZ3\r"}},
       {"\x1B" "a\x03" "b\r", {"\x1B" "a\x03" "b\r"}},
@@ -86,6 +90,53 @@ TEST_F(Channels, UniversalResponseFollowsTheChannel) {
   EXPECT_EQ(Drain(d.usb, 50) + Drain(d.uart, 50), "");
   UniversalResponse(false);
   EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("XJ")), "");
+}
+
+// With answers on, each frame a host sends is answered once for its code command (ACK, NAK, or a
+// reply then ACK) and once for its word, codes first; a frame's own CR adds nothing.
+TEST_F(Channels, EachFrameAnsweredOnce) {
+  std::string const get = "get /trigger/auto_detection/sleep_mode/detection_interval_time";
+  struct Row {
+    char const* name;
+    std::string bytes;
+    bool menuMode;
+    char const* answer;
+  } const rows[] = {
+      {"short code, then a word", Esc("[EBXQ1" + get), false, "\x15" "500\r"},
+      {"complete code, then a word", Esc("[EBXQ1Q2Q3" + get), false, "\x06" "1230\r"},
+      {"short code alone", Esc("[EBXQ1"), false, "\x15"},
+      {"complete code alone", Esc("[EBXQ1Q2Q3"), false, "\x06"},
+      {"code with a reply, then a word", Esc("Z1" + get), false, "KQLM0002\r\x06" "500\r"},
+      {"unknown code, then a word", Esc("XJ" + get), false, "\x15" "500\r"},
+      {"word alone", Esc(get), false, "500\r"},
+      {"next frame starts anew", Esc("[EBXQ1" + get) + Esc("Z1"), false, "\x15" "500\rKQLM0002\r\x06"},
+      {"STX frame with a CR inside", "\x02[EBXQ5Q6\rQ7\x03" + Esc("Z1"), false, "\x15KQLM0002\r\x06"},
+      {"STX frame ending in CR", std::string("\x02Z1\r\x03"), false, "KQLM0002\r\x06"},
+      {"STX frame with two CRs", std::string("\x02Z1\r\r\x03"), false, "KQLM0002\r\x06"},
+      // In menu mode code commands beep instead of answering; the words still answer.
+      {"menu mode: code", Esc("Z1"), true, "KQLM0002\r"},
+      {"menu mode: unknown code", Esc("XJ"), true, ""},
+      {"menu mode: code, then a word", Esc("Z1" + get), true, "KQLM0002\r500\r"},
+      {"menu mode: word", Esc("set \"universal_response\":true"), true, "\x06"},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    FreshReader();
+    UniversalResponse(true);
+    reading_hooks::Set(row.menuMode ? +[] { return true; } : +[] { return false; }, nullptr);
+    EXPECT_EQ(Send(CHANNEL_USBCOM, row.bytes), row.answer);
+    reading_hooks::Set(nullptr, nullptr);
+  }
+}
+
+// A label's quoted text of any length reaches the command that stores it.
+TEST_F(Channels, ShortQuotedTextOnALabelIsStored) {
+  RegisterMenuParsers();
+  std::string bytes;
+  std::string const label = std::string(MenuCode2D::HEADER_2D_MENU_ID) + "EFY \"'Z1Z1'\"" + MenuCode2D::FOOTER_2D_MENU_ID;
+  ASSERT_EQ(MenuParser::ParseAll(label.data(), static_cast<unsigned>(label.size()), 9, 0, bytes), MENU_2D_FRAME);
+  Send(CHANNEL_MEMORY, bytes);
+  EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[EFZ")), "Z1Z1\r\x06");
 }
 
 TEST_F(Channels, MenuModeBeepsInsteadOfAnswering) {

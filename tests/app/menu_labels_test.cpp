@@ -35,6 +35,11 @@ TEST(MenuLabels, KindsAndCommandBytes) {
       {header + "Z1@@C01@" + footer, 2, MENU_2D_FRAME, "\x1BZ1[C01\r"},
       {header + "EFY \"a@b c\" Z3" + footer, 9, MENU_2D_FRAME, "\x1B[EFY{a@b cZ3\r"},
       {header + "ABCDEF@ABCDEFG" + footer, 9, MENU_2D_FRAME, "\x1B}ABCDEFABCDEFG\r"},
+      // Text in single quotes is a token as it stands, however short.
+      {header + "EFY \"'Z1Z1'\"" + footer, 9, MENU_2D_FRAME, "\x1B[EFY'Z1Z1'\r"},
+      {header + "EFY \"'Z1'\"" + footer, 9, MENU_2D_FRAME, "\x1B[EFY'Z1'\r"},
+      {header + "EFY@'ab'" + footer, 9, MENU_2D_FRAME, "\x1B[EFY'ab'\r"},
+      {header + "EFY \"'Z1[FEL'\"" + footer, 9, MENU_2D_FRAME, "\x1B[EFY'Z1[FEL'\r"},
       {header + footer, 9, MENU_NONE, ""},
       {header + "Z1" + header, 9, MENU_NONE, ""},
   };

@@ -107,7 +107,8 @@ TEST(EvaluatorTest, TokensAndNotifications) {
       {"high-byte token", "\x1b\x82" "AB\r", true, "X(\\80AB)HX()S"},
       {"word command ends the frame", "\x1bsave\r", true, ""},
       {"CR after a word command", "\x1bsave\r\r", true, "S"},
-      {"word after code tokens", "\x1bZ2save\r", true, "R(Z2)H"},
+      {"word after code tokens: their outcome first", "\x1bZ2save\r", true, "R(Z2)HS"},
+      {"word after a refused token", "\x1bXJsave\r", false, "X(XJ)UX()UE"},
       {"quoted text too long", "\x1b'" + longText + "'\r", true, "UE"},
       {"open command ended by the next", "\x1b[C36Q1Z2\r", true, "HHR(C36)R(Z2)HS"},
       {"failing command at its own token", "\x1b[EGOQ1\r", false, "HX(Q1)UX()UE"},
@@ -184,6 +185,7 @@ TEST(EvaluatorTest, QuotedTextBeyondTheReaderIsRefused) {
 TEST(EvaluatorTest, FrameEndEndsItsCommand) {
   // A frame is one request: the command it leaves open runs at its end when what it was given
   // suffices, else it is dropped; the executor hears the end of its own; the next frame starts anew.
+  // A word ends the frame's code command as its CR would, and its outcome (S or E) comes first.
   struct Case {
     char const* name;
     std::vector<std::string> frames;
@@ -193,9 +195,10 @@ TEST(EvaluatorTest, FrameEndEndsItsCommand) {
       {"missing parameter, then a digit", {"\x1b[DPF\r", "\x1bQ1\r"}, "HUEX(Q1)HX()S"},
       {"short sub-id reader left open", {"\x1b[EBXQ0Q5\r", "\x1bQ0\r"}, "HHHUEX(Q0)HX()S"},
       {"code token still open at CR", {"\x1b]EBX\r", "\x1bQ0Q0Q5\r"}, "HUEX(Q0)HX(Q0)HX(Q5)HX()S"},
-      {"word ends the frame: open command runs", {"\x1b[C36Q1save\r", "\x1bQ2\r"}, "HHR(C36)X(Q2)HX()S"},
-      {"word ends the frame: short command dropped", {"\x1b[EBXQ0Q5save\r", "\x1bQ0\r"}, "HHHUX(Q0)HX()S"},
-      {"word ends the frame: the executor hears it", {"\x1b]ABCDsave\r", "\x1bQ1\r"}, "X(]ABCD)HX()X(Q1)HX()S"},
+      {"word ends the frame: open command runs", {"\x1b[C36Q1save\r", "\x1bQ2\r"}, "HHR(C36)SX(Q2)HX()S"},
+      {"word ends the frame: short command dropped", {"\x1b[EBXQ0Q5save\r", "\x1bQ0\r"}, "HHHUEX(Q0)HX()S"},
+      {"word ends the frame: the executor hears it", {"\x1b]ABCDsave\r", "\x1bQ1\r"}, "X(]ABCD)HX()SX(Q1)HX()S"},
+      {"word alone: no outcome of codes", {"\x1bsave\r", "\x1bZ2\r"}, "R(Z2)HS"},
   };
   for (Case const& c : cases) {
     auto h = MakeHarness();

@@ -34,6 +34,7 @@ class CommandFramer {
   unsigned char closer_ = 0;
   bool open_ = false;
   bool overlong_ = false;
+  bool cut_ = false;  // an STX frame past its first CR
   bool droppedWord_ = false;
 };
 

@@ -129,6 +129,7 @@ class UniversalCommandEvaluator : public CommandEvaluator {
   unsigned tokenLength_ = 0;
   bool undefinedPending_ = false;
   bool frameSucceeded_ = false;
+  bool frameTokens_ = false;  // the open frame has executed a code token
   bool quoteOpen_ = false;  // the quoted token in the buffer has no closing quote yet
   Mode mode_ = Mode::kOutside;
 };
