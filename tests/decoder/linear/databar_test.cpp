@@ -1,6 +1,7 @@
 #include "linear/databar.h"
 #include "linear/databar_limited.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -70,54 +71,98 @@ TEST(DataBar, FindersAreClassifiedBothWays) {
 
 namespace {
 
-// Expanded data from bit strings written as '0'/'1' characters (anything else is spacing).
+// Expanded data from bit strings written as '0'/'1' characters (anything else is spacing). "VV"
+// stands for the two size bits, filled in from the symbol's count of characters; a trailing "+N" or
+// "+A" pads the bits to whole characters (at least three) as an encoder does after numeric or other
+// data.
 struct ExpandedCase {
   const char* name;
-  const char* bits;
+  std::string bits;
   std::uint8_t ai, check;
   bool ok;
-  const char* text;
+  std::string text;
 };
 
+// The bits of a whole symbol: padded (when asked) and with its size bits.
+std::string Symbol(const std::string& written) {
+  std::string bits;
+  bool padNumeric = false, pad = false;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const char b = written[i];
+    if (b == '+') {
+      pad = true;
+      padNumeric = i + 1 < written.size() && written[i + 1] == 'N';
+      break;
+    }
+    if (b == '0' || b == '1' || b == 'V') bits += b;
+  }
+  if (pad) {
+    std::size_t total = std::max<std::size_t>(36, (bits.size() + 11) / 12 * 12);
+    for (std::size_t k = 0; bits.size() < total; ++k) {
+      const std::size_t j = padNumeric ? k : k + 4;
+      bits += j < 4 ? '0' : "00100"[(j - 4) % 5];
+    }
+  }
+  const unsigned characters = static_cast<unsigned>(bits.size() / 12 + 1);
+  const std::size_t v = bits.find("VV");
+  if (v != std::string::npos) {
+    bits[v] = characters % 2 == 1 ? '1' : '0';
+    bits[v + 1] = characters > 14 ? '1' : '0';
+  }
+  return bits;
+}
+
 TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
+  const std::string gs = "\x1D";
   // GTIN 9001234567890(8) in four 10-bit groups after the "019": 001 234 567 890.
-  const char* kItem = "0000000001 0011101010 1000110111 1101111010 ";
-  const std::string item = kItem;
+  const std::string item = " 0000000001 0011101010 1000110111 1101111010 ";
+  // Numeric pairs: "10" 0010011, "12" 0010101, "15" 0011000, "99" 1110100, "31" 0101010, (3, FNC1) 0110011.
   const ExpandedCase cases[] = {
-      // Method 1: two length bits, the first GTIN digit, the rest; no general-purpose data.
-      {"1 with AI", "0 1 00 1001", 1, 1, true, "0190012345678908"},
-      {"1 without AI", "0 1 00 1001", 0, 1, true, "90012345678908"},
-      {"1 without check digit", "0 1 00 1001", 1, 0, true, "019001234567890"},
-      // Method 00: numeric pairs 12 (7 bits: 8 + 1 x 11 + 2 = 21), then 4 bits 0011 = final digit 2.
-      {"numeric tail of 4 bits", "0 00 00 0010101 0011", 1, 1, true, "122"},
-      // A pair ending in FNC1 (e = 1 x 11 + 10 = 21 -> 29): the trailing GS is dropped.
-      {"trailing FNC1", "0 00 00 0011101", 1, 1, true, "1"},
+      // Method 1: two size bits, the first GTIN digit, the rest; no general-purpose data.
+      {"1 with AI", Symbol("0 1 VV 1001" + item), 1, 1, true, "0190012345678908"},
+      {"1 without AI", Symbol("0 1 VV 1001" + item), 0, 1, true, "90012345678908"},
+      {"1 without check digit", Symbol("0 1 VV 1001" + item), 1, 0, true, "019001234567890"},
+      // Method 00: seven pairs, then a final digit from 4 bits (4 to 6 bits left), two bits of padding.
+      {"numeric tail of 4 bits",
+       Symbol("0 00 VV 0010011 0010101 0101101 1000101 1011101 1101011 0010101 0100 00"), 1, 1, true,
+       "101234567890123"},
+      // A pair ending in FNC1: the trailing GS is dropped.
+      {"trailing FNC1", Symbol("0 00 VV 0010011 0010101 0110011 +N"), 1, 1, true, "10123"},
       // Method 0101 with 10000 or more: AI 3203 and the value less 10000 (15 bits 10005).
-      {"0101 heavy", "0 0101 ", 1, 1, true, "0190012345678908320300000" "5"},
-      // Methods 0111xxx: weight 20 bits, then date 38400 or more writes no date.
-      {"0111000 no date", "0 0111000 ", 1, 1, true, "01900123456789083100001750"},
+      {"0101 heavy", Symbol("0 0101" + item + "010011100010101"), 1, 1, true, "01900123456789083203000005"},
+      // Methods 0111xxx: weight 20 bits, then the date 38400 writes no date.
+      {"0111000 no date", Symbol("0 0111000" + item + "00000000011011010110 1001011000000000"), 1, 1, true,
+       "01900123456789083100001750"},
+      {"0111000 date beyond no date", Symbol("0 0111000" + item + "00000000011011010110 1001011000000001"), 1, 1,
+       false, ""},
+      {"0111000 weight of a million", Symbol("0 0111000" + item + "11110100001001000000 1001011000000000"), 1, 1,
+       false, ""},
       // ISO 646: latch (0000 to alphanumeric, 00100 to ISO 646), then 8-bit 253 fails.
-      {"ISO 646 253", "0 00 00 0000 00100 11111101", 1, 1, false, ""},
+      {"ISO 646 253", Symbol("0 00 VV 0010011 0000 00100 11111101 +A"), 1, 1, false, ""},
       // Linkage flag set: bit 11, and no length filter.
-      {"linked", "1 00 00 0010101", 1, 1, true, "12"},
+      {"linked", Symbol("1 00 VV 0010011 0010101 0110011 +N"), 1, 1, true, "10123"},
+      // A read that lost or gained characters: the size bits disagree, or what follows the data is no
+      // padding, or a compressed method's characters hold more than its fields.
+      {"size bits disagree", Symbol("0 00 10 0010011 0010101 0110011 +N"), 1, 1, false, ""},
+      {"data after the data", Symbol("0 00 VV 0010011 0010101 0110011 +N").substr(0, 31) + "11111", 1, 1, false, ""},
+      {"0101 with a character more", Symbol("0 0101" + item + "010011100010101 000000000000"), 1, 1, false, ""},
+      // Digits that are no element strings: AI 79 does not exist.
+      {"no such identifier", Symbol("0 00 VV 1011110 0010101 +N"), 1, 1, false, ""},
+      // A numeric latch right after an alphanumeric FNC1, which has already returned to numeric: read
+      // plainly, it and the next bit latch to alphanumeric, and no identifier follows; skipped, the
+      // element strings are whole. "10" "12" latch "A" FNC1 000 "15" "99" "12" "31".
+      {"needless latch after FNC1",
+       Symbol("0 00 VV 0010011 0010101 0000 100000 01111 000 0011000 1110100 0010101 0101010 +N"), 1, 1, true,
+       "1012A" + gs + "15991231"},
   };
   for (const ExpandedCase& c : cases) {
-    std::string bits = c.bits;
-    // Items and fixed fields of the cases that carry a GTIN.
-    if (std::string(c.name).rfind("1 ", 0) == 0 || std::string(c.name) == "1 with AI") {
-      bits += item;
-    } else if (std::string(c.name) == "0101 heavy") {
-      bits += item + "010011100010101";
-    } else if (std::string(c.name) == "0111000 no date") {
-      bits += item + "00000000011011010110" + "1001011000000000";
-    }
     std::uint8_t bytes[32] = {};
     unsigned n = 0;
-    for (char b : bits) {
-      if (b != '0' && b != '1') continue;
+    for (char b : c.bits) {
       if (b == '1') bytes[n / 8] = static_cast<std::uint8_t>(bytes[n / 8] | (0x80u >> (n % 8)));
       ++n;
     }
+    ASSERT_EQ(n % 12, 0u) << c.name;
     // With the length list {26, 30} only those lengths pass, unless the symbol is linked.
     const FixedLengthNode lengths{2, {26, 30}, 1, 0xFFFF};
     for (bool listed : {false, true}) {
@@ -130,8 +175,7 @@ TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
       DecodedLabel label;
       BitReader reader(bytes, n);
       const bool ok = decoder->MakeExpandedData(reader, label);
-      const std::size_t length = std::string(c.text).size();
-      const bool passes = !listed || c.bits[0] == '1' || length == 26 || length == 30;
+      const bool passes = !listed || c.bits[0] == '1' || c.text.size() == 26 || c.text.size() == 30;
       EXPECT_EQ(ok, c.ok && passes) << c.name << " listed " << listed;
       if (!ok || !c.ok) continue;
       EXPECT_EQ(std::string(label.data, label.DataLength()), c.text) << c.name;
