@@ -146,6 +146,16 @@ TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
       {"size bits disagree", Symbol("0 00 10 0010011 0010101 0110011 +N"), 1, 1, false, ""},
       {"data after the data", Symbol("0 00 VV 0010011 0010101 0110011 +N").substr(0, 31) + "11111", 1, 1, false, ""},
       {"0101 with a character more", Symbol("0 0101" + item + "010011100010101 000000000000"), 1, 1, false, ""},
+      // 01, 3932 with currency 040 and "55GBP" (numeric "55", latch, G B P) in nine characters; then
+      // the same with one character more whose bits give a W and padding (the size bits still say
+      // nine), and with the last character's padding read as a W and one bit more.
+      {"GBP", "0 01101 10" + item + "10 0000101000 1000100 0000 100110 100001 101111 0010000", 1, 1, true,
+       "0190012345678908393204055GBP"},
+      {"GBP and a character more",
+       "0 01101 10" + item + "10 0000101000 1000100 0000 100110 100001 101111 110110 0010000100001", 1, 1, false,
+       ""},
+      {"GBP and a W for the padding", "0 01101 10" + item + "10 0000101000 1000100 0000 100110 100001 101111 110110 1",
+       1, 1, false, ""},
       // Digits that are no element strings: AI 79 does not exist.
       {"no such identifier", Symbol("0 00 VV 1011110 0010101 +N"), 1, 1, false, ""},
       // A numeric latch right after an alphanumeric FNC1, which has already returned to numeric: read
@@ -159,6 +169,7 @@ TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
     std::uint8_t bytes[32] = {};
     unsigned n = 0;
     for (char b : c.bits) {
+      if (b != '0' && b != '1') continue;
       if (b == '1') bytes[n / 8] = static_cast<std::uint8_t>(bytes[n / 8] | (0x80u >> (n % 8)));
       ++n;
     }
@@ -202,6 +213,7 @@ struct OmniLines {
   std::unique_ptr<RSSDecoder> decoder = std::make_unique<RSSDecoder>(detail, settings);
 
   std::int32_t modules = 0;  // the last label's width in modules
+  double module = 2.0;       // pixels per module of the lines
 
   // The label after `lines` lines over the runs (from the guard bar on); empty when none.
   std::string Read(const std::vector<int>& runs, unsigned lines) { return ReadRows({runs}, lines); }
@@ -215,7 +227,7 @@ struct OmniLines {
         PtrLineSegment walk;
         const int y = 210 + top + 5 * static_cast<int>(k);
         walk.Set(image, LineSegment{{10, y}, {630, y}});
-        linetest::LineLook look = linetest::Look(2.0, 0.8, 6);
+        linetest::LineLook look = linetest::Look(module, 0.8, 6);
         look.seed = k + 1;
         look.unit = walk.mainAdvance;  // line coordinates as the walk counts them
         const std::vector<ScanElement> line = linetest::MakeLine(rows[r], look);
@@ -274,6 +286,130 @@ TEST(DataBar, ExpandedCheckCharacterAnnouncingTwentyThreeCharactersFails) {
         }
       }
     }
+  }
+}
+
+// The element widths of one side of an Expanded character: the split of `total` modules into four
+// elements of 1 to `widest` (with a one-module element when `narrow`) whose value is `value` (the
+// side values are checked against their computation and zint's symbols elsewhere).
+std::vector<int> Side(int value, unsigned group, bool odd, int total, int widest, bool narrow) {
+  for (unsigned a = 1; a <= static_cast<unsigned>(widest); ++a) {
+    for (unsigned b = 1; b <= static_cast<unsigned>(widest); ++b) {
+      for (unsigned c = 1; c <= static_cast<unsigned>(widest); ++c) {
+        const int d = total - static_cast<int>(a + b + c);
+        if (d < 1 || d > widest || (narrow && std::min(std::min(a, b), std::min(c, static_cast<unsigned>(d))) != 1)) {
+          continue;
+        }
+        const unsigned w[4] = {a, b, c, static_cast<unsigned>(d)};
+        if (DataBarSideValue(17, group, odd, w) == static_cast<unsigned>(value)) {
+          return {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), d};
+        }
+      }
+    }
+  }
+  return {};
+}
+
+// The eight element widths of a 12-bit Expanded character value, in reading order.
+std::vector<int> ExpandedCharacter(int value) {
+  // {odd modules, even modules, widest odd, widest even, even combinations, first value}
+  static const int kGroups[5][6] = {{12, 5, 7, 2, 4, 0},
+                                    {10, 7, 5, 4, 20, 348},
+                                    {8, 9, 4, 5, 52, 1388},
+                                    {6, 11, 3, 6, 104, 2948},
+                                    {4, 13, 1, 8, 204, 3988}};
+  int g = 4;
+  while (value < kGroups[g][5]) --g;
+  const int v = value - kGroups[g][5];
+  const unsigned group = static_cast<unsigned>(g);
+  const std::vector<int> odd = Side(v / kGroups[g][4], group, true, kGroups[g][0], kGroups[g][2], true);
+  const std::vector<int> even = Side(v % kGroups[g][4], group, false, kGroups[g][1], kGroups[g][3], false);
+  std::vector<int> e;
+  for (std::size_t i = 0; i < 4 && odd.size() == 4 && even.size() == 4; ++i) {
+    e.push_back(odd[i]);
+    e.push_back(even[i]);
+  }
+  return e;
+}
+
+// The runs of a one-row Expanded symbol (from its left guard bar) whose data characters hold `bits`
+// ('0'/'1', anything else spacing): zint's guards and finders of a symbol of as many characters,
+// the check character computed.
+std::vector<int> ExpandedRuns(const std::string& written) {
+  std::string bits;
+  for (char b : written) {
+    if (b == '0' || b == '1') bits += b;
+  }
+  const int k = static_cast<int>(bits.size() / 12) + 1;
+  const int modules = 2 + 17 * k + 15 * ((k + 1) / 2);  // the guard bars, the characters and finders
+  std::vector<int> runs;
+  for (std::size_t n = 1; n < 120; ++n) {
+    const std::string data = "[90]" + std::string(std::min<std::size_t>(n, 30), '7') +
+                             (n > 30 ? "[91]" + std::string(n - 30, '7') : std::string());
+    runs = linetest::ZintRuns(BARCODE_DBAR_EXP, data, 0, GS1_MODE);
+    if (runs.empty()) continue;
+    runs.erase(runs.begin());  // the left guard's space joins the quiet zone
+    int sum = 0;
+    for (int r : runs) sum += r;
+    if (sum == modules || sum == modules + 1) break;  // a light guard module before the last bar
+    runs.clear();
+  }
+  if (runs.empty()) return runs;
+  const std::uint8_t* sequence = DataBarExpandedSequences()[(k - 3) / 2];
+  int checksum = 0;
+  std::vector<std::vector<int>> characters(static_cast<std::size_t>(k));
+  for (int i = 1; i < k; ++i) {
+    const int value = std::stoi(bits.substr(static_cast<std::size_t>(12 * (i - 1)), 12), nullptr, 2);
+    characters[static_cast<std::size_t>(i)] = ExpandedCharacter(value);
+    const std::uint8_t* w = DataBarExpandedWeights()[2 * sequence[i / 2] + i % 2];
+    for (int j = 0; j < 8; ++j) checksum += w[j] * characters[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+  }
+  characters[0] = ExpandedCharacter(211 * (k - 4) + checksum % 211);
+  // Pair p: its left character read forwards from run 1 + 21p, its right one backwards from run 21 + 21p.
+  for (int i = 0; i < k; ++i) {
+    const std::vector<int>& e = characters[static_cast<std::size_t>(i)];
+    if (e.size() != 8) return {};
+    for (int j = 0; j < 8; ++j) {
+      const int at = i % 2 == 0 ? 1 + 21 * (i / 2) + j : 21 + 21 * (i / 2) - j;
+      runs[static_cast<std::size_t>(at)] = e[static_cast<std::size_t>(j)];
+    }
+  }
+  return runs;
+}
+
+// Photographed symbols whose encoder wrote a numeric latch (000) right after an alphanumeric FNC1,
+// which already returns to numeric: drawn here from their bits (zint writes no such latch), with the
+// same data encoded without the latch beside them. Both read as meant.
+TEST(DataBar, ExpandedNeedlessLatchAfterFnc1ReadsAsMeant) {
+  const std::string gs = "\x1D";
+  const struct {
+    const char* name;
+    const char* bits;
+    std::string text;
+  } cases[] = {
+      {"latch before 422",
+       "0 00 00 0010011 0010101 0000 100000 01111 000 0110110 0011111 0100001 1111000 0010100 0100001 0111001 1010100 "
+       "0110110 0101001 0010101 0101101 1000101 1011101 1101011 0011101 0000001",
+       "1012A" + gs + "422123" + gs + "21123456" + gs + "423012345678901"},
+      {"no latch before 422",
+       "0 00 00 0010011 0010101 0000 100000 01111 0110110 0011111 0100001 1111000 0010100 0100001 0111001 1010100 "
+       "0110110 0101001 0010101 0101101 1000101 1011101 1101011 0011101 0000001000",
+       "1012A" + gs + "422123" + gs + "21123456" + gs + "423012345678901"},
+      {"latch before 15",
+       "0 00 00 0010011 0010101 0101101 1000101 0000 100000 000 0010101 0101101 0000 100000 01111 000 0011000 1110100 "
+       "0010101 0101010 00",
+       "10123456A1234A" + gs + "15991231"},
+      {"no latch before 15",
+       "0 00 00 0010011 0010101 0101101 1000101 0000 100000 000 0010101 0101101 0000 100000 01111 0011000 1110100 "
+       "0010101 0101010 00000",
+       "10123456A1234A" + gs + "15991231"},
+  };
+  OmniLines omni;
+  omni.module = 1.5;
+  for (const auto& c : cases) {
+    const std::vector<int> runs = ExpandedRuns(c.bits);
+    ASSERT_FALSE(runs.empty()) << c.name;
+    EXPECT_EQ(omni.Read(runs, 4), c.text) << c.name;
   }
 }
 
