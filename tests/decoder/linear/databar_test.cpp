@@ -413,6 +413,72 @@ TEST(DataBar, ExpandedNeedlessLatchAfterFnc1ReadsAsMeant) {
   }
 }
 
+// Random element strings of every kind of character zint draws in one row: every one reads back as
+// written, AIs as digits and GS after a field of variable length.
+TEST(DataBar, ExpandedRandomElementStringsReadBack) {
+  std::mt19937 rng(2406);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto text = [&](int n) {
+    static const std::string kChars =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ*,-./abcdefghijklmnopqrstuvwxyz!\"%&'()+:;<=>?_";
+    std::string t;
+    while (static_cast<int>(t.size()) < n) {
+      const int run = pick(1, 5), from = pick(0, static_cast<int>(kChars.size()) - 1);
+      for (int i = 0; i < run && static_cast<int>(t.size()) < n; ++i) {
+        t += kChars[static_cast<std::size_t>(from + i) % kChars.size()];
+      }
+    }
+    return t;
+  };
+  auto digits = [&](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>('0' + pick(0, 9));
+    return d;
+  };
+  auto gtin = [&](char first) {
+    std::string d = std::string(1, first) + digits(12);
+    int sum = 0;
+    for (int i = 0; i < 13; ++i) sum += (d[static_cast<std::size_t>(i)] - '0') * (i % 2 == 0 ? 3 : 1);
+    return d + static_cast<char>('0' + (10 - sum % 10) % 10);
+  };
+  OmniLines omni;
+  omni.module = 1.5;
+  int read = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    std::string input, expected;
+    const char* kinds[] = {"10", "21", "90", "15", "3103", "3922", "30"};
+    if (pick(0, 1) == 1) {
+      const std::string g = gtin(pick(0, 1) == 1 ? '9' : '0');
+      input += "[01]" + g;
+      expected += "01" + g;
+    }
+    for (int n = pick(1, 2); n > 0; --n) {
+      const std::string ai = kinds[pick(0, 6)];
+      std::string data;
+      if (ai == "15") data = "990" + std::string(1, static_cast<char>('0' + pick(1, 9))) + std::to_string(pick(10, 28));
+      else if (ai == "3103") data = "0" + digits(5);
+      else if (ai == "3922" || ai == "30") data = digits(pick(1, 6));
+      else data = text(pick(1, 8));
+      if (!input.empty() && input.find(']') != std::string::npos) {
+        const std::string last = input.substr(input.rfind('[') + 1, input.rfind(']') - input.rfind('[') - 1);
+        const int two = std::stoi(last.substr(0, 2));
+        if (!(two <= 4 || (two >= 11 && two <= 20) || (two >= 31 && two <= 36) || two == 41)) expected += '\x1D';
+      }
+      input += "[" + ai + "]" + data;
+      expected += ai + data;
+    }
+    std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_EXP, input, 0, GS1_MODE);
+    int width = 0;
+    for (int r : runs) width += r;
+    if (runs.empty() || width > 380) continue;  // the lines' 620 pixels at 1.5 a module
+    runs.erase(runs.begin());
+    const std::string got = omni.Read(runs, 4);
+    EXPECT_TRUE(got.empty() || got == expected) << input;
+    read += got == expected;
+  }
+  EXPECT_GT(read, 100);
+}
+
 }  // namespace
 
 namespace {

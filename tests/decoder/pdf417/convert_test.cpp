@@ -211,10 +211,12 @@ TEST(CompositeComponent, BitStreams) {
       // plainly the latch and the next bit latch back to alphanumeric. Such a latch is skipped when only
       // the reading without it gives element strings.
       {"needless latch after FNC1", "0 0011111 0000 100000 01111 000 0011111 0010101", 1, "21A" + gs + "2112"},
-      {"needless latch after ISO FNC1", "0 0011111 0000 00100 1011010 01111 000 0011111 0010101", 1, "21a" + gs + "2112"},
+      {"needless latch after ISO FNC1", "0 0011111 0000 00100 1011010 01111 000 0011111 0010101", 1,
+       "21a" + gs + "2112"},
       // Read plainly, 000 1001 after the FNC1 is the pair "01": no latch then.
-      {"pair 01 after FNC1", "0 0011111 0000 100000 01111 0001001 1110011 1101001 1100111 1001111 0110111 0011111 0001110",
-       1, "21A" + gs + "0198898765432106"},
+      {"pair 01 after FNC1",
+       "0 0011111 0000 100000 01111 0001001 1110011 1101001 1100111 1001111 0110111 0011111 0001110", 1,
+       "21A" + gs + "0198898765432106"},
       {"no identifier", "0 0010101", 0, ""},
       // AI 01 with thirteen digits.
       {"fixed field cut short", "0 0001001 1110011 1101001 1100111 1001111 0110111 0011111 0100", 0, ""},
