@@ -2,6 +2,8 @@
 // and the general-purpose field, written as element strings with FNC1 as GS.
 #include "linear/databar.h"
 
+#include "core/gs1_elements.h"
+
 namespace DEC2DZarn {
 
 namespace {
@@ -15,6 +17,14 @@ bool PutText(StackInterface<char>& out, const char* text) {
     if (!out.Push(*text)) return false;
   }
   return true;
+}
+
+// Removes n characters at index.
+void Erase(StackInterface<char>& out, unsigned index, unsigned n) {
+  const unsigned count = out.Count();
+  if (index + n > count) return;
+  for (unsigned i = index + n; i < count; ++i) out[i - n] = out[i];
+  for (unsigned i = 0; i < n; ++i) out.Pop();
 }
 
 // value as exactly n decimal digits.
@@ -41,6 +51,7 @@ int Numeric(BitReader& bits, StackInterface<char>& out) {
   }
   if (bits.Remaining() < 7) {
     bits.Read(4, v);
+    if (v > 10) return kInvalid;  // no digit
     return Put(out, static_cast<char>('0' + v - 1)) ? kEnd : kInvalid;
   }
   bits.Read(7, v);
@@ -116,11 +127,55 @@ int Iso646(BitReader& bits, StackInterface<char>& out) {
   return kInvalid;
 }
 
+// The padding after the data: in numeric mode a latch to alphanumeric, then the latch pattern 00100
+// over and over, cut off where the bits end.
+bool IsPadding(BitReader bits, int mode) {
+  static const char kNumericPad[] = "0000";
+  static const char kPad[] = "00100";
+  unsigned v = 0;
+  for (unsigned i = 0; bits.Read(1, v); ++i) {
+    const unsigned k = mode == kNumeric ? i : i + 4;
+    const char want = k < 4 ? kNumericPad[k] : kPad[(k - 4) % 5];
+    if (v != static_cast<unsigned>(want - '0')) return false;
+  }
+  return true;
+}
+
+// The general-purpose field from numeric mode on. Some encoders write a latch to numeric right after
+// an FNC1 that ended alphanumeric or ISO/IEC 646 data, where the FNC1 has already returned to numeric;
+// with skipLatch those three zero bits are read as nothing, and latchSeen tells whether there were
+// any. False on bits that mean nothing and on bits after the data that are no padding.
+bool GeneralField(BitReader& bits, StackInterface<char>& out, bool skipLatch, bool& latchSeen) {
+  int mode = kNumeric, endMode = kNumeric;
+  BitReader end = bits;  // where the last character ended
+  bool afterFnc1 = false;
+  for (unsigned steps = 0; mode != kEnd; ++steps) {
+    if (mode == kInvalid || steps > 256) return false;
+    unsigned v = 0;
+    if (afterFnc1 && bits.Peek(3, v) && v == 0) {
+      latchSeen = true;
+      if (skipLatch) bits.Read(3, v);
+    }
+    const unsigned before = out.Count();
+    const int from = mode;
+    mode = mode == kNumeric ? Numeric(bits, out) : (mode == kAlpha ? Alpha(bits, out) : Iso646(bits, out));
+    afterFnc1 = false;
+    if (mode != kInvalid && out.Count() != before) {
+      end = bits;
+      endMode = mode == kEnd ? from : mode;
+      afterFnc1 = from != kNumeric && mode == kNumeric;
+    }
+  }
+  return IsPadding(end, endMode);
+}
+
 }  // namespace
 
 bool RSSDecoder::MakeExpandedData(BitReader& bits, DecodedLabel& label) const {
   StackInterface<char>& out = label.dataStack;
   out.Clear();
+  // The symbol's characters: the data characters and the check character.
+  const unsigned characters = bits.Remaining() / 12 + 1;
   unsigned linkage = 0, v = 0;
   if (!bits.Read(1, linkage)) return false;
   const bool check = s_.transmitCheckDigit.Bool();
@@ -151,6 +206,8 @@ bool RSSDecoder::MakeExpandedData(BitReader& bits, DecodedLabel& label) const {
       }
     }
   }
+  // The text is built whole, with "01" and the check digit, checked as element strings, and only
+  // then cut to what the settings send.
   // The GTIN's twelve digits after its first one (the text's last character), and its check digit.
   auto item = [&]() {
     for (int g = 0; g < 4; ++g) {
@@ -159,16 +216,20 @@ bool RSSDecoder::MakeExpandedData(BitReader& bits, DecodedLabel& label) const {
     const char* d = out.top - 12;
     unsigned sum = 0;
     for (int i = 0; i < 13; ++i) sum += static_cast<unsigned>(d[i] - '0') * (i % 2 == 0 ? 3 : 1);
-    return !check || PutDigits(out, (10 - sum % 10) % 10, 1);
+    return PutDigits(out, (10 - sum % 10) % 10, 1);
+  };
+  // Methods with a general-purpose field carry the symbol's size in two bits: whether its count
+  // of characters is odd, and whether it is above 14. A read whose rows or characters went astray
+  // seldom keeps them.
+  auto size = [&]() {
+    return bits.Read(2, v) && v == ((characters % 2 == 1 ? 2u : 0u) | (characters > 14 ? 1u : 0u));
   };
   switch (method) {
     case 0:
-      if (!bits.Read(2, v)) return false;
+      if (!size()) return false;
       break;
     case 1:
-      if (!bits.Read(2, v)) return false;
-      if (s_.transmitApplicationIdentifier.Bool() && !PutText(out, "01")) return false;
-      if (!bits.Read(4, v) || v > 9 || !PutDigits(out, v, 1) || !item()) return false;
+      if (!size() || !PutText(out, "01") || !bits.Read(4, v) || v > 9 || !PutDigits(out, v, 1) || !item()) return false;
       break;
     case 4:
       if (!PutText(out, "019") || !item() || !bits.Read(15, v) || !PutText(out, "3103") || !PutDigits(out, v, 6)) {
@@ -183,20 +244,21 @@ bool RSSDecoder::MakeExpandedData(BitReader& bits, DecodedLabel& label) const {
     }
     case 12:
     case 13: {
-      if (!bits.Read(2, v) || !PutText(out, "019") || !item()) return false;
+      if (!size() || !PutText(out, "019") || !item()) return false;
       unsigned digit = 0;
       if (!bits.Read(2, digit) || !PutText(out, method == 12 ? "392" : "393") || !PutDigits(out, digit, 1)) return false;
-      if (method == 13 && (!bits.Read(10, v) || !PutDigits(out, v, 3))) return false;
+      if (method == 13 && (!bits.Read(10, v) || v > 999 || !PutDigits(out, v, 3))) return false;
       break;
     }
     default: {
       if (method < 56 || method > 63) return false;
       unsigned weight = 0, date = 0;
-      if (!PutText(out, "019") || !item() || !bits.Read(20, weight)) return false;
-      const char kind[5] = {'3', method % 2 == 1 ? '2' : '1', '0', static_cast<char>('0' + weight / 100000 % 10), 0};
+      // A weight of a million or more has no decimal point digit; a date beyond 38400 (no date) none.
+      if (!PutText(out, "019") || !item() || !bits.Read(20, weight) || weight >= 1000000) return false;
+      const char kind[5] = {'3', method % 2 == 1 ? '2' : '1', '0', static_cast<char>('0' + weight / 100000), 0};
       if (!PutText(out, kind) || !PutDigits(out, weight % 100000, 6)) return false;
-      if (!bits.Read(16, date)) return false;
-      if (date <= 38399) {
+      if (!bits.Read(16, date) || date > 38400) return false;
+      if (date < 38400) {
         const char ai[3] = {'1', "1357"[(method >> 1) & 3u], 0};
         if (!PutText(out, ai) || !PutDigits(out, date / 384, 2) || !PutDigits(out, date % 384 / 32 + 1, 2) ||
             !PutDigits(out, date % 32, 2)) {
@@ -206,13 +268,28 @@ bool RSSDecoder::MakeExpandedData(BitReader& bits, DecodedLabel& label) const {
       break;
     }
   }
-  // The general-purpose field.
-  int mode = kNumeric;
-  for (unsigned steps = 0; mode != kEnd; ++steps) {
-    if (mode == kInvalid || steps > 256) return false;
-    mode = mode == kNumeric ? Numeric(bits, out) : (mode == kAlpha ? Alpha(bits, out) : Iso646(bits, out));
+  // The compressed methods fill their characters exactly; the others end in the general-purpose field.
+  if (method == 4 || method == 5 || method >= 56) {
+    if (bits.Remaining() != 0) return false;
+  } else {
+    const unsigned fixed = out.Count();
+    const BitReader general = bits;
+    bool latchSeen = false;
+    bool ok = GeneralField(bits, out, false, latchSeen);
+    if (ok && !out.IsEmpty() && *out.top == kGs) out.Pop();
+    if (!(ok && IsGs1ElementStrings(out.first, out.Count())) && latchSeen) {
+      // Read again with the needless latches skipped.
+      while (out.Count() > fixed) out.Pop();
+      bits = general;
+      ok = GeneralField(bits, out, true, latchSeen);
+      if (ok && !out.IsEmpty() && *out.top == kGs) out.Pop();
+    }
+    if (!ok) return false;
   }
-  if (!out.IsEmpty() && *out.top == kGs) out.Pop();
+  if (!IsGs1ElementStrings(out.first, out.Count())) return false;
+  // What the settings send: the check digit of the GTIN, method 1's "01".
+  if (!check && method != 0) Erase(out, 15, 1);
+  if (method == 1 && !s_.transmitApplicationIdentifier.Bool()) Erase(out, 0, 2);
   return linkage != 0 || LengthAllowed(s_.expandedLength, out.Count());
 }
 

@@ -1,5 +1,7 @@
 #include "pdf417/cc_abc_decoder.h"
 
+#include "core/gs1_elements.h"
+
 namespace DEC2DZarn {
 
 namespace {
@@ -50,26 +52,50 @@ bool BitStream::FlushBitStream(unsigned n, unsigned& value) {
 }
 
 int CC_ABC_Decoder::DecodeCC_ABC(const char* bytes, unsigned byteCount, unsigned bitCount, StackInterface<char>& text) {
+  skipLatch_ = false;
+  latchSeen_ = false;
+  if (Decode(bytes, byteCount, bitCount, text)) return 1;
+  if (!latchSeen_) return 0;
+  // Read again with the needless latches skipped.
+  skipLatch_ = true;
+  return Decode(bytes, byteCount, bitCount, text) ? 1 : 0;
+}
+
+bool CC_ABC_Decoder::Decode(const char* bytes, unsigned byteCount, unsigned bitCount, StackInterface<char>& text) {
   text.Clear();
   if (bitCount > byteCount * 8) bitCount = byteCount * 8;
   BitStream bits(bytes, bitCount);
   unsigned flag = 0;
-  if (!bits.FlushABit(flag)) return 0;
+  if (!bits.FlushABit(flag)) return false;
   bool ok = false;
   if (flag == 0) {
     ok = DecodeGeneralCompaction(bits, NUMERIC, text);
   } else {
-    if (!bits.FlushABit(flag)) return 0;
+    if (!bits.FlushABit(flag)) return false;
     ok = flag == 0 ? DecodeAI10Compaction(bits, text) : DecodeAI90Compaction(bits, text);
   }
-  if (!ok) return 0;
+  if (!ok) return false;
   if (!text.IsEmpty() && (text.Top() == kGS || text.Top() == '^')) text.Pop();
-  return 1;
+  // Data that is no run of element strings was misread (an empty component says nothing).
+  return text.IsEmpty() || IsGs1ElementStrings(text.first, text.Count(), '^');
 }
 
 bool CC_ABC_Decoder::DecodeGeneralCompaction(BitStream& bits, COMPACTION_MODE start, StackInterface<char>& text) {
   COMPACTION_MODE mode = start;
+  bool afterFnc1 = false;
   while (!bits.AtEnd()) {
+    // Some encoders write a latch to numeric right after an FNC1 (or separator) that ended other
+    // data, where it has already returned to numeric.
+    if (afterFnc1 && mode == NUMERIC && bits.position + 3 <= bits.length) {
+      BitStream ahead = bits;
+      unsigned v = 0;
+      if (ahead.FlushBitStream(3, v) && v == 0) {
+        latchSeen_ = true;
+        if (skipLatch_) bits = ahead;
+      }
+    }
+    const unsigned before = text.Count();
+    const COMPACTION_MODE from = mode;
     bool ok = false;
     switch (mode) {
       case NUMERIC: ok = DecodeNumericCompaction(bits, mode, text); break;
@@ -81,6 +107,7 @@ bool CC_ABC_Decoder::DecodeGeneralCompaction(BitStream& bits, COMPACTION_MODE st
     }
     if (!ok) return false;
     if (mode == END) return true;
+    afterFnc1 = from != NUMERIC && mode == NUMERIC && text.Count() != before;
   }
   return true;
 }

@@ -187,9 +187,10 @@ const SetRow kSets[] = {
     {"upca-extension-1", {3, 3, 2, 2}, {kAddonsOn}, {kAddonsOff}},
     {"rss14-1", {6, 6, 6, 7}}, {"rss14-2", {0, 1, 2, 0}}, {"databarltd-1", {1, 1, 1, 1}},
     // Most expanded pictures are sharp renders (see the moving-average test below); turned a quarter
-    // and scaled they read.
+    // and scaled they read. Four carry a needless latch after an FNC1 (read as meant since the latch
+    // is skipped where only that gives element strings).
     {"rssexpanded-1", {3, 1, 14, 14}}, {"rssexpanded-2", {3, 3, 3, 3}}, {"rssexpanded-3", {7, 4, 52, 54}},
-    {"rssexpandedstacked-1", {2, 0, 29, 29}}, {"rssexpandedstacked-2", {1, 1, 0, 0}},
+    {"rssexpandedstacked-1", {2, 0, 31, 31}}, {"rssexpandedstacked-2", {1, 1, 0, 0}},
     {"pdf417-1", {6, 6, 5, 5}}, {"pdf417-2", {13, 13, 13, 13}}, {"pdf417-3", {6, 7, 6, 6}},
     {"micropdf417-1", {4, 4, 4, 4}, {kMicroPdfOn}, {kMicroPdfOff}},  // zxing-cpp 1.4 reads none
 };
@@ -264,7 +265,7 @@ TEST_F(Corpus, ReadsAtLeastThePinnedCounts) {
 // and misses edges that fall between its samples. The moving-average filter (2 x 1) gives that blur back.
 TEST_F(Corpus, MovingAverageFilterReadsTheSharpRenders) {
   const SetRow rows[] = {{"code128-1", {3, 3, 3, 3}}, {"code128-3", {1, 1, 1, 1}}, {"code93-1", {2, 2, 2, 2}}, {"rssexpanded-1", {15, 14, 14, 16}},
-                         {"rssexpanded-3", {54, 55, 52, 54}}, {"rssexpandedstacked-1", {16, 12, 29, 28}}};
+                         {"rssexpanded-3", {54, 56, 52, 54}}, {"rssexpandedstacked-1", {18, 23, 31, 30}}};
   ASSERT_EQ(reader->Command("set \"detail_of_decoder\":{\"filters\":{\"moving_average\":{\"enable\":true,"
                             "\"diameter_x\":2,\"diameter_y\":1}}}"),
             "\x06");
@@ -276,8 +277,8 @@ TEST_F(Corpus, MovingAverageFilterReadsTheSharpRenders) {
 // The same sharp renders, and tight crops, shown as the reader's camera would see them (readerd-decode,
 // the stand-in camera): on their paper, enlarged and softened, they read without a filter.
 TEST_F(Corpus, CameraViewReadsTheSharpRendersAndTightCrops) {
-  const SetRow rows[] = {{"rssexpanded-1", {16, 16, 16, 16}}, {"rssexpanded-3", {56, 57, 54, 57}},
-                         {"rssexpandedstacked-1", {29, 28, 6, 21}}, {"rss14-2", {1, 2, 2, 2}},
+  const SetRow rows[] = {{"rssexpanded-1", {17, 17, 16, 16}}, {"rssexpanded-3", {57, 58, 54, 57}},
+                         {"rssexpandedstacked-1", {30, 29, 14, 22}}, {"rss14-2", {1, 2, 2, 2}},
                          {"ean8-1", {4, 4, 4, 4}}, {"upce-2", {5, 6, 6, 6}}, {"qrcode-5", {8, 8, 8, 8}}};
   ExpectCounts(*reader, rows, sizeof rows / sizeof rows[0], true);
 }

@@ -1,6 +1,7 @@
 #include "linear/databar.h"
 #include "linear/databar_limited.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -70,54 +71,109 @@ TEST(DataBar, FindersAreClassifiedBothWays) {
 
 namespace {
 
-// Expanded data from bit strings written as '0'/'1' characters (anything else is spacing).
+// Expanded data from bit strings written as '0'/'1' characters (anything else is spacing). "VV"
+// stands for the two size bits, filled in from the symbol's count of characters; a trailing "+N" or
+// "+A" pads the bits to whole characters (at least three) as an encoder does after numeric or other
+// data.
 struct ExpandedCase {
   const char* name;
-  const char* bits;
+  std::string bits;
   std::uint8_t ai, check;
   bool ok;
-  const char* text;
+  std::string text;
 };
 
+// The bits of a whole symbol: padded (when asked) and with its size bits.
+std::string Symbol(const std::string& written) {
+  std::string bits;
+  bool padNumeric = false, pad = false;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const char b = written[i];
+    if (b == '+') {
+      pad = true;
+      padNumeric = i + 1 < written.size() && written[i + 1] == 'N';
+      break;
+    }
+    if (b == '0' || b == '1' || b == 'V') bits += b;
+  }
+  if (pad) {
+    std::size_t total = std::max<std::size_t>(36, (bits.size() + 11) / 12 * 12);
+    for (std::size_t k = 0; bits.size() < total; ++k) {
+      const std::size_t j = padNumeric ? k : k + 4;
+      bits += j < 4 ? '0' : "00100"[(j - 4) % 5];
+    }
+  }
+  const unsigned characters = static_cast<unsigned>(bits.size() / 12 + 1);
+  const std::size_t v = bits.find("VV");
+  if (v != std::string::npos) {
+    bits[v] = characters % 2 == 1 ? '1' : '0';
+    bits[v + 1] = characters > 14 ? '1' : '0';
+  }
+  return bits;
+}
+
 TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
+  const std::string gs = "\x1D";
   // GTIN 9001234567890(8) in four 10-bit groups after the "019": 001 234 567 890.
-  const char* kItem = "0000000001 0011101010 1000110111 1101111010 ";
-  const std::string item = kItem;
+  const std::string item = " 0000000001 0011101010 1000110111 1101111010 ";
+  // Numeric pairs: "10" 0010011, "12" 0010101, "15" 0011000, "99" 1110100, "31" 0101010, (3, FNC1) 0110011.
   const ExpandedCase cases[] = {
-      // Method 1: two length bits, the first GTIN digit, the rest; no general-purpose data.
-      {"1 with AI", "0 1 00 1001", 1, 1, true, "0190012345678908"},
-      {"1 without AI", "0 1 00 1001", 0, 1, true, "90012345678908"},
-      {"1 without check digit", "0 1 00 1001", 1, 0, true, "019001234567890"},
-      // Method 00: numeric pairs 12 (7 bits: 8 + 1 x 11 + 2 = 21), then 4 bits 0011 = final digit 2.
-      {"numeric tail of 4 bits", "0 00 00 0010101 0011", 1, 1, true, "122"},
-      // A pair ending in FNC1 (e = 1 x 11 + 10 = 21 -> 29): the trailing GS is dropped.
-      {"trailing FNC1", "0 00 00 0011101", 1, 1, true, "1"},
+      // Method 1: two size bits, the first GTIN digit, the rest; no general-purpose data.
+      {"1 with AI", Symbol("0 1 VV 1001" + item), 1, 1, true, "0190012345678908"},
+      {"1 without AI", Symbol("0 1 VV 1001" + item), 0, 1, true, "90012345678908"},
+      {"1 without check digit", Symbol("0 1 VV 1001" + item), 1, 0, true, "019001234567890"},
+      // Method 00: seven pairs, then a final digit from 4 bits (4 to 6 bits left), two bits of padding.
+      {"numeric tail of 4 bits",
+       Symbol("0 00 VV 0010011 0010101 0101101 1000101 1011101 1101011 0010101 0100 00"), 1, 1, true,
+       "101234567890123"},
+      // A pair ending in FNC1: the trailing GS is dropped.
+      {"trailing FNC1", Symbol("0 00 VV 0010011 0010101 0110011 +N"), 1, 1, true, "10123"},
       // Method 0101 with 10000 or more: AI 3203 and the value less 10000 (15 bits 10005).
-      {"0101 heavy", "0 0101 ", 1, 1, true, "0190012345678908320300000" "5"},
-      // Methods 0111xxx: weight 20 bits, then date 38400 or more writes no date.
-      {"0111000 no date", "0 0111000 ", 1, 1, true, "01900123456789083100001750"},
+      {"0101 heavy", Symbol("0 0101" + item + "010011100010101"), 1, 1, true, "01900123456789083203000005"},
+      // Methods 0111xxx: weight 20 bits, then the date 38400 writes no date.
+      {"0111000 no date", Symbol("0 0111000" + item + "00000000011011010110 1001011000000000"), 1, 1, true,
+       "01900123456789083100001750"},
+      {"0111000 date beyond no date", Symbol("0 0111000" + item + "00000000011011010110 1001011000000001"), 1, 1,
+       false, ""},
+      {"0111000 weight of a million", Symbol("0 0111000" + item + "11110100001001000000 1001011000000000"), 1, 1,
+       false, ""},
       // ISO 646: latch (0000 to alphanumeric, 00100 to ISO 646), then 8-bit 253 fails.
-      {"ISO 646 253", "0 00 00 0000 00100 11111101", 1, 1, false, ""},
+      {"ISO 646 253", Symbol("0 00 VV 0010011 0000 00100 11111101 +A"), 1, 1, false, ""},
       // Linkage flag set: bit 11, and no length filter.
-      {"linked", "1 00 00 0010101", 1, 1, true, "12"},
+      {"linked", Symbol("1 00 VV 0010011 0010101 0110011 +N"), 1, 1, true, "10123"},
+      // A read that lost or gained characters: the size bits disagree, or what follows the data is no
+      // padding, or a compressed method's characters hold more than its fields.
+      {"size bits disagree", Symbol("0 00 10 0010011 0010101 0110011 +N"), 1, 1, false, ""},
+      {"data after the data", Symbol("0 00 VV 0010011 0010101 0110011 +N").substr(0, 31) + "11111", 1, 1, false, ""},
+      {"0101 with a character more", Symbol("0 0101" + item + "010011100010101 000000000000"), 1, 1, false, ""},
+      // 01, 3932 with currency 040 and "55GBP" (numeric "55", latch, G B P) in nine characters; then
+      // the same with one character more whose bits give a W and padding (the size bits still say
+      // nine), and with the last character's padding read as a W and one bit more.
+      {"GBP", "0 01101 10" + item + "10 0000101000 1000100 0000 100110 100001 101111 0010000", 1, 1, true,
+       "0190012345678908393204055GBP"},
+      {"GBP and a character more",
+       "0 01101 10" + item + "10 0000101000 1000100 0000 100110 100001 101111 110110 0010000100001", 1, 1, false,
+       ""},
+      {"GBP and a W for the padding", "0 01101 10" + item + "10 0000101000 1000100 0000 100110 100001 101111 110110 1",
+       1, 1, false, ""},
+      // Digits that are no element strings: AI 79 does not exist.
+      {"no such identifier", Symbol("0 00 VV 1011110 0010101 +N"), 1, 1, false, ""},
+      // A numeric latch right after an alphanumeric FNC1, which has already returned to numeric: read
+      // plainly, it and the next bit latch to alphanumeric, and no identifier follows; skipped, the
+      // element strings are whole. "10" "12" latch "A" FNC1 000 "15" "99" "12" "31".
+      {"needless latch after FNC1",
+       Symbol("0 00 VV 0010011 0010101 0000 100000 01111 000 0011000 1110100 0010101 0101010 +N"), 1, 1, true,
+       "1012A" + gs + "15991231"},
   };
   for (const ExpandedCase& c : cases) {
-    std::string bits = c.bits;
-    // Items and fixed fields of the cases that carry a GTIN.
-    if (std::string(c.name).rfind("1 ", 0) == 0 || std::string(c.name) == "1 with AI") {
-      bits += item;
-    } else if (std::string(c.name) == "0101 heavy") {
-      bits += item + "010011100010101";
-    } else if (std::string(c.name) == "0111000 no date") {
-      bits += item + "00000000011011010110" + "1001011000000000";
-    }
     std::uint8_t bytes[32] = {};
     unsigned n = 0;
-    for (char b : bits) {
+    for (char b : c.bits) {
       if (b != '0' && b != '1') continue;
       if (b == '1') bytes[n / 8] = static_cast<std::uint8_t>(bytes[n / 8] | (0x80u >> (n % 8)));
       ++n;
     }
+    ASSERT_EQ(n % 12, 0u) << c.name;
     // With the length list {26, 30} only those lengths pass, unless the symbol is linked.
     const FixedLengthNode lengths{2, {26, 30}, 1, 0xFFFF};
     for (bool listed : {false, true}) {
@@ -130,8 +186,7 @@ TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
       DecodedLabel label;
       BitReader reader(bytes, n);
       const bool ok = decoder->MakeExpandedData(reader, label);
-      const std::size_t length = std::string(c.text).size();
-      const bool passes = !listed || c.bits[0] == '1' || length == 26 || length == 30;
+      const bool passes = !listed || c.bits[0] == '1' || c.text.size() == 26 || c.text.size() == 30;
       EXPECT_EQ(ok, c.ok && passes) << c.name << " listed " << listed;
       if (!ok || !c.ok) continue;
       EXPECT_EQ(std::string(label.data, label.DataLength()), c.text) << c.name;
@@ -158,6 +213,7 @@ struct OmniLines {
   std::unique_ptr<RSSDecoder> decoder = std::make_unique<RSSDecoder>(detail, settings);
 
   std::int32_t modules = 0;  // the last label's width in modules
+  double module = 2.0;       // pixels per module of the lines
 
   // The label after `lines` lines over the runs (from the guard bar on); empty when none.
   std::string Read(const std::vector<int>& runs, unsigned lines) { return ReadRows({runs}, lines); }
@@ -171,7 +227,7 @@ struct OmniLines {
         PtrLineSegment walk;
         const int y = 210 + top + 5 * static_cast<int>(k);
         walk.Set(image, LineSegment{{10, y}, {630, y}});
-        linetest::LineLook look = linetest::Look(2.0, 0.8, 6);
+        linetest::LineLook look = linetest::Look(module, 0.8, 6);
         look.seed = k + 1;
         look.unit = walk.mainAdvance;  // line coordinates as the walk counts them
         const std::vector<ScanElement> line = linetest::MakeLine(rows[r], look);
@@ -277,6 +333,196 @@ TEST(DataBar, ExpandedCheckCharacterAnnouncingTwentyThreeCharactersFails) {
       }
     }
   }
+}
+
+// The element widths of one side of an Expanded character: the split of `total` modules into four
+// elements of 1 to `widest` (with a one-module element when `narrow`) whose value is `value` (the
+// side values are checked against their computation and zint's symbols elsewhere).
+std::vector<int> Side(int value, unsigned group, bool odd, int total, int widest, bool narrow) {
+  for (unsigned a = 1; a <= static_cast<unsigned>(widest); ++a) {
+    for (unsigned b = 1; b <= static_cast<unsigned>(widest); ++b) {
+      for (unsigned c = 1; c <= static_cast<unsigned>(widest); ++c) {
+        const int d = total - static_cast<int>(a + b + c);
+        if (d < 1 || d > widest || (narrow && std::min(std::min(a, b), std::min(c, static_cast<unsigned>(d))) != 1)) {
+          continue;
+        }
+        const unsigned w[4] = {a, b, c, static_cast<unsigned>(d)};
+        if (DataBarSideValue(17, group, odd, w) == static_cast<unsigned>(value)) {
+          return {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), d};
+        }
+      }
+    }
+  }
+  return {};
+}
+
+// The eight element widths of a 12-bit Expanded character value, in reading order.
+std::vector<int> ExpandedCharacter(int value) {
+  // {odd modules, even modules, widest odd, widest even, even combinations, first value}
+  static const int kGroups[5][6] = {{12, 5, 7, 2, 4, 0},
+                                    {10, 7, 5, 4, 20, 348},
+                                    {8, 9, 4, 5, 52, 1388},
+                                    {6, 11, 3, 6, 104, 2948},
+                                    {4, 13, 1, 8, 204, 3988}};
+  int g = 4;
+  while (value < kGroups[g][5]) --g;
+  const int v = value - kGroups[g][5];
+  const unsigned group = static_cast<unsigned>(g);
+  const std::vector<int> odd = Side(v / kGroups[g][4], group, true, kGroups[g][0], kGroups[g][2], true);
+  const std::vector<int> even = Side(v % kGroups[g][4], group, false, kGroups[g][1], kGroups[g][3], false);
+  std::vector<int> e;
+  for (std::size_t i = 0; i < 4 && odd.size() == 4 && even.size() == 4; ++i) {
+    e.push_back(odd[i]);
+    e.push_back(even[i]);
+  }
+  return e;
+}
+
+// The runs of a one-row Expanded symbol (from its left guard bar) whose data characters hold `bits`
+// ('0'/'1', anything else spacing): zint's guards and finders of a symbol of as many characters,
+// the check character computed.
+std::vector<int> ExpandedRuns(const std::string& written) {
+  std::string bits;
+  for (char b : written) {
+    if (b == '0' || b == '1') bits += b;
+  }
+  const int k = static_cast<int>(bits.size() / 12) + 1;
+  const int modules = 2 + 17 * k + 15 * ((k + 1) / 2);  // the guard bars, the characters and finders
+  std::vector<int> runs;
+  for (std::size_t n = 1; n < 120; ++n) {
+    const std::string data = "[90]" + std::string(std::min<std::size_t>(n, 30), '7') +
+                             (n > 30 ? "[91]" + std::string(n - 30, '7') : std::string());
+    runs = linetest::ZintRuns(BARCODE_DBAR_EXP, data, 0, GS1_MODE);
+    if (runs.empty()) continue;
+    runs.erase(runs.begin());  // the left guard's space joins the quiet zone
+    int sum = 0;
+    for (int r : runs) sum += r;
+    if (sum == modules || sum == modules + 1) break;  // a light guard module before the last bar
+    runs.clear();
+  }
+  if (runs.empty()) return runs;
+  const std::uint8_t* sequence = DataBarExpandedSequences()[(k - 3) / 2];
+  int checksum = 0;
+  std::vector<std::vector<int>> characters(static_cast<std::size_t>(k));
+  for (int i = 1; i < k; ++i) {
+    const int value = std::stoi(bits.substr(static_cast<std::size_t>(12 * (i - 1)), 12), nullptr, 2);
+    characters[static_cast<std::size_t>(i)] = ExpandedCharacter(value);
+    const std::uint8_t* w = DataBarExpandedWeights()[2 * sequence[i / 2] + i % 2];
+    for (int j = 0; j < 8; ++j) checksum += w[j] * characters[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+  }
+  characters[0] = ExpandedCharacter(211 * (k - 4) + checksum % 211);
+  // Pair p: its left character read forwards from run 1 + 21p, its right one backwards from run 21 + 21p.
+  for (int i = 0; i < k; ++i) {
+    const std::vector<int>& e = characters[static_cast<std::size_t>(i)];
+    if (e.size() != 8) return {};
+    for (int j = 0; j < 8; ++j) {
+      const int at = i % 2 == 0 ? 1 + 21 * (i / 2) + j : 21 + 21 * (i / 2) - j;
+      runs[static_cast<std::size_t>(at)] = e[static_cast<std::size_t>(j)];
+    }
+  }
+  return runs;
+}
+
+// Photographed symbols whose encoder wrote a numeric latch (000) right after an alphanumeric FNC1,
+// which already returns to numeric: drawn here from their bits (zint writes no such latch), with the
+// same data encoded without the latch beside them. Both read as meant.
+TEST(DataBar, ExpandedNeedlessLatchAfterFnc1ReadsAsMeant) {
+  const std::string gs = "\x1D";
+  const struct {
+    const char* name;
+    const char* bits;
+    std::string text;
+  } cases[] = {
+      {"latch before 422",
+       "0 00 00 0010011 0010101 0000 100000 01111 000 0110110 0011111 0100001 1111000 0010100 0100001 0111001 1010100 "
+       "0110110 0101001 0010101 0101101 1000101 1011101 1101011 0011101 0000001",
+       "1012A" + gs + "422123" + gs + "21123456" + gs + "423012345678901"},
+      {"no latch before 422",
+       "0 00 00 0010011 0010101 0000 100000 01111 0110110 0011111 0100001 1111000 0010100 0100001 0111001 1010100 "
+       "0110110 0101001 0010101 0101101 1000101 1011101 1101011 0011101 0000001000",
+       "1012A" + gs + "422123" + gs + "21123456" + gs + "423012345678901"},
+      {"latch before 15",
+       "0 00 00 0010011 0010101 0101101 1000101 0000 100000 000 0010101 0101101 0000 100000 01111 000 0011000 1110100 "
+       "0010101 0101010 00",
+       "10123456A1234A" + gs + "15991231"},
+      {"no latch before 15",
+       "0 00 00 0010011 0010101 0101101 1000101 0000 100000 000 0010101 0101101 0000 100000 01111 0011000 1110100 "
+       "0010101 0101010 00000",
+       "10123456A1234A" + gs + "15991231"},
+  };
+  OmniLines omni;
+  omni.module = 1.5;
+  for (const auto& c : cases) {
+    const std::vector<int> runs = ExpandedRuns(c.bits);
+    ASSERT_FALSE(runs.empty()) << c.name;
+    EXPECT_EQ(omni.Read(runs, 4), c.text) << c.name;
+  }
+}
+
+// Random element strings of every kind of character zint draws in one row: every one reads back as
+// written, AIs as digits and GS after a field of variable length.
+TEST(DataBar, ExpandedRandomElementStringsReadBack) {
+  std::mt19937 rng(2406);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto text = [&](int n) {
+    static const std::string kChars =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ*,-./abcdefghijklmnopqrstuvwxyz!\"%&'()+:;<=>?_";
+    std::string t;
+    while (static_cast<int>(t.size()) < n) {
+      const int run = pick(1, 5), from = pick(0, static_cast<int>(kChars.size()) - 1);
+      for (int i = 0; i < run && static_cast<int>(t.size()) < n; ++i) {
+        t += kChars[static_cast<std::size_t>(from + i) % kChars.size()];
+      }
+    }
+    return t;
+  };
+  auto digits = [&](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>('0' + pick(0, 9));
+    return d;
+  };
+  auto gtin = [&](char first) {
+    std::string d = std::string(1, first) + digits(12);
+    int sum = 0;
+    for (int i = 0; i < 13; ++i) sum += (d[static_cast<std::size_t>(i)] - '0') * (i % 2 == 0 ? 3 : 1);
+    return d + static_cast<char>('0' + (10 - sum % 10) % 10);
+  };
+  OmniLines omni;
+  omni.module = 1.5;
+  int read = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    std::string input, expected;
+    const char* kinds[] = {"10", "21", "90", "15", "3103", "3922", "30"};
+    if (pick(0, 1) == 1) {
+      const std::string g = gtin(pick(0, 1) == 1 ? '9' : '0');
+      input += "[01]" + g;
+      expected += "01" + g;
+    }
+    for (int n = pick(1, 2); n > 0; --n) {
+      const std::string ai = kinds[pick(0, 6)];
+      std::string data;
+      if (ai == "15") data = "990" + std::string(1, static_cast<char>('0' + pick(1, 9))) + std::to_string(pick(10, 28));
+      else if (ai == "3103") data = "0" + digits(5);
+      else if (ai == "3922" || ai == "30") data = digits(pick(1, 6));
+      else data = text(pick(1, 8));
+      if (!input.empty() && input.find(']') != std::string::npos) {
+        const std::string last = input.substr(input.rfind('[') + 1, input.rfind(']') - input.rfind('[') - 1);
+        const int two = std::stoi(last.substr(0, 2));
+        if (!(two <= 4 || (two >= 11 && two <= 20) || (two >= 31 && two <= 36) || two == 41)) expected += '\x1D';
+      }
+      input += "[" + ai + "]" + data;
+      expected += ai + data;
+    }
+    std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_EXP, input, 0, GS1_MODE);
+    int width = 0;
+    for (int r : runs) width += r;
+    if (runs.empty() || width > 380) continue;  // the lines' 620 pixels at 1.5 a module
+    runs.erase(runs.begin());
+    const std::string got = omni.Read(runs, 4);
+    EXPECT_TRUE(got.empty() || got == expected) << input;
+    read += got == expected;
+  }
+  EXPECT_GT(read, 100);
 }
 
 }  // namespace

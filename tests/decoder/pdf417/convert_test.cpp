@@ -198,19 +198,33 @@ TEST(CompositeComponent, BitStreams) {
   } cases[] = {
       {"only the method bit", "0", 1, ""},
       {"no bits", "", 0, ""},
-      {"numeric pair", "0 0010101", 1, "12"},
-      {"final digit from four bits", "0 0010101 0011", 1, "122"},
-      {"trailing FNC1 dropped", "0 0011101", 1, "1"},
-      {"FNC1 inside", "0 0011101 0010101", 1, "1" + gs + "12"},
-      {"alphanumeric letters and ^", "0 0000 100000 111010 111111 0010101", 1, "A*^12"},
-      {"alphanumeric digit and FNC1", "0 0000 00101 01111 0010101", 1, "0" + gs + "12"},
-      {"ISO letters", "0 0000 00100 1000000 1011010 0000", 1, "Aa"},
-      {"ISO table and ^", "0 0000 00100 11101000 11111101 0010101", 1, "!^12"},
+      // Element strings: AI 21 is the pair 0011111, "12" 0010101, (1, FNC1) 0011101.
+      {"numeric pair", "0 0011111 0010101", 1, "2112"},
+      {"final digit from four bits", "0 0011111 0010101 0100", 1, "21123"},
+      {"trailing FNC1 dropped", "0 0011111 0011101", 1, "211"},
+      {"FNC1 inside", "0 0011111 0011101 0011111 0010101", 1, "211" + gs + "2112"},
+      {"alphanumeric letters and ^", "0 0011111 0000 100000 111010 111111 0011111 0010101", 1, "21A*^2112"},
+      {"alphanumeric digit and FNC1", "0 0011111 0000 00101 01111 0011111 0010101", 1, "210" + gs + "2112"},
+      {"ISO letters", "0 0011111 0000 00100 1000000 1011010 0000", 1, "21Aa"},
+      {"ISO table and ^", "0 0011111 0000 00100 11101000 11111101 0011111 0010101", 1, "21!^2112"},
+      // Some encoders latch to numeric (000) right after an FNC1 that has already returned there: read
+      // plainly the latch and the next bit latch back to alphanumeric. Such a latch is skipped when only
+      // the reading without it gives element strings.
+      {"needless latch after FNC1", "0 0011111 0000 100000 01111 000 0011111 0010101", 1, "21A" + gs + "2112"},
+      {"needless latch after ISO FNC1", "0 0011111 0000 00100 1011010 01111 000 0011111 0010101", 1,
+       "21a" + gs + "2112"},
+      // Read plainly, 000 1001 after the FNC1 is the pair "01": no latch then.
+      {"pair 01 after FNC1",
+       "0 0011111 0000 100000 01111 0001001 1110011 1101001 1100111 1001111 0110111 0011111 0001110", 1,
+       "21A" + gs + "0198898765432106"},
+      {"no identifier", "0 0010101", 0, ""},
+      // AI 01 with thirteen digits.
+      {"fixed field cut short", "0 0001001 1110011 1101001 1100111 1001111 0110111 0011111 0100", 0, ""},
       {"ISO 254", "0 0000 00100 11111110", 0, ""},
       {"ISO 255", "0 0000 00100 11111111", 0, ""},
       {"AI 10 with date", "10 00 01100110101010 1 0010101", 1, "17170210" "1012"},
       {"AI 10 date too large", "10 10 01011000000000 0 0010101", 0, ""},
-      {"AI 10 no date, no lot", "10 11 1110111", 1, "1"},
+      {"AI 10 no date, no lot", "10 11 1111000 0010100 0011", 1, "2112"},
       {"AI 90 follow-on 8004", "11 10 11 00011 0000 0011101 0010101", 1, "903B1" + gs + "800412"},
       {"AI 90 follow-on 21", "11 10 10 00000 0001 0011101 0010101", 1, "90D1" + gs + "2112"},
       {"AI 90 long number", "11 10 0 11111 1111100111 00010 0010101", 1, "90999C12"},
@@ -231,7 +245,7 @@ TEST(CompositeComponent, BitStreams) {
   }
   // A text buffer too small for the data fails rather than cutting it.
   unsigned count = 0;
-  const std::string bytes = Bits("0 0010101 0010101 0010101", count);
+  const std::string bytes = Bits("0 0011111 0010101 0010101", count);
   char small[4];
   auto text = StackInterface<char>::Over(small, sizeof small);
   EXPECT_EQ(decoder.DecodeCC_ABC(bytes.data(), static_cast<unsigned>(bytes.size()), count, text), 0);

@@ -24,7 +24,8 @@ class CC_ABC_Decoder {
  public:
   enum COMPACTION_MODE : unsigned { ALPHANUMERIC = 0, NUMERIC = 1, ALPHA = 2, ISO646 = 3, END = 4 };
 
-  // Empties text and decodes bitCount bits of bytes (clipped to byteCount bytes). Nonzero on success.
+  // Empties text and decodes bitCount bits of bytes (clipped to byteCount bytes). Nonzero on success:
+  // GS1 element strings, or nothing.
   int DecodeCC_ABC(const char* bytes, unsigned byteCount, unsigned bitCount, StackInterface<char>& text);
 
   static const char convertTableForAlphaNumeric[6];
@@ -32,6 +33,7 @@ class CC_ABC_Decoder {
   static const char convertTableForAI90[17];
 
  private:
+  bool Decode(const char* bytes, unsigned byteCount, unsigned bitCount, StackInterface<char>& text);
   bool DecodeGeneralCompaction(BitStream& bits, COMPACTION_MODE start, StackInterface<char>& text);
   bool DecodeNumericCompaction(BitStream& bits, COMPACTION_MODE& next, StackInterface<char>& text);
   bool DecodeAlphaNumericCompaction(BitStream& bits, COMPACTION_MODE& next, StackInterface<char>& text);
@@ -40,6 +42,9 @@ class CC_ABC_Decoder {
   bool DecodeAI10Compaction(BitStream& bits, StackInterface<char>& text);
   bool DecodeAI90Compaction(BitStream& bits, StackInterface<char>& text);
   static bool ConvertValueToString(unsigned value, StackInterface<char>& text);
+
+  bool skipLatch_ = false;   // read a latch to numeric right after an FNC1 as nothing
+  bool latchSeen_ = false;   // such a latch was met
 };
 
 }  // namespace DEC2DZarn
