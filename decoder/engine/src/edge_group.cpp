@@ -138,8 +138,17 @@ bool JudgeEdgeLineSubroutine::Judge(const GrayImage& image, const LineSegment& s
   const int index = ((SquareAngle::CalcAngleValue(v.x, v.y, b) & ((1 << b) - 1)) + 1) >> 1;
   const Vector w = SquareAngle::CalcAngleVector(index, b - 1);
   const int n = (static_cast<int>(length) - walkStep) / walkStep;
-  if (!Walk(image, side.start, w, n)) {
-    const Point back{side.end.x, side.end.y};
+  // A side joins contour cells by their top-left samples, half a pixel up and left of the contour
+  // at the one-pixel step: on a sloping side the cross samples then sit off the contour by half a
+  // pixel times the slope, inward on some turns of the frame and outward on others. The walk starts
+  // on the whole pixel along the side that leans them outward, to the quiet side of the region (its
+  // corners run clockwise, its inside on the right), not into its own structure.
+  const bool acrossRows = crossStep != 1;
+  const std::int32_t slopeSign = acrossRows ? v.y : -v.x;
+  const int half = s == 1 && slopeSign > 0 ? 1 : 0;
+  const Point along{acrossRows ? half : 0, acrossRows ? 0 : half};
+  if (!Walk(image, Point{side.start.x + along.x, side.start.y + along.y}, w, n)) {
+    const Point back{side.end.x + along.x, side.end.y + along.y};
     if (!Walk(image, back, Vector{-w.x, -w.y}, n)) return false;
   }
   const unsigned count = gradientStack.Count();

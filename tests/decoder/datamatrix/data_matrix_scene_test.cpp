@@ -324,5 +324,65 @@ TEST_F(DmScenes, TheLReachesTheDecoderCornerOutwardFirst) {
   DEC2D_DeleteDecoderHandle(h);
 }
 
+
+// The frame turned clockwise by quarter turns, pixel for pixel (a square frame keeps its size).
+std::vector<std::uint16_t> Turned(const std::vector<std::uint16_t>& pixels, int side, int quarters) {
+  std::vector<std::uint16_t> out(pixels.size());
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      int tx = x, ty = y;
+      for (int q = 0; q < quarters; ++q) {
+        const int nx = side - 1 - ty;
+        ty = tx;
+        tx = nx;
+      }
+      out[static_cast<std::size_t>(ty) * side + tx] = pixels[static_cast<std::size_t>(y) * side + x];
+    }
+  }
+  return out;
+}
+
+struct TurnRow {
+  int size;  // zint option_2
+  double module, angle, shift, blur;
+};
+
+// The same pixels at every quarter turn read alike: small modules at slopes where the finder's
+// sides were once judged by which way the frame was held.
+TEST_F(DmScenes, ExactQuarterTurnsOfOneFrameAllRead) {
+  constexpr int kSide = 480;
+  const TurnRow rows[] = {
+      {5, 2.5, 7, 0.7, 0},   {5, 2.5, 23, 0.3, 0},  {5, 2.5, 23, 0.5, 0},   {5, 2.5, 23, 0.7, 0.8},
+      {6, 2.5, 23, 0, 0},    {7, 2, 15, 0.7, 0},    {12, 2, 7, 0.5, 0},     {12, 2.5, 38, 0.3, 0},
+      {9, 2, 0, 0, 0},       {8, 2, 31, 0.5, 0.8},  {10, 2.5, 15, 0.3, 0},  {4, 2, 38, 0, 0.8},
+  };
+  const char* const texts[] = {"DM 0123456789", "Turned frame 42", "LOT 7781-X EXP 2027"};
+  for (const TurnRow& r : rows) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DATAMATRIX;
+    o.data = texts[(r.size + static_cast<int>(r.angle)) % 3];
+    o.option_2 = r.size;
+    o.module = r.module;
+    o.angle = r.angle;
+    o.quiet_zone = 2;
+    o.blur = r.blur;
+    o.noise = r.blur > 0 ? 6 : 0;
+    o.seed = static_cast<std::uint32_t>(r.size * 131 + r.angle * 7 + r.shift * 10);
+    o.frame_width = kSide;
+    o.frame_height = kSide;
+    o.centre_x = kSide / 2.0 + r.shift;
+    o.centre_y = kSide / 2.0 + r.shift * 0.6;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    for (int q = 0; q < 4; ++q) {
+      std::vector<std::uint16_t> turned = Turned(s.frame.pixels, kSide, q);
+      const Captured c = qrtest::Read(turned, kSide, kSide);
+      EXPECT_EQ(c.calls, 1) << "size " << r.size << " module " << r.module << " angle " << r.angle << " turned "
+                            << 90 * q;
+      EXPECT_EQ(c.data, o.data) << "size " << r.size << " angle " << r.angle << " turned " << 90 * q;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace data_matrix_scene_test

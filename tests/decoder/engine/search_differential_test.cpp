@@ -137,8 +137,13 @@ struct Judge {
     const int index = ((SquareAngle::CalcAngleValue(v.x, v.y, b) & ((1 << b) - 1)) + 1) >> 1;
     const Vector w = SquareAngle::CalcAngleVector(index, b - 1);
     const int n = (static_cast<int>(length) - walkStep) / walkStep;
-    if (!Walk(image, side.start, w, n)) {
-      if (!Walk(image, side.end, Vector{-w.x, -w.y}, n)) return false;
+    // At the one-pixel step the walk starts a pixel along the side where the side falls in its
+    // cross direction (the samples then lean to the region's outside).
+    const bool rows = crossStep != 1;
+    const bool falls = rows ? v.y > 0 : v.x < 0;
+    const Vector along = s == 1 && falls ? (rows ? Vector{1, 0} : Vector{0, 1}) : Vector{0, 0};
+    if (!Walk(image, Point{side.start.x + along.x, side.start.y + along.y}, w, n)) {
+      if (!Walk(image, Point{side.end.x + along.x, side.end.y + along.y}, Vector{-w.x, -w.y}, n)) return false;
     }
     const unsigned count = static_cast<unsigned>(gradients.size());
     if (count == 0 || 3u * static_cast<unsigned>(strongCount) < count) return false;
