@@ -429,6 +429,21 @@ bool Code128Decoder::MarginOf(const CommonPartialScanData& window, std::int32_t 
   return Code128MarginBefore(window, negative_, length, false, skip);
 }
 
+bool Code128Decoder::FinalBarFits(const PartialScanElement& first, const PartialScanElement& last,
+                                  const ScanElement* after, const ScanLineIterator& line, bool reversed,
+                                  bool negative) {
+  const ScanElement* const lo = line.first < line.last ? line.first : line.last;
+  const ScanElement* const hi = line.first < line.last ? line.last : line.first;
+  const ScanElement* const bar = reversed ? line.current - line.step : after;
+  if (bar == nullptr || bar < lo || bar > hi || bar->bright != negative) return false;
+  // Edges of one kind only, so that ink spread cancels: the bar with the space beside it spans three
+  // modules, the stop from its first bar to the final one (forwards, mirrored backwards) eleven.
+  const std::int64_t pair = reversed ? std::int64_t{first.end} - bar->begin : std::int64_t{bar->end} - last.begin;
+  const std::int64_t span = reversed ? std::int64_t{last.end} - bar->end : std::int64_t{bar->begin} - first.begin;
+  if (pair <= 0 || span <= 0) return false;
+  return 2 * 11 * pair >= 5 * span && 2 * 11 * pair < 7 * span;
+}
+
 void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, unsigned quiet, unsigned skip,
                                FoundStart& mine, FoundStart* pairs) const {
   // Margin's quiet zone before the window, the settings read once for the search.
@@ -527,6 +542,8 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     held = mine.symbol;
     w = mine.window;
   }
+  // Backwards the stop came first: its elements for the final bar's test at the end.
+  const PartialScanElement stopFirst = w.elements[0], stopLast = w.elements[5];
   if (!bars.Push(held)) return false;
   Tuning().Push(w);
 
@@ -543,6 +560,10 @@ bool Code128Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInte
     if (reversed ? isStop : isStart) return false;
     const bool end = reversed ? isStart : isStop;
     if (end && !Margin(b, w.Width(), true, true)) return false;
+    if (end && !(reversed ? FinalBarFits(stopFirst, stopLast, nullptr, line, true, negative_)
+                          : FinalBarFits(b.elements[0], b.elements[5], b.iterator.current, line, false, negative_))) {
+      return false;
+    }
     w = b;
     if (!bars.Push(symbol)) return false;
     Tuning().Push(w);

@@ -247,9 +247,14 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
   const std::uint32_t moduleWidth = previous.symbol.moduleWidth;
 
   if (target == 8) {
+    // An EAN-8 is short: a speck passed over beside it lets eight digits out of a longer symbol's
+    // bars. Only the add-on it then reads may stand in its quiet zone; the other side stays clean.
+    const std::int64_t w = previous.symbol.end - previous.symbol.begin;
+    const bool strictEnd = Margin(end, QuietZone() * w / 7, true, true, false, inverted);
+    if (!(reversed ? strictEnd : strict)) return false;
     const bool a2 = s_.ean8Addon2.Bool(), a5 = s_.ean8Addon5.Bool();
     if ((a2 || a5) && ReadAddon(addonFrom, reversed, inverted, moduleWidth, bars, a2, a5)) return true;
-    return s_.ean8.Bool();
+    return (reversed ? strict : strictEnd) && s_.ean8.Bool();
   }
   const bool upca = IsUpca(bars, reversed);
   forcedAddon_ = CheckForcedAddon(bars, reversed);
@@ -455,16 +460,18 @@ bool WPCDecoder::ExecuteBlockBinarization(const StackInterface<ScanLineIterator>
   if (!characters(4, false)) return false;
   if (ReadBlock(BlockKind::kCentre, lines, blocks, inverted, false)) {
     if (!characters(8, false) || !guard(BlockKind::kEnd, false)) return false;
+    // The end guard's margin is clean here; a speck passed over before the start only for an add-on
+    // read there (see ReadForward).
     const bool a2 = s_.ean8Addon2.Bool(), a5 = s_.ean8Addon5.Bool();
     if (a2 || a5) {
       bool r = false;
       if (JudgeReverce(*blocks.first, r)) {
         reversed = r;
-        if (ExecuteAddonBlockBinarization(lines, blocks, inverted, r, a2, a5)) return true;
+        if ((strict || r) && ExecuteAddonBlockBinarization(lines, blocks, inverted, r, a2, a5)) return true;
       }
-      return s_.ean8.Bool();
+      return strict && s_.ean8.Bool();
     }
-    return true;
+    return strict;
   }
   if (!characters(6, false)) return false;
   if (guard(BlockKind::kUpcEEnd, false)) {

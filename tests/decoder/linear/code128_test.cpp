@@ -287,6 +287,7 @@ struct Search {
     if (!found || !bars.Push(held)) return false;
     tuning.Push(h);
     w = h;
+    const Code128PartialScanData stop = h;
     for (;;) {
       const std::int32_t width = w.Width();
       if (!w.SetNextRunLengthData(static_cast<unsigned>(5 * width / 6), static_cast<unsigned>(6 * width / 5))) {
@@ -298,6 +299,11 @@ struct Search {
       if (reversed ? isStop : isStart) return false;
       const bool end = reversed ? isStart : isStop;
       if (end && !Margin(b, w.Width(), true, true)) return false;
+      const Code128PartialScanData& last = reversed ? stop : b;
+      if (end && !Code128Decoder::FinalBarFits(last.elements[0], last.elements[5], b.iterator.current, line, reversed,
+                                               negative)) {
+        return false;
+      }
       w = b;
       if (!bars.Push(symbol)) return false;
       tuning.Push(w);
@@ -589,6 +595,30 @@ TEST_F(Code128Fixture, SmartQuietZonePassesTwoSpecks) {
   EXPECT_FALSE(Decode(line, 7, false, false).ok);
   v.smartQuiet = 1;
   EXPECT_TRUE(Decode(line, 7, false, false).ok);
+}
+
+// The stop ends with a bar of two modules: a short symbol whose last bar is of another width, or
+// runs on into more bars, is a piece of something else.
+TEST_F(Code128Fixture, StopNeedsItsTwoModuleFinalBar) {
+  struct Case {
+    int finalBar;
+    bool reverse;
+    bool reads;
+  };
+  const Case cases[] = {{2, false, true}, {2, true, true},  {1, false, false}, {1, true, false},
+                        {4, false, false}, {4, true, false}, {6, false, false}, {6, true, false}};
+  for (const Case& c : cases) {
+    auto runs = linetest::ZintRuns(BARCODE_CODE128, "g");
+    ASSERT_FALSE(runs.empty());
+    runs.back() = c.finalBar;
+    const LineLook look = Look(2.0, 0, 0, c.reverse);
+    const auto line = linetest::MakeLine(runs, look);
+    const Read r = DecodeAny(line, linetest::SymbolStart(line, look));
+    EXPECT_EQ(r.ok, c.reads) << "final bar " << c.finalBar << (c.reverse ? " reversed" : "");
+    if (r.ok) {
+      EXPECT_EQ(r.text, "g");
+    }
+  }
 }
 
 TEST_F(Code128Fixture, SettingsGateTheRead) {

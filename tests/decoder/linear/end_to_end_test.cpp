@@ -371,6 +371,33 @@ TEST_F(Reader, UpcEAddOnNeedsTheQuietZoneAfterItsGuard) {
   }
 }
 
+// A DataBar Truncated photographed at two pixels a module: its right guard and the bars before it
+// blur into a speck beside the run that ends like an EAN-8's guard. Eight digits read there passed
+// the smart quiet zone; with or without DataBar reading, no EAN-8 may come out of it.
+TEST_F(Reader, DataBarTruncatedGivesNoEan8) {
+  zarn_configuration::SetDefault();
+  for (const char* databar : {"true", "false"}) {
+    Set(std::string(R"("read":{"gs1_databar":)") + databar + "}");
+    for (double module : {1.5, 2.0, 2.5}) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_DBAR_OMN;
+      o.data = "9721899293160";
+      o.bar_height = 13;
+      o.module = module;
+      testkit::CameraLook(o, testkit::CameraConditions()[0], static_cast<std::uint32_t>(36 * 7919 + module * 1000));
+      o.centre_x += 1 * 3.3 - 6.6;
+      o.angle += -1.0;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured r = Read(s);
+      EXPECT_NE(r.symbology, 15u) << module << " " << r.data;  // EAN-8
+      if (r.calls > 0) {
+        EXPECT_EQ(r.data, "0197218992931608") << module;
+      }
+    }
+  }
+}
+
 // The DataBar form travels in modifier bits 8 and 9: none for omnidirectional and stacked, 8 for
 // Limited, 9 for Expanded.
 TEST_F(Reader, DataBarFormsSetTheirModifierBits) {

@@ -337,8 +337,9 @@ TEST_F(WpcFixture, QuietZoneBelowTheSettingRefuses) {
       {BARCODE_EANX, "590123412345", 0, 6, false}, {BARCODE_EANX, "590123412345", 0, 8, true},
       {BARCODE_EANX, "9638507", 0, 6, false},      {BARCODE_EANX, "9638507", 0, 8, true},
       {BARCODE_EANX, "590123412345", 1, 4, true},
-      // UPC-E keeps the strict test before its start whatever the smart setting says.
+      // UPC-E keeps the strict test before its start whatever the smart setting says, EAN-8 on both sides.
       {BARCODE_UPCE, "0123456", 1, 4, false},      {BARCODE_UPCE, "0123456", 1, 10, true},
+      {BARCODE_EANX, "9638507", 1, 4, false},      {BARCODE_EANX, "9638507", 1, 10, true},
   };
   for (const Case& c : cases) {
     smartQuiet = c.smart;

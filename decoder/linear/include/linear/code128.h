@@ -40,6 +40,10 @@ class Code128Decoder : public BarSymbolDecoder {
   static bool IsStartPattern(std::uint32_t pattern);
   // Symbol value 0-106 of a pattern word, 255 when it is no character.
   static unsigned ValueOf(std::uint32_t pattern);
+  // The stop's final bar of two modules beside its six elements `first` to `last` in line order: the
+  // line's element after them forwards, before them backwards (line.current, the stop's first element).
+  static bool FinalBarFits(const PartialScanElement& first, const PartialScanElement& last,
+                           const ScanElement* after, const ScanLineIterator& line, bool reversed, bool negative);
 
   Code128Decoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const Code128Settings& code128,
                  const Gs1_128Settings& gs1, const CodablockFSettings& codablock, bool bigger, bool negative)
