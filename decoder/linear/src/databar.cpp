@@ -509,6 +509,13 @@ void RSSPairCandidateMap::Half::AddCandidate(const BarSymbolForRSS& c) {
   if (tallies < kCapacity) tally[tallies++] = Tally{c.value, 1};
 }
 
+bool RSSPairCandidateMap::Half::Prevails(std::uint32_t value) const {
+  const std::uint32_t low = RSSValue::Low(value);
+  std::uint64_t same = 0, other = 0;
+  for (unsigned i = 0; i < tallies; ++i) (RSSValue::Low(tally[i].value) == low ? same : other) += tally[i].count;
+  return same >= other;
+}
+
 void RSSPairCandidateMap::Half::Sort() {
   // Stable by count, largest first: equal counts keep the order in which they were first seen.
   for (unsigned i = 1; i < tallies; ++i) {
@@ -572,6 +579,20 @@ void RSSDecoder::Initialize() const {
   }
 }
 
+namespace {
+
+// A character spans 15 to 17 modules and its finder 15 on the same line; a character window that
+// ran over merged narrow elements (heavy blur) spans two or three times that and reads as another
+// character often enough to pass the checksum. Two thirds to three halves leaves room for tilt.
+bool SpanFits(const RSSFinderPartialScanData& finder, const RSSPartialScanData& character, int modules) {
+  const std::int64_t f = finder.elements[4].end - finder.elements[0].begin;
+  const std::int64_t c = character.elements[7].end - character.elements[0].begin;
+  if (f <= 0 || c <= 0) return false;
+  return 3 * 15 * c >= 2 * modules * f && 2 * 15 * c <= 3 * modules * f;
+}
+
+}  // namespace
+
 int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region, const PtrLineSegment& line,
                                     const ArrayIterator<const ScanElement>& elements) const {
   const bool omni = s_.read.Bool(), expanded = s_.readExpanded.Bool();
@@ -612,7 +633,7 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
       const bool left = far == rr;
       RSSPartialScanData w;
       const bool set = far ? w.SetFromRSSFinderPartialScanData(finder) : w.ReverceSetFromRSSFinderPartialScanData(finder);
-      if (!set) continue;
+      if (!set || !SpanFits(finder, w, 17)) continue;
       const unsigned row = 2 * (x - 9) + (left ? 0 : 1);
       // The partner finder's row: 0 and 3, 1 and 2 swap within each group of four.
       const unsigned paired = (row & ~3u) | (3u - (row & 3u));
@@ -641,7 +662,7 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
     const unsigned row = outside ? outsideRow : insideRow;
     RSSPartialScanData w;
     const bool set = far ? w.SetFromRSSFinderPartialScanData(finder) : w.ReverceSetFromRSSFinderPartialScanData(finder);
-    if (!set) continue;
+    if (!set || !SpanFits(finder, w, modules)) continue;
     BarSymbolForRSS pos{}, neg{};
     if (!w.CalcBarSymbol(modules, row, (row + 2) % 4, far, index, pos, neg)) continue;
     const unsigned half = outside ? 0 : 1;
@@ -733,6 +754,12 @@ bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right
   const RSSPairCandidateMap::Tally& ro = right.half[0].tally[0];
   const RSSPairCandidateMap::Tally& ri = right.half[1].tally[0];
   if (lo.count < 4 || li.count < 4 || ro.count < 4 || ri.count < 4) return false;
+  // A blurred character misread alike on a few lines has rivals; the checksum alone lets one of the
+  // many combinations a blurred symbol gives through often enough.
+  if (!left.half[0].Prevails(lo.value) || !left.half[1].Prevails(li.value) || !right.half[0].Prevails(ro.value) ||
+      !right.half[1].Prevails(ri.value)) {
+    return false;
+  }
   const std::uint32_t v[4] = {RSSValue::Low(lo.value), RSSValue::Low(li.value), RSSValue::Low(ro.value),
                               RSSValue::Low(ri.value)};
   unsigned sum = 0;

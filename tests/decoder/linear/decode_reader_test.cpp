@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/camera.h"
 #include "support/image_io.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
@@ -209,6 +210,49 @@ TEST(LoadCameraFrame, SharpTightDataBarExpandedReads) {
   const std::vector<readerd_decode::Label> labels = reader.Decode(camera);
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0].data, "0198898765432106320201234515991231");
+}
+
+// DataBar at 1.5 px a module under a 1.5 px blur, drawn as the read-rate grid draws it (same seeds,
+// placements and turns): its narrow elements merge, and a character window stretched over them read
+// as other characters that passed the pair checksum. A frame may go unread, never read wrongly; at
+// 2.5 px the same blur still reads.
+TEST(LoadCameraFrame, BlurredDataBarGivesNoWrongLabel) {
+  struct Case {
+    double module;
+    int leastReads;  // of the 36 frames at each turn
+  } const cases[] = {{1.5, 0}, {2.5, 20}};
+  const std::vector<testkit::Condition>& conditions = testkit::CameraConditions();
+  int condition = -1;
+  for (std::size_t i = 0; i < conditions.size(); ++i)
+    if (std::string(conditions[i].name) == "blur1.5") condition = static_cast<int>(i);
+  ASSERT_GE(condition, 0);
+  const char* const gtins[] = {"0200123456789", "0950110153000", "0012345678905", "1234567890123"};
+  const char* const expected[] = {"0102001234567893", "0109501101530003", "0100123456789050", "0112345678901231"};
+  readerd_decode::DecodeReader reader;
+  for (const Case& c : cases) {
+    for (double turn : {0.0, 90.0, 180.0, 270.0}) {
+      int reads = 0;
+      for (int k = 0; k < 36; ++k) {
+        testkit::SceneOptions o;
+        o.symbology = BARCODE_DBAR_OMN;
+        o.data = gtins[k % 4];
+        o.module = c.module;
+        o.quiet_zone = 10;
+        const auto seed = static_cast<std::uint32_t>(k * 7919 + condition * 104729 + c.module * 1000);
+        testkit::CameraLook(o, conditions[condition], seed);
+        o.centre_x += (k % 5) * 3.3 - 6.6;
+        o.centre_y += (k % 3) * 2.7 - 2.7;
+        o.angle += (k % 4) * 0.7 - 1.0 + turn;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels, true);
+        if (labels.empty()) continue;
+        EXPECT_EQ(labels[0].data, expected[k % 4]) << c.module << " px, turned " << turn << ", frame " << k;
+        reads += labels[0].data == expected[k % 4] ? 1 : 0;
+      }
+      EXPECT_GE(reads, c.leastReads) << c.module << " px, turned " << turn;
+    }
+  }
 }
 
 }  // namespace

@@ -80,6 +80,9 @@ struct RSSPairCandidateMap {
     unsigned recordCount = 0;
 
     void AddCandidate(const BarSymbolForRSS& c);
+    // Whether the character of `value`, counted over every scan region, is the reading of at least
+    // as many lines as every other reading of this half together.
+    bool Prevails(std::uint32_t value) const;
     // The most frequent value first.
     void Sort();
   };
