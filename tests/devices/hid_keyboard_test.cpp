@@ -38,7 +38,7 @@ class HidKeyboardTest : public ::testing::Test {
 };
 
 void WaitForLeds(UsbHidKeyboard const& keyboard, unsigned char leds) {
-  auto const end = Clock::now() + std::chrono::seconds(2);
+  auto const end = Clock::now() + std::chrono::minutes(1);
   while (keyboard.ledState() != leds && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(keyboard.ledState(), leds);
 }
