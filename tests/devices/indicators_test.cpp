@@ -10,6 +10,7 @@
 #include "devices/buzzer.h"
 #include "devices/camera_trigger.h"
 #include "devices/indicator_leds.h"
+#include "hostsim/hostsim.h"
 #include "hostsim_harness.h"
 #include "settings/settings.h"
 #include "settings/tree/handles.h"
@@ -126,13 +127,23 @@ TEST_F(IndicatorLedsTest, BlinkingRunsUntilStopped) {
 
 TEST_F(IndicatorLedsTest, ANewActionReplacesTheRunningOne) {
   IndicatorLeds leds;
-  const std::size_t from = LogSize();
-  leds.doAction(2, 100);
-  std::this_thread::sleep_for(50ms);
-  leds.doAction(2, 300);  // the first flash's end must not cut the second short
-  ASSERT_TRUE(WaitFor([&] { return Writes({kGoodRead}, from).size() >= 3; }));
-  std::this_thread::sleep_for(30ms);
-  const auto writes = Writes({kGoodRead}, from);
+  // The second action must come while the first flash of 100 ms still runs; a round that a busy
+  // machine stretches past that tells nothing and starts over.
+  std::vector<LogRecord> writes;
+  for (int round = 0; round < 10; ++round) {
+    const std::size_t from = LogSize();
+    leds.doAction(2, 100);
+    ASSERT_TRUE(WaitFor([&] { return !Writes({kGoodRead}, from).empty(); }));
+    std::this_thread::sleep_for(50ms);
+    const std::int64_t second = hostsim::nowUs();
+    leds.doAction(2, 300);  // the first flash's end must not cut the second short
+    ASSERT_TRUE(WaitFor([&] { return Writes({kGoodRead}, from).size() >= 3; }));
+    std::this_thread::sleep_for(30ms);
+    writes = Writes({kGoodRead}, from);
+    if (second - writes[0].us < 80000) break;
+    ASSERT_TRUE(WaitFor([&] { return Writes({kGoodRead}, from).back().values[0] == "0"; }));
+    std::this_thread::sleep_for(400ms);  // the second flash is over
+  }
   ASSERT_EQ(3u, writes.size());
   EXPECT_EQ((std::vector<std::string>{"1", "1", "0"}),
             (std::vector<std::string>{writes[0].values[0], writes[1].values[0], writes[2].values[0]}));
