@@ -148,23 +148,25 @@ TEST_F(Channels, MenuModeBeepsInsteadOfAnswering) {
   };
   std::size_t const good = lit("led_goodread"), error = lit("led_error");
   EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("XJ")), "");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(Eventually([&] { return lit("led_error") > error; }));
   EXPECT_EQ(lit("led_goodread"), good);
-  EXPECT_GT(lit("led_error"), error);
   EXPECT_EQ(Send(CHANNEL_USBCOM, Esc("[EFKQ3")), "SR\r");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_GT(lit("led_goodread"), good);
+  EXPECT_TRUE(Eventually([&] { return lit("led_goodread") > good; }));
 }
 
 TEST_F(Channels, AnOverlongFrameIsRefusedAndTheNextAnswered) {
   // Through the USB CDC port's framing as the channel thread reads it: a frame of 70,000 bytes,
   // then an ordinary one, each answered. A dropped set, get or action is answered NAK as a normal
   // one is, whether answers are on or off; dropped code commands only where answers are on.
-  auto serve = [](int frames) {
-    return std::thread([frames] {
+  // Opening the port drops what waited on it: the host writes once the port is open.
+  std::atomic<bool> open{false};
+  auto serve = [&open](int frames) {
+    open.store(false);
+    return std::thread([frames, &open] {
       platform::setThreadName("USBCOM");
       SerialPort port("/dev/ttyGS0", 115200, 0, 8, 0, 1000);
       if (!port.open()) return;
+      open.store(true);
       SerialInputCmdStream in(port);
       std::string frame;
       for (int i = 0; i < frames; ++i) {
@@ -198,7 +200,7 @@ TEST_F(Channels, AnOverlongFrameIsRefusedAndTheNextAnswered) {
     SCOPED_TRACE(row.name);
     UniversalResponse(row.answers);
     std::thread channel = serve(2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(Eventually([&] { return open.load(); }));
     write("\x1B" + row.body + "\r\x1BZ1\r");
     std::string const next = row.answers ? "KQLM0002\r\x06" : "KQLM0002\r";
     std::string const expected = row.answer + next;
@@ -249,6 +251,12 @@ TEST_F(Channels, ChannelsRunningTogetherKeepTheirCommandsApart) {
   static bool started = false;
   if (!started) {
     started = true;
+    // Open before the hosts write: opening drops what waited on a port.
+    for (SerialPort* port : {&usbComInputstream().port(), &uartInputStream().port()}) {
+      if (!port->isOpen()) {
+        ASSERT_TRUE(port->open());
+      }
+    }
     std::thread([] {
       platform::setThreadName("USBCOM");
       RunChannel(usbComInputstream(), usbComOutputstream());
@@ -258,7 +266,6 @@ TEST_F(Channels, ChannelsRunningTogetherKeepTheirCommandsApart) {
       RunChannel(uartInputStream(), uartOutputstream());
     }).detach();
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Drain(d.usb, 0);
   Drain(d.uart, 0);
   constexpr int kFrames = 1000;

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -87,7 +89,7 @@ inline std::string Drain(int master, int waitMs = 150) {
 
 // At least `want` bytes within `timeoutMs` (a loaded machine can take long over a large frame), then
 // anything that follows within a short wait, so a stray extra byte still shows.
-inline std::string DrainAtLeast(int master, std::size_t want, int timeoutMs = 10000) {
+inline std::string DrainAtLeast(int master, std::size_t want, int timeoutMs = 60000) {
   std::string got;
   auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (got.size() < want) {
@@ -96,6 +98,16 @@ inline std::string DrainAtLeast(int master, std::size_t want, int timeoutMs = 10
     got += Drain(master, static_cast<int>(left < 50 ? left : 50));
   }
   return got + Drain(master, 50);
+}
+
+// Polls until done() holds, for up to a minute.
+inline bool Eventually(std::function<bool()> const& done) {
+  auto const end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 // A stand-in for the output multiplexer as the memory channel's reply stream.

@@ -99,8 +99,8 @@ class MenuRoad : public ::testing::Test {
   void Show(std::string const& text) {
     std::vector<std::uint16_t> frame = MenuLabelFrame(text);
     reader_->triggerPressedCallback(true);
-    // Generous bounds: a loaded machine may take a while for each frame.
-    for (int i = 0; i < 250 && reader_->decoder().isDecodeEnabled(); ++i) {
+    // Up to a minute: a loaded machine may take a while for each frame.
+    for (int i = 0; i < 3000 && reader_->decoder().isDecodeEnabled(); ++i) {
       DeliverFrame(frame);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -127,14 +127,12 @@ ReadBarcode* MenuRoad::instance = nullptr;
 TEST_F(MenuRoad, MenuModeChangesASettingAndAnswersNothing) {
   ClearReplies();
   Show(" ZZ ");
-  EXPECT_TRUE(reader_->menuMode());
+  EXPECT_TRUE(Eventually([&] { return reader_->menuMode(); }));
   Show(" WC ");
   EXPECT_FALSE(Tree().universal_response.Get());  // nothing runs before menu mode ends
   Show(" ZZ ");
-  EXPECT_FALSE(reader_->menuMode());
-  for (int i = 0; i < 250 && !(Tree().universal_response.Get() && d.root.Exists("/data/properties")); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  EXPECT_TRUE(Eventually([&] { return !reader_->menuMode(); }));
+  EXPECT_TRUE(Eventually([&] { return Tree().universal_response.Get() && d.root.Exists("/data/properties"); }));
   EXPECT_TRUE(Tree().universal_response.Get());
   EXPECT_TRUE(d.root.Exists("/data/properties"));  // leaving menu mode saves
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -145,7 +143,7 @@ TEST_F(MenuRoad, CommandLabelAnswersOnTheOutputInterface) {
   ClearReplies();
   Show(" +-Z1Z3-+ ");
   std::string replies;
-  for (int i = 0; i < 250 && replies.size() < 40; ++i) {
+  for (int i = 0; i < 3000 && replies.size() < 40; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     replies = MemoryReplies();
   }

@@ -46,8 +46,8 @@ class HidHost {
     }
     ASSERT_EQ(::write(gadget_.leds, &leds, 1), 1);
   }
-  // Waits until n reports arrived (at most a few seconds) and answers all of them.
-  std::vector<Timed> WaitFor(size_t n, int seconds = 5) {
+  // Waits until n reports arrived (at most a minute) and answers all of them.
+  std::vector<Timed> WaitFor(size_t n, int seconds = 60) {
     auto const end = Clock::now() + std::chrono::seconds(seconds);
     for (;;) {
       {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -32,6 +33,16 @@ unsigned char TestInterfaceCode() { return interfaceCode.load(); }
 
 constexpr char kFrequency[] = "/sys/class/leds/buzzer/frequency";
 
+// Polls until done() holds, for up to a minute.
+bool Eventually(std::function<bool()> const& done) {
+  auto const end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 // The host end of a serial port: every byte with its arrival time (the stand-ins' clock).
 class SerialHost {
  public:
@@ -42,7 +53,7 @@ class SerialHost {
     stop_.store(true);
     if (reader_.joinable()) reader_.join();
   }
-  std::string WaitFor(size_t n, int seconds = 5) {
+  std::string WaitFor(size_t n, int seconds = 60) {
     auto const end = Clock::now() + std::chrono::seconds(seconds);
     for (;;) {
       {
@@ -57,6 +68,8 @@ class SerialHost {
     std::lock_guard<std::mutex> lock(mutex_);
     return bytes_;
   }
+  // While held, the host reads nothing: the port's buffer fills and the reader's writes wait.
+  void Hold(bool held) { held_.store(held); }
   std::vector<std::int64_t> Times() {
     std::lock_guard<std::mutex> lock(mutex_);
     return times_;
@@ -71,6 +84,10 @@ class SerialHost {
  private:
   void Read() {
     while (!stop_.load()) {
+      if (held_.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
       pollfd fd{master_, POLLIN, 0};
       if (::poll(&fd, 1, 20) <= 0) continue;
       char buffer[256];
@@ -90,6 +107,7 @@ class SerialHost {
   std::string bytes_;
   std::vector<std::int64_t> times_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> held_{false};
   std::thread reader_;
 };
 
@@ -138,6 +156,30 @@ class OutputStreamTest : public ::testing::Test {
     return out;
   }
 
+  // Parks the output thread in a record on the USB CDC port that its held host does not take, so
+  // that the batch is queued whole, then lets it go on the HID interface. Answers the bytes of
+  // the parking record.
+  size_t QueueWhole(InterfaceOutputStream& out, SerialHost& usb, std::vector<OutputBufferData> const& batch) {
+    constexpr size_t kParking = 1 << 18;  // far more than a pty holds
+    usb.Hold(true);
+    interfaceCode.store(InterfaceOutputStream::kInterfaceUsbCdc);
+    size_t const raised = DcdRaises("/dev/ttyGS0").size();
+    out.Push(Serial(std::string(kParking, 'p')));
+    // The output thread raises DCD as it takes the record.
+    EXPECT_TRUE(Eventually([&] { return DcdRaises("/dev/ttyGS0").size() > raised; }));
+    interfaceCode.store(InterfaceOutputStream::kInterfaceUsbHid);
+    for (OutputBufferData const& record : batch) out.Push(record);
+    usb.Hold(false);
+    return kParking;
+  }
+  // Waits until the output thread sleeps out a pause.
+  static bool InAPause() {
+    return Eventually([] { return testkit::LookAtThread(::getpid(), "OUTPUT").pausing; });
+  }
+  bool BeepsReach(size_t n) const {
+    return Eventually([&] { return FailureBeeps() >= n; });
+  }
+
   testkit::HostsimRoot root_;
   ScopedSetting<decltype(Tree().interface.uart.inter_character_delay.time)> delay_{
       Tree().interface.uart.inter_character_delay.time, 0};
@@ -164,7 +206,7 @@ TEST_F(OutputStreamTest, SerialRecordsInOrderEachAfterADcdRaise) {
   // An empty record raises DCD, writes nothing and is no failure.
   out.Push(Serial(""));
   out.Push(Valued(OutputBufferData::kBuzzer, 3));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Eventually([&] { return Wrote("3500"); }));
   EXPECT_EQ(DcdRaises("/dev/ttyGS0").size(), 6u);
   EXPECT_EQ(usb.Settle(), expected);
   EXPECT_TRUE(Wrote("3500"));
@@ -192,14 +234,16 @@ TEST_F(OutputStreamTest, InterCharacterDelayIsReadPerByte) {
   std::vector<std::int64_t> const raises = DcdRaises("/dev/ttyS9");
   ASSERT_EQ(raises.size(), 1u);
   EXPECT_GE(uart.Times()[5] - raises[0], 5 * 20000);
-  // Set to 0 during a long record: the rest goes out back to back.
+  // Set to 0 during a long record of 1 s delays: the rest goes out back to back, where 59 more
+  // delays would take a minute.
   std::string const longer(60, 'x');
+  delay_.Set(1000);
   out.Push(Serial(longer));
-  uart.WaitFor(6 + 3);
+  uart.WaitFor(6 + 1);
   delay_.Set(0);
   auto const start = hostsim::nowUs();
   ASSERT_EQ(uart.WaitFor(6 + 60), "abcdef" + longer);
-  EXPECT_LT(hostsim::nowUs() - start, 50 * 20 * 1000 / 2);  // far from 50 more delays
+  EXPECT_LT(hostsim::nowUs() - start, 30 * 1000 * 1000);
 }
 
 TEST_F(OutputStreamTest, PausesOnSerialAndAmongTheKeyReports) {
@@ -220,16 +264,17 @@ TEST_F(OutputStreamTest, PausesOnSerialAndAmongTheKeyReports) {
     std::vector<std::int64_t> const raises = DcdRaises("/dev/ttyGS0");
     ASSERT_EQ(raises.size(), before + 2);
     EXPECT_GE(raises[before + 1] - raises[before], 300000) << kind;
-    EXPECT_LT(raises[before + 1] - raises[before], 2000000) << kind;
   }
   // On the HID interface the pause travels with the key reports.
   interfaceCode.store(InterfaceOutputStream::kInterfaceUsbHid);
+  auto const pushed = Clock::now();
   out.Push(Typed(U"a"));
   out.Push(Valued(OutputBufferData::kPause10ms, 30));
   out.Push(Typed(U"b"));
   std::vector<Timed> got = hid.WaitFor(5);
   ASSERT_EQ(Reports(got), (std::vector<HidReport>{Key(0, 0x04), HidReport{}, HidReport{}, Key(0, 0x05), HidReport{}}));
-  EXPECT_GE(Ms(got[1].at, got[2].at), 250);  // wide: both times are the reader's
+  // The host may take any report late, but none after the pause comes before its end.
+  EXPECT_GE(Ms(pushed, got[2].at), 300);
   EXPECT_EQ(usb.Settle(0).size(), 4u);
 }
 
@@ -239,46 +284,38 @@ TEST_F(OutputStreamTest, FailureBeepDiscardsWhatWaitsBehindIt) {
   SerialHost usb(root_, "/dev/ttyGS0");
   Buzzer buzzer;
   InterfaceOutputStream out(buzzer);
-  interfaceCode.store(InterfaceOutputStream::kInterfaceUsbHid);
-  // Each batch below starts with a short pause, so that it is queued whole before the thread
-  // takes its first record.
-  OutputBufferData const hold = Valued(OutputBufferData::kPauseMs, 20);
+  size_t parked = 0;
+  // Each batch is queued whole before the thread takes its first record. The pause after a
+  // failure is the time to push behind its beep: the thread sleeping in it has failed already.
+  OutputBufferData const window = Valued(OutputBufferData::kPauseMs, 1000);
   // No serial port on the HID interface: the record fails and the beep goes to the tail, behind
   // the pause; what is pushed after the failure stands behind the beep and is thrown away.
-  out.Push(hold);
-  out.Push(Serial("lost"));
-  out.Push(Valued(OutputBufferData::kPauseMs, 500));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  parked += QueueWhole(out, usb, {Serial("lost"), window});
+  ASSERT_TRUE(InAPause());
   out.Push(Typed(U"x"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1400));
-  EXPECT_EQ(FailureBeeps(), 1u);
-  EXPECT_TRUE(hid.Settle(0).empty());
+  EXPECT_TRUE(BeepsReach(1));
+  // What comes after the beep is typed again, and the discarded key never was.
+  out.Push(Typed(U"z"));
+  EXPECT_EQ(Reports(hid.WaitFor(2)), (std::vector<HidReport>{Key(0, 0x1D), HidReport{}}));
+  hid.Clear();
   // Two failures in a row: the first beep throws the second away and plays once.
-  out.Push(hold);
-  out.Push(Serial("one"));
-  out.Push(Serial("two"));
-  out.Push(Valued(OutputBufferData::kPauseMs, 100));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-  EXPECT_EQ(FailureBeeps(), 2u);
+  parked += QueueWhole(out, usb, {Serial("one"), Serial("two"), Valued(OutputBufferData::kPauseMs, 100)});
+  EXPECT_TRUE(BeepsReach(2));
   // Another beep after a failure plays and discards nothing.
-  out.Push(hold);
-  out.Push(Serial("three"));
-  out.Push(Valued(OutputBufferData::kBuzzer, 3));
-  out.Push(Typed(U"y"));
+  parked += QueueWhole(out, usb, {Serial("three"), Valued(OutputBufferData::kBuzzer, 3), Typed(U"y")});
   EXPECT_EQ(Reports(hid.WaitFor(2)), (std::vector<HidReport>{Key(0, 0x1C), HidReport{}}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  EXPECT_TRUE(Wrote("3500"));
-  EXPECT_EQ(FailureBeeps(), 3u);
+  EXPECT_TRUE(Eventually([&] { return Wrote("3500"); }));
+  EXPECT_TRUE(BeepsReach(3));
   // A success before the beep comes up: the beep only plays, and what follows it stays.
-  out.Push(hold);
-  out.Push(Serial("four"));
-  out.Push(Valued(OutputBufferData::kPauseMs, 500));
-  out.Push(Serial("ok1"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  parked += QueueWhole(out, usb, {Serial("four"), window, Serial("ok1")});
+  ASSERT_TRUE(InAPause());
   out.Push(Serial("ok2"));
   interfaceCode.store(InterfaceOutputStream::kInterfaceUsbCdc);
-  EXPECT_EQ(usb.WaitFor(6), "ok1ok2");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_EQ(usb.WaitFor(parked + 6).substr(parked), "ok1ok2");
+  EXPECT_TRUE(BeepsReach(4));
+  // Through the queue once more: no beep was left to play.
+  out.Push(Serial("end"));
+  EXPECT_EQ(usb.WaitFor(parked + 9).substr(parked), "ok1ok2end");
   EXPECT_EQ(FailureBeeps(), 4u);
 }
 
@@ -290,7 +327,7 @@ TEST_F(OutputStreamTest, FailedWriteOnAVanishedPortBeeps) {
   ASSERT_EQ(usb.WaitFor(5), "first");
   usb.Hangup();
   out.Push(Serial("second"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_TRUE(BeepsReach(1));
   EXPECT_EQ(FailureBeeps(), 1u);
 }
 

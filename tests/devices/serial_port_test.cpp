@@ -163,7 +163,8 @@ TEST_F(SerialPortTest, ReadByteReadsTimesOutAndWakesOnClose) {
   ASSERT_EQ(1, ::write(master, "z", 1));
   EXPECT_EQ('z', port.readByte(1000));
   EXPECT_TRUE(port.writeByte('q'));
-  std::this_thread::sleep_for(20ms);
+  struct pollfd p {master, POLLIN, 0};
+  EXPECT_EQ(1, ::poll(&p, 1, 60000));
   char got = 0;
   EXPECT_EQ(1, ::read(master, &got, 1));
   EXPECT_EQ('q', got);

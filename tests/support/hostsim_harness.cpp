@@ -83,7 +83,9 @@ ThreadLook LookAtThread(pid_t pid, const std::string& name) {
     fields >> user >> system;
     const long ticks = ::sysconf(_SC_CLK_TCK);
     look.processorMs = ticks > 0 ? (user + system) * 1000 / ticks : 0;
-    look.waiting = state == "S" && firstLine(task + "wchan").rfind("futex", 0) == 0;
+    const std::string wchan = firstLine(task + "wchan");
+    look.waiting = state == "S" && wchan.rfind("futex", 0) == 0;
+    look.pausing = state == "S" && wchan.find("nanosleep") != std::string::npos;
     std::ifstream status(task + "status");
     std::string line;
     while (std::getline(status, line)) {

@@ -76,6 +76,7 @@ bool WaitForMainThreadName(pid_t pid, const std::string& name, std::chrono::mill
 struct ThreadLook {
   bool found = false;
   bool waiting = false;
+  bool pausing = false;  // asleep in a timed pause
   long long voluntarySwitches = 0;
   long long processorMs = 0;
 };
