@@ -869,7 +869,9 @@ bool RSSDecoder::CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& la
   RSSPairCandidateMap::Half& checkHalf = maps[0].half[0];
   if (checkHalf.tallies == 0) return false;
   maps[0].Sort();
-  if (checkHalf.tally[0].count < 4) return false;
+  // As for a pair: a character misread alike on a few lines has rivals, and the checksum alone lets
+  // one of the many combinations a blurred symbol gives through often enough.
+  if (checkHalf.tally[0].count < 4 || !checkHalf.Prevails(checkHalf.tally[0].value)) return false;
   const std::uint32_t checkValue = RSSValue::Low(checkHalf.tally[0].value) / 211;
   const unsigned k = checkValue / 211 + 4;
   if (k > 22) return false;
@@ -887,7 +889,7 @@ bool RSSDecoder::CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& la
     if (h.tallies == 0) return false;
     if (i % 2 == 0) quality.Push(map.tuning);
     map.Sort();
-    if (h.tally[0].count < 4) return false;
+    if (h.tally[0].count < 4 || !h.Prevails(h.tally[0].value)) return false;
     const std::uint32_t v = RSSValue::Low(h.tally[0].value);
     chosen[i] = h.tally[0].value;
     const unsigned c = v / 211;

@@ -255,5 +255,35 @@ TEST(LoadCameraFrame, BlurredDataBarGivesNoWrongLabel) {
   }
 }
 
+// DataBar Expanded at 1.25 px a module tilted 20 degrees and turned 270, drawn as the read-rate grid
+// draws it: characters misread alike on a few lines, each with rivals, passed the checksum together
+// ("01907554843788713103014038"). A frame may go unread, never read wrongly.
+TEST(LoadCameraFrame, TiltedSmallDataBarExpandedGivesNoWrongLabel) {
+  const std::vector<testkit::Condition>& conditions = testkit::CameraConditions();
+  int condition = -1;
+  for (std::size_t i = 0; i < conditions.size(); ++i)
+    if (std::string(conditions[i].name) == "tilt20") condition = static_cast<int>(i);
+  ASSERT_GE(condition, 0);
+  readerd_decode::DecodeReader reader;
+  const double module = 1.25, turn = 270;
+  for (int k = 2; k < 36; k += 4) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DBAR_EXP;
+    o.input_mode = GS1_MODE;
+    o.data = "[01]90012345678908[3103]001750";
+    o.module = module;
+    o.quiet_zone = 10;
+    const auto seed = static_cast<std::uint32_t>(k * 7919 + condition * 104729 + module * 1000);
+    testkit::CameraLook(o, conditions[condition], seed);
+    o.centre_x += (k % 5) * 3.3 - 6.6;
+    o.centre_y += (k % 3) * 2.7 - 2.7;
+    o.angle += (k % 4) * 0.7 - 1.0 + turn;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    for (const readerd_decode::Label& label : reader.Decode(s.frame.pixels, true))
+      EXPECT_EQ(label.data, "01900123456789083103001750") << "frame " << k;
+  }
+}
+
 }  // namespace
 }  // namespace decode_reader_test
