@@ -212,20 +212,33 @@ TEST(LoadCameraFrame, SharpTightDataBarExpandedReads) {
   EXPECT_EQ(labels[0].data, "0198898765432106320201234515991231");
 }
 
-// DataBar at 1.5 px a module under a 1.5 px blur, drawn as the read-rate grid draws it (same seeds,
-// placements and turns): its narrow elements merge, and a character window stretched over them read
-// as other characters that passed the pair checksum. A frame may go unread, never read wrongly; at
-// 2.5 px the same blur still reads.
+// Frame k of a read-rate grid cell (condition, module size, turn) drawn as scene_rates draws it: the
+// same seed, placement and turn, so a frame the grid reads wrongly can be read again here.
+testkit::Scene GridFrame(testkit::SceneOptions o, const char* condition, int k, double turn) {
+  const std::vector<testkit::Condition>& conditions = testkit::CameraConditions();
+  std::size_t c = 0;
+  while (c < conditions.size() && std::string(conditions[c].name) != condition) ++c;
+  if (c == conditions.size()) {
+    testkit::Scene none;
+    none.error = std::string("no camera condition ") + condition;
+    return none;
+  }
+  const auto seed = static_cast<std::uint32_t>(k * 7919 + c * 104729 + o.module * 1000);
+  testkit::CameraLook(o, conditions[c], seed);
+  o.centre_x += (k % 5) * 3.3 - 6.6;
+  o.centre_y += (k % 3) * 2.7 - 2.7;
+  o.angle += (k % 4) * 0.7 - 1.0 + turn;
+  return testkit::RenderScene(o);
+}
+
+// DataBar at 1.5 px a module under a 1.5 px blur: its narrow elements merge, and a character window
+// stretched over them read as other characters that passed the pair checksum. A frame may go unread,
+// never read wrongly; at 2.5 px the same blur still reads.
 TEST(LoadCameraFrame, BlurredDataBarGivesNoWrongLabel) {
   struct Case {
     double module;
     int leastReads;  // of the 36 frames at each turn
   } const cases[] = {{1.5, 0}, {2.5, 20}};
-  const std::vector<testkit::Condition>& conditions = testkit::CameraConditions();
-  int condition = -1;
-  for (std::size_t i = 0; i < conditions.size(); ++i)
-    if (std::string(conditions[i].name) == "blur1.5") condition = static_cast<int>(i);
-  ASSERT_GE(condition, 0);
   const char* const gtins[] = {"0200123456789", "0950110153000", "0012345678905", "1234567890123"};
   const char* const expected[] = {"0102001234567893", "0109501101530003", "0100123456789050", "0112345678901231"};
   readerd_decode::DecodeReader reader;
@@ -238,12 +251,7 @@ TEST(LoadCameraFrame, BlurredDataBarGivesNoWrongLabel) {
         o.data = gtins[k % 4];
         o.module = c.module;
         o.quiet_zone = 10;
-        const auto seed = static_cast<std::uint32_t>(k * 7919 + condition * 104729 + c.module * 1000);
-        testkit::CameraLook(o, conditions[condition], seed);
-        o.centre_x += (k % 5) * 3.3 - 6.6;
-        o.centre_y += (k % 3) * 2.7 - 2.7;
-        o.angle += (k % 4) * 0.7 - 1.0 + turn;
-        testkit::Scene s = testkit::RenderScene(o);
+        testkit::Scene s = GridFrame(o, "blur1.5", k, turn);
         ASSERT_TRUE(s.ok) << s.error;
         const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels, true);
         if (labels.empty()) continue;
@@ -255,30 +263,19 @@ TEST(LoadCameraFrame, BlurredDataBarGivesNoWrongLabel) {
   }
 }
 
-// DataBar Expanded at 1.25 px a module tilted 20 degrees and turned 270, drawn as the read-rate grid
-// draws it: characters misread alike on a few lines, each with rivals, passed the checksum together
-// ("01907554843788713103014038"). A frame may go unread, never read wrongly.
+// DataBar Expanded at 1.25 px a module tilted 20 degrees and turned 270: characters misread alike on
+// a few lines, each with rivals, passed the checksum together ("01907554843788713103014038"). A frame
+// may go unread, never read wrongly.
 TEST(LoadCameraFrame, TiltedSmallDataBarExpandedGivesNoWrongLabel) {
-  const std::vector<testkit::Condition>& conditions = testkit::CameraConditions();
-  int condition = -1;
-  for (std::size_t i = 0; i < conditions.size(); ++i)
-    if (std::string(conditions[i].name) == "tilt20") condition = static_cast<int>(i);
-  ASSERT_GE(condition, 0);
   readerd_decode::DecodeReader reader;
-  const double module = 1.25, turn = 270;
   for (int k = 2; k < 36; k += 4) {
     testkit::SceneOptions o;
     o.symbology = BARCODE_DBAR_EXP;
     o.input_mode = GS1_MODE;
     o.data = "[01]90012345678908[3103]001750";
-    o.module = module;
+    o.module = 1.25;
     o.quiet_zone = 10;
-    const auto seed = static_cast<std::uint32_t>(k * 7919 + condition * 104729 + module * 1000);
-    testkit::CameraLook(o, conditions[condition], seed);
-    o.centre_x += (k % 5) * 3.3 - 6.6;
-    o.centre_y += (k % 3) * 2.7 - 2.7;
-    o.angle += (k % 4) * 0.7 - 1.0 + turn;
-    testkit::Scene s = testkit::RenderScene(o);
+    testkit::Scene s = GridFrame(o, "tilt20", k, 270);
     ASSERT_TRUE(s.ok) << s.error;
     for (const readerd_decode::Label& label : reader.Decode(s.frame.pixels, true))
       EXPECT_EQ(label.data, "01900123456789083103001750") << "frame " << k;
