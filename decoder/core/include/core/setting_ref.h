@@ -40,7 +40,7 @@ class SettingRef {
   // in a round on one thread is never taken for a round on another.
   class Round {
    public:
-    Round() : outer_(open_) { open_ = last_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    Round() : outer_(open_) { open_ = Next(); }
     ~Round() { open_ = outer_; }
     Round(const Round&) = delete;
     Round& operator=(const Round&) = delete;
@@ -64,8 +64,11 @@ class SettingRef {
   // This thread's open round, 0 when none is. __thread: constant-initialised, so a read is one load,
   // with no call to look for an initialiser (as thread_local defined elsewhere would take).
   static __thread std::uint64_t open_;
-  // The last round opened on any thread; 64 bits never wrap back to a held one.
-  static std::atomic<std::uint64_t> last_;
+  // The last round this thread opened: the thread's own number in the top bits, a count of its own
+  // below, so rounds of different threads never meet without a 64-bit atomic (a 32-bit target has
+  // none) and the count never wraps back to a held one.
+  static __thread std::uint64_t last_;
+  static std::uint64_t Next();
   const void* handle_ = nullptr;
   Resolve resolve_ = &Nothing;  // a setting no one backs reads as zero
   mutable const void* at_ = nullptr;
