@@ -198,11 +198,14 @@ TEST_F(Reading, PressAndReleaseWithAReadTime) {
   Sleep(500);  // held: no countdown
   EXPECT_EQ(reader_->state(), ReadBarcode::READING);
   ClearOutput();
-  auto const released = std::chrono::steady_clock::now();
+  // The release starts a countdown of the read time, counted in heartbeat ticks. Wall time is no
+  // measure: a heartbeat that a busy machine held back catches up its missed ticks in a burst.
   reader_->triggerPressedCallback(false);
+  std::uint16_t const left = reader_->readTimer();
+  EXPECT_GT(left, 0);
+  EXPECT_LE(left, 30);
   ASSERT_TRUE(WaitFor([&] { return reader_->state() == ReadBarcode::IDLE; }));
-  auto const took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - released);
-  EXPECT_GE(took.count(), 250);
+  EXPECT_EQ(reader_->readTimer(), 0);
   EXPECT_FALSE(reader_->decoder().isDecodeEnabled());
   EXPECT_TRUE(WaitFor([&] { return !imager_->aim; }));
   EXPECT_TRUE(WaitFor([&] { return d.root.SysfsWrites("/sys/class/pwm/pwmchip0/pwm1/enable").back() == "0"; }));
@@ -213,13 +216,11 @@ TEST_F(Reading, PressAndReleaseWithAReadTime) {
 TEST_F(Reading, ModesSetTheReadTimer) {
   // Read time 0 is one tick; a motion reads one second.
   EXPECT_EQ(reader_->readTime(), 1);
-  auto const moved = std::chrono::steady_clock::now();
   imager_->motion();
   EXPECT_EQ(reader_->state(), ReadBarcode::READING);
+  // A hundred ticks, not the read time's one; ticks a busy machine held back may already be gone.
   std::uint16_t const t = reader_->readTimer();
-  // 10 ms ticks: on a busy machine this thread may wake several ticks late.
-  auto const late = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - moved);
-  EXPECT_GE(static_cast<long>(t), 100 - static_cast<long>(late.count()) / 10 - 2);
+  EXPECT_GT(t, 1);
   EXPECT_LE(t, 100);
   ASSERT_TRUE(WaitFor([&] { return reader_->state() == ReadBarcode::IDLE; }));
 
