@@ -49,12 +49,6 @@ struct EngineState : CoreState, MaxiCodeState, ChinaState {
   struct LineTryWork {
     tagGrayImage_t sGrayImage;
   } lineTry;
-
-  // result_table
-  MULTIPLE_LABEL_st multiple_label[kMultipleLabels];
-  int multiple_label_count = 0;
-  unsigned char ans_DATA16[kMultipleLabels][kLabelDataBytes];
-  unsigned char ans_DATA16_1d[kMultipleLabels][kComponentBytes];
 };
 
 // The state the engine works on now; BindEngine(nullptr) leaves none bound.
@@ -66,5 +60,8 @@ inline void BindEngine(EngineState* state) {
   g_maxiState = state;
   g_chinaState = state;
 }
+
+// Starts the frame's structured-append sequence afresh (MaxiCode keeps its part).
+void reset_struct_append();
 
 }  // namespace legacy
