@@ -1,4 +1,4 @@
-#include "legacy/engine.h"
+#include "legacy/decode_driver.h"
 #include "maxicode/maxicode.h"
 
 namespace legacy {

@@ -61,7 +61,4 @@ inline void BindEngine(EngineState* state) {
   g_chinaState = state;
 }
 
-// Starts the frame's structured-append sequence afresh (MaxiCode keeps its part).
-void reset_struct_append();
-
 }  // namespace legacy
