@@ -68,11 +68,14 @@ class DecoderLinkChecker(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="decoder-links-")
+        # The fixture's tree has no sources: the include check has nothing to read.
+        cls.tree = os.path.join(cls.scratch, "tree")
+        os.makedirs(os.path.join(cls.tree, "decoder"))
         for name, code in SOURCES.items():
-            src = os.path.join(cls.scratch, name + ".cpp")
-            with open(src, "w", encoding="utf-8") as fh:
+            with open(os.path.join(cls.scratch, name + ".cpp"), "w", encoding="utf-8") as fh:
                 fh.write(code)
-            subprocess.run([CXX, "-c", "-O1", src, "-o", os.path.join(cls.scratch, name + ".o")], check=True)
+        # One compiler run writes every NAME.o beside its source.
+        subprocess.run([CXX, "-c", "-O1"] + [name + ".cpp" for name in SOURCES], cwd=cls.scratch, check=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -83,8 +86,8 @@ class DecoderLinkChecker(unittest.TestCase):
         with open(listing, "w", encoding="utf-8") as fh:
             for name, (folder, sources) in sorted(libraries.items()):
                 objects = ";".join(os.path.join(self.scratch, s + ".o") for s in sources)
-                fh.write(f"{name}\t{os.path.join(SOURCE, 'decoder', folder)}\t{objects}\n")
-        return subprocess.run([sys.executable, CHECKER, SOURCE, "--objects", listing, "--nm", NM],
+                fh.write(f"{name}\t{os.path.join(self.tree, 'decoder', folder)}\t{objects}\n")
+        return subprocess.run([sys.executable, CHECKER, self.tree, "--objects", listing, "--nm", NM],
                               capture_output=True, text=True)
 
     def test_each_case(self):
@@ -110,6 +113,7 @@ class DecoderLinkChecker(unittest.TestCase):
             self.assertIn("legacy_core", graph[family])
             self.assertNotIn("legacy", graph[family])
             self.assertIn(family, graph["legacy"])
+
 
 if __name__ == "__main__":
     unittest.main()
