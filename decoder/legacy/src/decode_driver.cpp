@@ -1,6 +1,7 @@
-#include "legacy_core/decode_driver.h"
+#include "legacy/decode_driver.h"
 #include "legacy/engine.h"
 
+#include "hanxin/china.h"
 #include "legacy_core/common_helpers.h"
 #include "legacy_core/engine_state.h"
 #include "maxicode/maxicode.h"

@@ -23,6 +23,10 @@ constexpr int kAnsData = 8000;
 int develop_text_CHINA();
 int develop_region_text_CHINA(int region);
 int register_CHINA_area(int type, int sub_type);
+// The symbology's share of the engine's start-up and per-image resets.
+void reset_china00();
+void reset_china01();
+void reset_china02();
 
 // Module coordinates 0..count from three modules (index, coordinate); mode 1 a least-squares line,
 // mode 0 the exact perspective map. 0, or -1 when the fit is degenerate.

@@ -2,7 +2,7 @@
 // together, bull's-eye crossings and edge pairs handed to the MaxiCode (and Han Xin) finder checks.
 #pragma once
 
-#include "legacy_core/decode_driver.h"
+#include "legacy/decode_driver.h"
 #include "legacy_core/geometry.h"
 
 namespace legacy {

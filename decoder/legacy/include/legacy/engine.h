@@ -49,12 +49,6 @@ struct EngineState : CoreState, MaxiCodeState, ChinaState {
   struct LineTryWork {
     tagGrayImage_t sGrayImage;
   } lineTry;
-
-  // result_table
-  MULTIPLE_LABEL_st multiple_label[kMultipleLabels];
-  int multiple_label_count = 0;
-  unsigned char ans_DATA16[kMultipleLabels][kLabelDataBytes];
-  unsigned char ans_DATA16_1d[kMultipleLabels][kComponentBytes];
 };
 
 // The state the engine works on now; BindEngine(nullptr) leaves none bound.

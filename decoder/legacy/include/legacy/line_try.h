@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "legacy_core/decode_driver.h"
+#include "legacy/decode_driver.h"
 #include "legacy_core/geometry.h"
 
 namespace legacy {

@@ -51,6 +51,12 @@ struct CoreState {
   DecodeImageInfo decode_image_info = {nullptr, 640, 0, 480, 1000, nullptr, 0, 640, 480};
   int decodePhase = 0;
 
+  // label_table: the labels of the frame, which MaxiCode and Han Xin Code register and the driver reads
+  MULTIPLE_LABEL_st multiple_label[kMultipleLabels];
+  int multiple_label_count = 0;
+  unsigned char ans_DATA16[kMultipleLabels][kLabelDataBytes];
+  unsigned char ans_DATA16_1d[kMultipleLabels][kComponentBytes];
+
   // field_rs
   unsigned short MX_RSdata[kMxRsDataSize];
   struct FieldRsWork {

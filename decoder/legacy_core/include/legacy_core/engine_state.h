@@ -1,5 +1,6 @@
 // The records the legacy engine's parts share: the image descriptor, the result codes and the
-// result table (the values themselves live in the engine state, legacy/engine.h).
+// result table (the values themselves live in the engine state, legacy_core/engine_core.h). The table's
+// functions are here, below the symbologies that register their labels in it.
 #pragma once
 
 #include <cstdint>
@@ -73,7 +74,6 @@ constexpr int kComponentBytes = 123;
 
 void reset_multiple_label();
 void force_reset_multiple();
-void reset_struct_append();
 int init_struct_append(STRUCT_APPEND_st* sa);
 void invalidate_multiple_label(MULTIPLE_LABEL_st* label);
 void set_result2multiple_label(MULTIPLE_LABEL_st* label, const STRUCT_APPEND_st* sa, const int* xs, const int* ys,
