@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "hanxin/china.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 #include "legacy_core/settings_getters.h"
 
 namespace china_text_test {

@@ -10,8 +10,8 @@
 #include "../scenes/qr_reader.h"
 #include "maxicode/maxicode.h"
 #include "maxicode/maxicode_grid.h"
-#include "bound_engine.h"
-#include "legacy_scene.h"
+#include "../legacy/bound_engine.h"
+#include "../legacy/legacy_scene.h"
 
 namespace maxicode_scene_test {
 

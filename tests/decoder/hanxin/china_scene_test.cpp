@@ -10,8 +10,8 @@
 
 #include "../scenes/qr_reader.h"
 #include "hanxin/china.h"
-#include "bound_engine.h"
-#include "legacy_scene.h"
+#include "../legacy/bound_engine.h"
+#include "../legacy/legacy_scene.h"
 #include "support/alloc_counter.h"
 #include "support/image_io.h"
 

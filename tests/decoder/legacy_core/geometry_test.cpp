@@ -1,7 +1,7 @@
 // Integer geometry and the common helpers: worked examples of lines, intersections, angles,
 // rotation, fits, clipping and line positions.
 #include "legacy_core/geometry.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 
 #include <climits>
 #include <cstring>

@@ -2,7 +2,7 @@
 // the symbol's finders, as the code search hands it over: photographed zint symbols of every size
 // class, both ends of the error-correction levels, turned, tilted, blurred and noisy; finders
 // hidden, a stain beyond correction, light on dark.
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 #include "legacy/old_matrix_decoder.h"
 
 #include <cmath>

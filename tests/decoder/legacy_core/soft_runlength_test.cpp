@@ -5,7 +5,7 @@
 
 #include "legacy_core/engine_state.h"
 #include "legacy_core/runlength.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 #include "legacy/engine.h"
 
 namespace soft_runlength_test {

@@ -1,6 +1,6 @@
 // The threshold-driven run-length maker and its helpers, on small synthetic images.
 #include "legacy_core/runlength.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 
 #include <algorithm>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "hanxin/china.h"
 #include "legacy_core/decode_driver.h"
 #include "legacy_core/engine_state.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 #include "legacy/engine.h"
 #include "support/scene.h"
 

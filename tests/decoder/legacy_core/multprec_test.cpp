@@ -1,5 +1,5 @@
 #include "legacy_core/multprec.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 
 #include <climits>
 

@@ -8,7 +8,7 @@
 #include "hanxin/china.h"
 #include "legacy_core/decode_driver.h"
 #include "legacy_core/field_rs.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 
 namespace china_tables_test {
 

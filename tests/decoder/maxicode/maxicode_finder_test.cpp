@@ -11,11 +11,11 @@
 #include "maxicode/maxicode.h"
 #include "maxicode/maxicode_finder.h"
 #include "legacy_core/settings_getters.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 #include "legacy/engine.h"
 #include "support/scene.h"
 
-#include "legacy_scene.h"
+#include "../legacy/legacy_scene.h"
 
 namespace maxicode_finder_test {
 

@@ -1,5 +1,5 @@
 #include "legacy_core/field_rs.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // MaxiCode from module values to text: zint symbols of every mode, the correction limits, the data
 // decoding's code sets, ECI, numeric shifts and structured append, and the carrier message.
 #include "maxicode/maxicode.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +15,7 @@
 #include "legacy_core/field_rs.h"
 #include "legacy_core/settings_getters.h"
 #include "legacy/engine.h"
-#include "gf64_encoder.h"
+#include "../legacy_core/gf64_encoder.h"
 #include "zint_maxicode.h"
 
 namespace maxicode_text_test {

@@ -8,7 +8,7 @@
 
 #include "maxicode/maxicode.h"
 #include "legacy_core/settings_getters.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 
 namespace maxicode_data_test {
 

@@ -6,7 +6,7 @@
 #include "hanxin/china.h"
 #include "legacy_core/decode_driver.h"
 #include "legacy_core/engine_state.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 #include "legacy/engine.h"
 
 namespace china_runlength_test {

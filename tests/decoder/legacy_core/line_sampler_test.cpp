@@ -1,5 +1,5 @@
 #include "legacy_core/line_sampler.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 
 #include <vector>
 

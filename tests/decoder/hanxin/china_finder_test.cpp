@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "hanxin/china.h"
-#include "bound_engine.h"
+#include "../legacy/bound_engine.h"
 #include "legacy/common_finder.h"
 #include "legacy_core/common_helpers.h"
 #include "legacy_core/decode_driver.h"
-#include "legacy_scene.h"
+#include "../legacy/legacy_scene.h"
 
 namespace china_finder_test {
 
