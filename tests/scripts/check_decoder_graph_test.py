@@ -13,13 +13,21 @@ CHECKER = os.path.join(SOURCE, "scripts", "check-decoder-graph")
 # (name, file of the copy, line appended, what the checker must say)
 PLANTS = [
     ("a family includes another beside it", "decoder/postal/src/postal_decoder.cpp", '#include "ocr/ocr_addon.h"\n',
-     "decoder folder postal includes ocr beside it without a SIDEWAYS entry"),
+     "decoder folder postal includes ocr/addon beside it without a SIDEWAYS entry"),
     ("the reverse of a declared sideways include", "decoder/datamatrix/src/data_matrix_decoder.cpp",
      '#include "aztec/aztec_mode.h"\n', "decoder folder datamatrix includes aztec beside it without a SIDEWAYS entry"),
     ("the engine includes a family above it", "decoder/engine/src/bar_code_searcher.cpp",
      '#include "linear/bar_code_decoder.h"\n', "decoder folder engine includes linear, a layer above it"),
     ("a new folder outside the layers", "decoder/extra/include/extra/x.h", "#pragma once\n",
      "decoder folder extra has no place in LAYERS"),
+    ("an OCR library includes one above it", "decoder/ocr/measure/src/contour_walk.cpp",
+     '#include "ocr/string_reader.h"\n', "decoder folder ocr/measure includes ocr/reader, a layer above it"),
+    ("an OCR library includes one beside it", "decoder/ocr/reading/src/static_font.cpp", '#include "ocr/ocrg2_slot.h"\n',
+     "decoder folder ocr/reading includes ocr/lines beside it without a SIDEWAYS entry"),
+    ("a new OCR library outside the sub-layers", "decoder/ocr/extra/include/ocr/x.h", "#pragma once\n",
+     "decoder folder ocr/extra has no place in SUB_LAYERS"),
+    ("a source beside the OCR libraries", "decoder/ocr/loose.cpp", "int loose;\n",
+     "decoder/ocr/loose.cpp belongs to no library"),
 ]
 
 
@@ -44,6 +52,10 @@ class DecoderGraphChecker(unittest.TestCase):
         for name, path, line, message in PLANTS:
             with self.subTest(name):
                 target = os.path.join(self.tree, path)
+                created = None  # the outermost folder the plant adds
+                folder = os.path.dirname(target)
+                while not os.path.exists(folder):
+                    created, folder = folder, os.path.dirname(folder)
                 os.makedirs(os.path.dirname(target), exist_ok=True)
                 before = None
                 if os.path.exists(target):
@@ -56,8 +68,10 @@ class DecoderGraphChecker(unittest.TestCase):
                     self.assertEqual(result.returncode, 1, result.stdout)
                     self.assertIn(message, result.stderr)
                 finally:
-                    if before is None:
-                        shutil.rmtree(os.path.join(self.tree, "decoder", "extra"))
+                    if created is not None:
+                        shutil.rmtree(created)
+                    elif before is None:
+                        os.remove(target)
                     else:
                         with open(target, "w", encoding="utf-8") as fh:
                             fh.write(before)

@@ -3,7 +3,7 @@
 // with the decoder's own character measurement, checked, and written as constant records.
 //   ocr_fontgen ROOT --write [--tables DIR] [--only KEY] [--report]
 //   ocr_fontgen ROOT --check [--tables DIR] [--only KEY]
-// Without --only the header decoder/ocr/include/ocr/font_tables.h is written (checked) too; with
+// Without --only the header decoder/ocr/fonts/include/ocr/font_tables.h is written (checked) too; with
 // --tables it goes into that folder.
 // --check writes nothing and fails, naming the table, when a committed file differs from what
 // would be written, a face is missing or a package's version is not the manifest's.
@@ -590,7 +590,7 @@ int main(int argc, char** argv) {
   const std::string root = argv[1];
   bool check = false, report = false;
   std::string tablesDir = root + "/decoder/ocr/fonts", only;
-  std::string header = root + "/decoder/ocr/include/ocr/font_tables.h";
+  std::string header = root + "/decoder/ocr/fonts/include/ocr/font_tables.h";
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--check") check = true;

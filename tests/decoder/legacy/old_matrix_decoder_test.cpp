@@ -18,7 +18,7 @@
 #include "legacy/engine.h"
 #include "support/scene.h"
 
-#include "zint_maxicode.h"
+#include "../maxicode/zint_maxicode.h"
 
 namespace old_matrix_decoder_test {
 

@@ -13,7 +13,7 @@
 #include "legacy_reader.h"
 #include "legacy/engine.h"
 
-#include "../../decoder/legacy/gf64_encoder.h"
+#include "../../decoder/legacy_core/gf64_encoder.h"
 
 namespace {
 
