@@ -49,6 +49,8 @@ def parse():
                 number, name, prefix, flat, source, when = words[1:7]
                 if flat not in ("-", "2d"):
                     problems.append(f"{where}: the 2D field is 2d or -")
+                if when != "-" and not re.fullmatch(r"\d+(\|\d+)*|&\d+=\d+", when):
+                    problems.append(f"{where}: the test is N|N... (any of these bits) or &MASK=VALUE")
                 ids.append(dict(number=int(number), name=field(name), prefix=field(prefix), two_d=flat == "2d",
                                 source=field(source), when=field(when)))
             elif words[0] == "identifier" and len(words) == 4:
@@ -270,6 +272,14 @@ def formatting_header(ids):
     return "\n".join(out) + "\n"
 
 
+def modifier_test(when):
+    """The C++ test of an id row's WHEN over the modifier word m and its bit(n)."""
+    if when.startswith("&"):
+        mask, value = when[1:].split("=")
+        return f"(m & {mask}) == {value}"
+    return " || ".join(f"bit({n})" for n in when.split("|"))
+
+
 def formatter_numbers(symbologies, ids):
     out = [first_line(SCRIPT, SOURCE),
            "// The formatter's number of a label of the decoder's symbology and modifier m; 0 for none.",
@@ -282,7 +292,7 @@ def formatter_numbers(symbologies, ids):
             continue
         tested = [r for r in mine if r["when"] is not None]
         plain = [r for r in mine if r["when"] is None][0]
-        expr = "".join(f"({r['when']}) ? {id_name(r)} : " for r in tested) + id_name(plain)
+        expr = "".join(f"({modifier_test(r['when'])}) ? {id_name(r)} : " for r in tested) + id_name(plain)
         out.append(f"    case SYMBOLOGY_{s['name']}: return {expr};")
     out += ["    default: return SYMBOLOGY_ID_NONE;", "  }", "}", "",
             "// The numbers whose length the formatter writes in the two-dimensional form.",
