@@ -300,7 +300,7 @@ bool DataStreamConversionForAztecCode::CalcStructuredAppend(Cursor& c, CodeSet& 
 
 int DataStreamConversionForAztecCode::Start(const VirtualArray<std::uint16_t>& codewords, unsigned width, unsigned data,
                                             DecodedLabel& label) const {
-  AztecIdentifier identifier(SYMBOLOGY_AZTEC, 0);
+  unsigned modifier = 0;
   label.Reset();
   if (width < 6 || width > kMaxWidth || data > codewords.count) return 0;
   // Bit stuffing keeps every codeword off all zeros and all ones: such a word is no symbol's.
@@ -318,7 +318,7 @@ int DataStreamConversionForAztecCode::Start(const VirtualArray<std::uint16_t>& c
     if (second == 29) {
       unsigned id = 0, total = 0, index = 0;
       if (!CalcStructuredAppend(c, set, label, id, total, index)) return 0;
-      identifier.modifier |= 8u;
+      modifier |= 8u;
       label.structuredAppend = tagStructuredAppend{1, static_cast<std::int32_t>(id), static_cast<std::int32_t>(total),
                                                    static_cast<std::int32_t>(index)};
     } else {
@@ -338,10 +338,10 @@ int DataStreamConversionForAztecCode::Start(const VirtualArray<std::uint16_t>& c
   if (r == kFail) return 0;
 
   if (!LengthAllowed(settings_.fixedLength, label.DataLength() & 0xFFFFu)) return 0;
-  if (flags.fnc1 == 1) identifier.modifier |= 1u;
-  if (flags.fnc1 == 2) identifier.modifier |= 2u;
-  if (flags.eci) identifier.modifier |= 4u;
-  label.SetIdentifier(identifier);
+  if (flags.fnc1 == 1) modifier |= 1u;
+  if (flags.fnc1 == 2) modifier |= 2u;
+  if (flags.eci) modifier |= 4u;
+  label.SetIdentifier(SYMBOLOGY_AZTEC, modifier);
   return 1;
 }
 
@@ -350,7 +350,7 @@ void DataStreamConversionForAztecCode::StartForRunes(unsigned char value, Decode
   const char digits[3] = {static_cast<char>('0' + value / 100), static_cast<char>('0' + value / 10 % 10),
                           static_cast<char>('0' + value % 10)};
   label.Append(digits, sizeof digits);
-  label.SetIdentifier(AztecIdentifier(SYMBOLOGY_AZTEC, 16u));
+  label.SetIdentifier(SYMBOLOGY_AZTEC, 16u);
 }
 
 }  // namespace DEC2DZarn

@@ -6,6 +6,7 @@ Run it after changing the description and commit the files it writes; with --che
 them with what it would write.
 """
 import os
+import re
 import shlex
 import sys
 
@@ -48,12 +49,16 @@ def parse():
                 number, name, prefix, flat, source, when = words[1:7]
                 if flat not in ("-", "2d"):
                     problems.append(f"{where}: the 2D field is 2d or -")
+                if when != "-" and not re.fullmatch(r"\d+(\|\d+)*|&\d+=\d+", when):
+                    problems.append(f"{where}: the test is N|N... (any of these bits) or &MASK=VALUE")
                 ids.append(dict(number=int(number), name=field(name), prefix=field(prefix), two_d=flat == "2d",
                                 source=field(source), when=field(when)))
             elif words[0] == "identifier" and len(words) == 4:
                 cls, aim, code = words[1:4]
-                if aim.startswith("]") and len(aim) != 3:
-                    problems.append(f"{where}: a fixed AIM identifier is ], a letter and a digit")
+                if aim not in ("-", RULE) and (len(aim) != 3 or aim[0] != "]"):
+                    problems.append(f"{where}: the AIM field is -, ], a letter and a digit, or {RULE}")
+                if code != RULE and len(code) != 1:
+                    problems.append(f"{where}: the code ID is one character or {RULE}")
                 identifiers.append(dict(cls=cls, aim=aim, code=code))
             elif words[0] == "family" and len(words) in (5, 6, 7):
                 cls, member, key, letter = words[1:5]
@@ -74,6 +79,15 @@ def parse():
 
 # Identifier classes written by hand in core/decoded_label.h.
 HAND_WRITTEN_IDENTIFIERS = {"CommonSymbologyIdentifier", "MenuCodeIdentifier", "TriOpticIdentifier"}
+# The stored form, which keeps no rule of its own: a number that names it gets the empty identifier.
+STORED_IDENTIFIER = "CommonSymbologyIdentifier"
+RULE = "rule"
+RULES_SOURCE = "symbology_identifiers.cpp"
+SLOTS = {"aim": "GetAIMIdentifier", "code": "GetZarnIdentifier"}
+
+
+def rule_slots(identifiers):
+    return {f"{i['cls']}::{SLOTS[slot]}" for i in identifiers for slot in SLOTS if i[slot] == RULE}
 
 
 def validate_identifiers(symbologies, identifiers):
@@ -84,6 +98,14 @@ def validate_identifiers(symbologies, identifiers):
         c = s["identifier"]
         if c is not None and c not in known and c not in HAND_WRITTEN_IDENTIFIERS:
             problems.append(f"symbology {s['number']}: no identifier row {c}")
+    # Every rule the table promises is written in the rules' source, and no other.
+    with open(os.path.join(HERE, RULES_SOURCE)) as f:
+        written = set(re.findall(r"^(?:int|char) (\w+::Get(?:AIM|Zarn)Identifier)\(", f.read(), re.M))
+    promised = rule_slots(identifiers)
+    for slot in sorted(promised - written):
+        problems.append(f"{RULES_SOURCE}: no {slot}, which the table marks {RULE}")
+    for slot in sorted(written - promised):
+        problems.append(f"{RULES_SOURCE}: {slot} is written, but the table does not mark it {RULE}")
 
 
 def char_literal(c):
@@ -93,7 +115,8 @@ def char_literal(c):
 def identifiers_header(symbologies, identifiers):
     out = [first_line(SCRIPT, SOURCE),
            "// The identifier classes: what turns a label's symbology and modifier bits into its AIM identifier and",
-           "// code ID. Included by core/decoded_label.h inside namespace DEC2DZarn.",
+           f"// code ID. The slots declared without a body are written in decoder/core/src/{RULES_SOURCE}.",
+           "// Included by core/decoded_label.h inside namespace DEC2DZarn.",
            "#pragma once",
            ""]
     first = {}
@@ -113,19 +136,39 @@ def identifiers_header(symbologies, identifiers):
             out.append(f"using {i['cls']} = FixedIdentifier<{char_literal(i['aim'][1])}, {char_literal(i['aim'][2])}, "
                        f"{char_literal(code)}>;")
         else:
+            aim_slot = "  int GetAIMIdentifier(char* buffer, unsigned length) const override"
             if i["aim"] == "-":
                 aim = None
-            elif i["aim"].startswith("]"):
-                aim = f"return Aim(buffer, length, {char_literal(i['aim'][1])}, {char_literal(i['aim'][2])});"
+            elif i["aim"] == RULE:
+                aim = f"{aim_slot};"
             else:
-                aim = i["aim"]
-            body = f"return {char_literal(code)};" if len(code) == 1 else code
+                aim = (f"{aim_slot} {{ return Aim(buffer, length, {char_literal(i['aim'][1])}, "
+                       f"{char_literal(i['aim'][2])}); }}")
+            code_slot = "  char GetZarnIdentifier() const override"
+            body = f"{code_slot};" if code == RULE else f"{code_slot} {{ return {char_literal(code)}; }}"
             out += [f"class {i['cls']} : public SymbologyIdentifier {{",
                     " public:",
                     "  using SymbologyIdentifier::SymbologyIdentifier;"]
             if aim is not None:
-                out.append(f"  int GetAIMIdentifier(char* buffer, unsigned length) const override {{ {aim} }}")
-            out += [f"  char GetZarnIdentifier() const override {{ {body} }}", "};"]
+                out.append(aim)
+            out += [body, "};"]
+    return "\n".join(out) + "\n"
+
+
+def identifier_of(symbologies):
+    out = [first_line(SCRIPT, SOURCE),
+           "// The identifier a label of a symbology number and modifier stores: its symbology row's class.",
+           "CommonSymbologyIdentifier IdentifierOf(tagSymbology symbology, unsigned modifier) {",
+           "  switch (static_cast<int>(symbology)) {"]
+    by_class = {}
+    for s in symbologies:
+        if s["identifier"] is not None and s["identifier"] != STORED_IDENTIFIER:
+            by_class.setdefault(s["identifier"], []).append(s)
+    for cls, rows in by_class.items():
+        cases = [f"    case {('SYMBOLOGY_' + r['name']) if r['name'] else r['number']}:" for r in rows]
+        out += cases[:-1]
+        out.append(f"{cases[-1]} return {cls}(symbology, modifier);")
+    out += [f"    default: return {STORED_IDENTIFIER}(symbology);", "  }", "}"]
     return "\n".join(out) + "\n"
 
 
@@ -229,6 +272,14 @@ def formatting_header(ids):
     return "\n".join(out) + "\n"
 
 
+def modifier_test(when):
+    """The C++ test of an id row's WHEN over the modifier word m and its bit(n)."""
+    if when.startswith("&"):
+        mask, value = when[1:].split("=")
+        return f"(m & {mask}) == {value}"
+    return " || ".join(f"bit({n})" for n in when.split("|"))
+
+
 def formatter_numbers(symbologies, ids):
     out = [first_line(SCRIPT, SOURCE),
            "// The formatter's number of a label of the decoder's symbology and modifier m; 0 for none.",
@@ -241,7 +292,7 @@ def formatter_numbers(symbologies, ids):
             continue
         tested = [r for r in mine if r["when"] is not None]
         plain = [r for r in mine if r["when"] is None][0]
-        expr = "".join(f"({r['when']}) ? {id_name(r)} : " for r in tested) + id_name(plain)
+        expr = "".join(f"({modifier_test(r['when'])}) ? {id_name(r)} : " for r in tested) + id_name(plain)
         out.append(f"    case SYMBOLOGY_{s['name']}: return {expr};")
     out += ["    default: return SYMBOLOGY_ID_NONE;", "  }", "}", "",
             "// The numbers whose length the formatter writes in the two-dimensional form.",
@@ -338,6 +389,7 @@ def build():
     return {
         os.path.join(ROOT, "decoder/core/include/core/symbologies.h"): core_header(symbologies),
         os.path.join(ROOT, "decoder/core/include/core/symbology_identifiers.h"): identifiers_header(symbologies, identifiers),
+        os.path.join(ROOT, "decoder/core/src/identifier_of.inc"): identifier_of(symbologies),
         os.path.join(ROOT, "formatting/include/formatting/symbology_ids.h"): formatting_header(ids),
         os.path.join(ROOT, "formatting/src/formatter_numbers.inc"): formatter_numbers(symbologies, ids),
         os.path.join(ROOT, "formatting/src/prefix_suffix_rows.inc"): prefix_rows(ids),

@@ -47,7 +47,7 @@ int DataStreamConversionForECC200::Start(const VirtualArray<std::uint16_t>& code
   // A field whose codewords never came (ECI number, Base 256 length, structured append).
   if (mode == kEci || mode == kBase256 || mode == kStructuredAppend) return 0;
   if (macro && !(label.Append(static_cast<char>(kRS)) && label.Append(static_cast<char>(kEOT)))) return 0;
-  label.SetIdentifier(DataMatrixIdentifier(SYMBOLOGY_DATA_MATRIX, modifier_));
+  label.SetIdentifier(SYMBOLOGY_DATA_MATRIX, modifier_);
   return 1;
 }
 

@@ -448,7 +448,7 @@ int DataStreamConversionForECC000::Start(const DataStreamForDataMatrix& stream, 
   // Nothing of an earlier label survives: structured append and the trailing words included.
   label.Reset();
   if (!label.Append(text_, count)) return 0;
-  label.SetIdentifier(DataMatrixIdentifier(SYMBOLOGY_DATA_MATRIX, 1u << 5));
+  label.SetIdentifier(SYMBOLOGY_DATA_MATRIX, 1u << 5);
   return 1;
 }
 

@@ -77,7 +77,7 @@ int DataStreamConversionForDotCode::Start(const std::uint16_t* codewords, unsign
     if (!label.Append(static_cast<char>(kEOT))) return 0;
   }
   if (!LengthAllowed(settings_.fixedLength, label.DataLength() & 0xFFFFu)) return 0;
-  label.SetIdentifier(DotCodeIdentifier(SYMBOLOGY_DOTCODE, modifier_));
+  label.SetIdentifier(SYMBOLOGY_DOTCODE, modifier_);
   return 1;
 }
 

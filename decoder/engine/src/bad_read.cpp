@@ -29,7 +29,7 @@ bool BadRead::CreateBadReadLabel(tagSymbology symbology, const Region& region, D
   if (symbology != SYMBOLOGY_DATA_MATRIX) return false;
   unsigned modifier = 0;
   Memory::SetBit(modifier, 15, true);
-  label.SetIdentifier(DataMatrixIdentifier(SYMBOLOGY_DATA_MATRIX, modifier));
+  label.SetIdentifier(SYMBOLOGY_DATA_MATRIX, modifier);
   label.region = region;
   Point c;
   Geometry::CalcCenterPoint(region, c);

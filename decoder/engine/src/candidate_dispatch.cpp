@@ -163,9 +163,8 @@ CodeSearcher::Answer CodeSearcher::MatrixLines(const GrayImage& image, const Rec
 bool CodeSearcher::Start(const GrayImage& image, unsigned step, bool symbolsOnly, const EdgeGroup2& group,
                          bool retry) const {
   if (group.flat || !group.inside) return false;
-  if ((searchStacked || (searchKinds & kRegionKinds) != 0) && StartDefault(image, step, group, retry)) {
-    return true;
-  }
+  const bool symbols = searchStacked || searchMatrix() || searchMaxiCode() || searchDotCode();
+  if (symbols && StartDefault(image, step, group, retry)) return true;
   if (symbolsOnly) return false;
   if (CentralReadingApplies() && option->windowValid && !Geometry::IsIncluding(option->window, group.centre)) {
     return false;

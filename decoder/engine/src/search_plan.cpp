@@ -198,7 +198,7 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
 }
 
 bool CodeSearcher::SearchUntilRect(const GrayImage& image, unsigned step, const Rectangle& rectangle, bool all) const {
-  if (!searchStacked && (searchKinds & kRegionKinds) == 0) return false;
+  if (!searchStacked && !searchMatrix() && !searchMaxiCode() && !searchDotCode()) return false;
   if (option->searchMode == kSearchMoving) return false;
   StackInterface<EdgeGroupWithDecodedFlag>& registry = edgeGroups.stack;
   EdgeGroupWithDecodedFlag* kept = registry.first;
@@ -236,7 +236,7 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
   } forget{measureMap};
   const int s = static_cast<int>(searchStep);
   const bool blockSearch = searchBars || searchStacked;
-  const bool traceSearch = searchStacked || (searchKinds & kRegionKinds) != 0 || searchOcr ||
+  const bool traceSearch = searchStacked || searchMatrix() || searchMaxiCode() || searchDotCode() || searchOcr ||
                            searchMicr || searchOcrG2 || searchFastOcrG2 || searchDotOcrG2Filter1 ||
                            searchDotOcrG2Filter2 || searchDotOcrG2Filter3;
   const bool fixMount = option->searchMode == kSearchFixMount;

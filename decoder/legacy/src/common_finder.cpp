@@ -17,11 +17,12 @@ namespace {
 
 EngineState::CommonFinderWork& Work() { return Engine().commonFinder; }
 
-// Enable bytes 2 (MaxiCode), 3 (Aztec Code) and 8 (Han Xin Code) of the search's call.
+// Enable bytes 2 (MaxiCode), 3 (Aztec Code) and 8 (Han Xin Code) of the search's call, read through
+// the call's pointer rather than copied.
 bool Enabled(int byte) { return Work().COM_enables != nullptr && Work().COM_enables->flag[byte] != 0; }
-bool MaxiOn() { return Enabled(2); }
-bool AztecOn() { return Enabled(3); }
-bool ChinaOn() { return Enabled(8); }
+bool COM_maxi_enable() { return Enabled(2); }
+bool COM_aztec_enable() { return Enabled(3); }
+bool COM_hanxin_enable() { return Enabled(8); }
 
 // The run lists the search made in this line try: its three-line placements overlap (MaxiCode lays
 // them round the segment, on it and to its other side), and a line is sampled once. Rows that no
@@ -158,7 +159,7 @@ int BullseyeTest() {
   } else if (!collinear) {
     return kResultNone;
   }
-  if (!MaxiOn()) return kResultNone;
+  if (!COM_maxi_enable()) return kResultNone;
   for (int choice = 0; choice < 3; ++choice) {
     const int t = Largest(Q);
     if (Q[t] >= 12) {
@@ -348,11 +349,11 @@ int COM_check_edge_pair(int slant_class, int parity) {
     POINT_st centre{};
     transfer_ryo2xyB(&centre.x, &centre.y, (2 * before + w[t][h] + 1) / 2, F[t].x, F[t].y, S[t].x, S[t].y);
     if (point_in_valid_region(centre.x, centre.y) == 0) return kResultNone;
-    if (ChinaOn() && Engine().COM_edges_square == 1 && !thick &&
+    if (COM_hanxin_enable() && Engine().COM_edges_square == 1 && !thick &&
         CHINA_check_finderH3(&centre, n - 1, rest, Work().COM_line_mode) == kResultChina) {
       return kResultChina;
     }
-    if (MaxiOn() && !wide &&
+    if (COM_maxi_enable() && !wide &&
         MX_check_finderH3(w[t], n, &F[t], &S[t], Work().COM_line_mode, slant_class, parity) == kResultMaxiCode) {
       return kResultMaxiCode;
     }
@@ -454,7 +455,7 @@ int COM_search_finder(const DECODE_EXEC_STATUS_st* status, const POINT_st* p1, c
   Work().COM_line_mode = *mode;
   reset_max02();
   reset_china02();
-  if (!MaxiOn() && !AztecOn() && !ChinaOn()) return kResultNone;
+  if (!COM_maxi_enable() && !COM_aztec_enable() && !COM_hanxin_enable()) return kResultNone;
   const int noise = COM_noise_run(status);
   int offsetKind = 0;
   COM_get_plural_lines(&offsetKind, Work().g_starts, Work().g_ends, 3, p1, p2);

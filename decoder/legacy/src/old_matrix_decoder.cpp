@@ -140,13 +140,13 @@ void OldMatrixDecoder::InitializeGrayImage(tagGrayImage_t** out, const std::uint
 
 void OldMatrixDecoder::SetSymbology(const MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label) {
   if (entry.code_type == kResultChina) {
-    label.SetIdentifier(DEC2DZarn::ChineseSensibleIdentifier(SYMBOLOGY_CHINESE_SENSIBLE, 0));
+    label.SetIdentifier(SYMBOLOGY_CHINESE_SENSIBLE);
     return;
   }
   // The AIM modifier digit of 2 or more marks an ECI; the mode fills the low bits.
   const unsigned eci = entry.result.aim_id[2] >= '2' ? 8u : 0u;
   const unsigned mode = static_cast<unsigned>(GetMaxiMode()) & 7u;
-  label.SetIdentifier(DEC2DZarn::MaxiIdentifier(SYMBOLOGY_MAXICODE, eci | mode));
+  label.SetIdentifier(SYMBOLOGY_MAXICODE, eci | mode);
 }
 
 void OldMatrixDecoder::SetStructuredAppend(const MULTIPLE_LABEL_st& entry, DEC2DZarn::DecodedLabel& label) {

@@ -6,37 +6,6 @@
 
 namespace DEC2DZarn {
 
-void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned modifier) {
-  const tagSymbology n = static_cast<tagSymbology>(symbology);
-  switch (symbology) {
-    case SYMBOLOGY_CODE39: label.SetIdentifier(Code39Identifier(n, modifier)); break;
-    case SYMBOLOGY_CODE39_MENU: label.SetIdentifier(MenuCodeIdentifier(n, modifier)); break;
-    case SYMBOLOGY_TRIOPTIC: label.SetIdentifier(TriOpticIdentifier(n, modifier)); break;
-    case SYMBOLOGY_CODE128:
-    case SYMBOLOGY_CODABLOCK_F: label.SetIdentifier(Code128Identifier(n, modifier)); break;
-    case SYMBOLOGY_CODABAR: label.SetIdentifier(CodabarIdentifier(n, modifier)); break;
-    case SYMBOLOGY_INDUSTRIAL_2OF5: label.SetIdentifier(Industrial2of5Identifier(n, modifier)); break;
-    case SYMBOLOGY_INTERLEAVED_2OF5: label.SetIdentifier(Interleaved2of5Identifier(n, modifier)); break;
-    case SYMBOLOGY_SCODE: label.SetIdentifier(SCodeIdentifier(n, modifier)); break;
-    case SYMBOLOGY_MATRIX_2OF5: label.SetIdentifier(Matrix2of5Identifier(n, modifier)); break;
-    case SYMBOLOGY_CHINESE_POST: label.SetIdentifier(ChinesePostIdentifier(n, modifier)); break;
-    case SYMBOLOGY_IATA_2OF5: label.SetIdentifier(IataIdentifier(n, modifier)); break;
-    case SYMBOLOGY_UPCA: label.SetIdentifier(UpcaIdentifier(n, modifier)); break;
-    case SYMBOLOGY_EAN13: label.SetIdentifier(Ean13Identifier(n, modifier)); break;
-    case SYMBOLOGY_UPCE: label.SetIdentifier(UpceIdentifier(n, modifier)); break;
-    case SYMBOLOGY_EAN8: label.SetIdentifier(Ean8Identifier(n, modifier)); break;
-    case SYMBOLOGY_GS1_DATABAR: label.SetIdentifier(RSSIdentifier(n, modifier)); break;
-    case SYMBOLOGY_CODE93: label.SetIdentifier(Code93Identifier(n, modifier)); break;
-    case SYMBOLOGY_CODE11: label.SetIdentifier(Code11Identifier(n, modifier)); break;
-    case SYMBOLOGY_UK_PLESSEY: label.SetIdentifier(UKPlesseyIdentifier(n, modifier)); break;
-    case SYMBOLOGY_MSI_PLESSEY: label.SetIdentifier(MSIPlesseyIdentifier(n, modifier)); break;
-    case SYMBOLOGY_TELEPEN: label.SetIdentifier(TelepenIdentifier(n, modifier)); break;
-    case SYMBOLOGY_KOREAN_POSTAL: label.SetIdentifier(KoreanPostalIdentifier(n, modifier)); break;
-    case SYMBOLOGY_PDF417: label.SetIdentifier(PDFIdentifier(n, modifier)); break;
-    default: label.SetIdentifier(CommonSymbologyIdentifier(n)); break;
-  }
-}
-
 namespace {
 
 // The sector of a vector's direction among 2^bits, counted as the foundation's angles count them.
@@ -307,7 +276,7 @@ int LineAndPreBlockDecoder::Check(const GrayImage& image, const LineDecodeData& 
     state_ = 2;
     return 1;
   }
-  SetLinearIdentifier(label, text.symbology, text.modifier);
+  label.SetIdentifier(static_cast<tagSymbology>(text.symbology), text.modifier);
   unsigned modules = 0;
   label.moduleCount = held.decoder->CountModule(held.bars, modules) ? static_cast<std::int32_t>(modules) : 0;
   label.reserved = 0;

@@ -115,7 +115,7 @@ bool CodablockFDecoder::Start(DecodedLabel& label) const {
   label.region.corner[1] = rows_[0].region.corner[1];
   label.region.corner[2] = last.region.corner[2];
   label.region.corner[3] = last.region.corner[3];
-  SetLinearIdentifier(label, rows_[0].symbology, rows_[0].modifier);
+  label.SetIdentifier(static_cast<tagSymbology>(rows_[0].symbology), rows_[0].modifier);
   return true;
 }
 

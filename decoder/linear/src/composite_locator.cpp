@@ -94,7 +94,7 @@ bool CompositeCodeDecoder::Start(const GrayImage& image, DecodedLabel& label) {
   if (!Geometry::CalcCrossPoint(left, top, c0) || !Geometry::CalcCrossPoint(right, top, c1)) return false;
   label.region.corner[0] = c0;
   label.region.corner[1] = c1;
-  label.SetIdentifier(CompositeIdentifier(SYMBOLOGY_GS1_COMPOSITE, composite));
+  label.SetIdentifier(SYMBOLOGY_GS1_COMPOSITE, composite);
   if (label.tuningResult.valid && component_.tuningResult.valid) {
     RateForTuningResult& t = label.tuningResult;
     const RateForTuningResult& c = component_.tuningResult;

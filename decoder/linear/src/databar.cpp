@@ -811,7 +811,7 @@ bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right
     return false;
   }
   label.region = corners;
-  label.SetIdentifier(RSSIdentifier(static_cast<tagSymbology>(kSymbology), modifier));
+  label.SetIdentifier(static_cast<tagSymbology>(kSymbology), modifier);
   modules = stacked ? 46 : 92;
 
   RateForTuningCalculator quality;

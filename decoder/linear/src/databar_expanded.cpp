@@ -180,7 +180,7 @@ bool RSSDecoder::MakeExpandedData(BitReader& bits, DecodedLabel& label) const {
   if (!bits.Read(1, linkage)) return false;
   const bool check = s_.transmitCheckDigit.Bool();
   const unsigned modifier = (linkage != 0 ? 1u << 11 : 0u) | (1u << 9) | (check ? 1u << 10 : 0u);
-  label.SetIdentifier(RSSIdentifier(static_cast<tagSymbology>(kSymbology), modifier));
+  label.SetIdentifier(static_cast<tagSymbology>(kSymbology), modifier);
   // The encodation method.
   unsigned method = 0;
   if (!bits.Read(1, v)) return false;

@@ -309,7 +309,7 @@ int MultiLineDecoder::Start(const GrayImage& image, const ArrayIterator<const Li
     LabelText text{label.dataStack, 0, 0};
     if (!data.decoder->Start(data.bars, reversed, text) || data.votes < 3) continue;
     if (!CalcDecodedRegion(image, reversed, lines, data, region, label.region)) continue;
-    SetLinearIdentifier(label, text.symbology, text.modifier);
+    label.SetIdentifier(static_cast<tagSymbology>(text.symbology), text.modifier);
     unsigned modules = 0;
     label.moduleCount = data.decoder->CountModule(data.bars, modules) ? static_cast<std::int32_t>(modules) : 0;
     label.reserved = 0;

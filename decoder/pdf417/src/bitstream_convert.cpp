@@ -30,18 +30,18 @@ const char BitstreamConvert::punctuationCharSet[29] = {';', '<', '>', '@', '[', 
                                                        '"', '|', '*', '(', ')', '?', '{', '}', '\''};
 
 int BitstreamConvert::convertNormalPDF(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label, bool& linked) {
-  MicroPDFIdentifier scratch(SYMBOLOGY_MICRO_PDF417, 0);
+  unsigned scratch = 0;  // a PDF417 label's modifier is the caller's
   return convert(codewords, label, false, scratch, linked);
 }
 
 int BitstreamConvert::convertMicroPDF(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label,
-                                      MicroPDFIdentifier& identifier) {
+                                      unsigned& modifier) {
   bool linked = false;
-  return convert(codewords, label, true, identifier, linked);
+  return convert(codewords, label, true, modifier, linked);
 }
 
 int BitstreamConvert::convert(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label, bool micro,
-                              MicroPDFIdentifier& identifier, bool& linked) {
+                              unsigned& modifier, bool& linked) {
   cw_ = codewords.current;
   count_ = codewords.HasNext() ? static_cast<unsigned>(codewords.last - codewords.current + 1) : 0;
   pos_ = 0;
@@ -54,7 +54,7 @@ int BitstreamConvert::convert(ArrayIterator<const unsigned short>& codewords, De
   lastSegment_ = false;
   label.dataStack.Clear();
   pairIndex_ = 0;
-  identifier_ = identifier;
+  modifier_ = modifier;
   trailer_ = false;
   lastGS_ = -1;
   linkage_ = false;
@@ -69,7 +69,7 @@ int BitstreamConvert::convert(ArrayIterator<const unsigned short>& codewords, De
     }
   } else {
     if (HasNext() && Peek() == 920) {
-      identifier.modifier = (identifier.modifier & ~3u) | 2u | (1u << 10);
+      modifier = (modifier & ~3u) | 2u | (1u << 10);
       ++pos_;
       linkage_ = true;
     }
@@ -507,8 +507,8 @@ int BitstreamConvert::ExcuteOnlyMicroPDFCodeWord(bool firstCodeword, DecodedLabe
     }
     return 1;
   }
-  if (c != 916 && c != 917) identifier_.modifier &= ~3u;
-  if (c == 906 || c == 907 || c == 912 || c == 914 || c == 915) identifier_.modifier |= 1u << 10;
+  if (c != 916 && c != 917) modifier_ &= ~3u;
+  if (c == 906 || c == 907 || c == 912 || c == 914 || c == 915) modifier_ |= 1u << 10;
   switch (c) {
     case 903: if (!InsertGS(label)) return 0; text(kMixed); return 1;
     case 904: if (!InsertGS(label)) return 0; numeric(); return 1;
@@ -608,9 +608,9 @@ bool BitstreamConvert::CCABitStream(const unsigned short* cw, unsigned n, Array<
 }
 
 int BitstreamConvert::convertCCA(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label,
-                                 MicroPDFIdentifier& identifier) {
-  identifier.modifier |= 1u << 9;
-  identifier_ = identifier;
+                                 unsigned& modifier) {
+  modifier |= 1u << 9;
+  modifier_ = modifier;
   label.dataStack.Clear();
   const unsigned n = codewords.HasNext() ? static_cast<unsigned>(codewords.last - codewords.current + 1) : 0;
   Array<unsigned short, 13> bits{};

@@ -269,10 +269,10 @@ bool PDFDecoder::AssembleMicro(DecodedLabel& label) {
   if (erasures.Count() + 2 > e.ecCodewords) return false;
   if (!errorDetection_.Start(e.ecCodewords, codewords, erasures) || codewords.Count() == 0) return false;
   label.Reset();
-  microIdentifier_ = MicroPDFIdentifier(SYMBOLOGY_MICRO_PDF417, 0);
+  microModifier_ = 0;
   auto it = ArrayIterator<const unsigned short>::Forward(codewords_, codewords_ + codewords.Count() - 1);
-  if (e.ccA) return convert_.convertCCA(it, label, microIdentifier_) != 0;
-  return convert_.convertMicroPDF(it, label, microIdentifier_) != 0;
+  if (e.ccA) return convert_.convertCCA(it, label, microModifier_) != 0;
+  return convert_.convertMicroPDF(it, label, microModifier_) != 0;
 }
 
 }  // namespace DEC2DZarn

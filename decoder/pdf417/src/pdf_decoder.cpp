@@ -763,10 +763,10 @@ int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel
         if (!ReadRegion(image, region, negative, transpose, label)) continue;
         if (micro_) {
           if (!LengthAllowed(settings_->microPdf417FixedLength, label.DataLength())) return 0;
-          label.SetIdentifier(microIdentifier_);
+          label.SetIdentifier(SYMBOLOGY_MICRO_PDF417, microModifier_);
         } else {
           if (!LengthAllowed(settings_->pdf417FixedLength, label.DataLength())) return 0;
-          label.SetIdentifier(PDFIdentifier(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u)));
+          label.SetIdentifier(SYMBOLOGY_PDF417, 2u | (linked_ ? 1u << 8 : 0u));
         }
         label.negative = negative;
         CalcCorners(label.region);

@@ -239,17 +239,17 @@ int PDFImagePipeline::Finish(bool micro, const StackInterface<unsigned short>& c
   label.Reset();
   ArrayIterator<const unsigned short> it = ArrayIterator<const unsigned short>::Forward(codewords_, codewords_ + n - 1);
   if (micro) {
-    microIdentifier_ = MicroPDFIdentifier(SYMBOLOGY_MICRO_PDF417, 0);
-    const int converted = ccA ? convert_.convertCCA(it, label, microIdentifier_)
-                              : convert_.convertMicroPDF(it, label, microIdentifier_);
+    microModifier_ = 0;
+    const int converted = ccA ? convert_.convertCCA(it, label, microModifier_)
+                              : convert_.convertMicroPDF(it, label, microModifier_);
     if (converted == 0) return 0;
     if (!lineMode_ && (settings_ == nullptr || !LengthAllowed(settings_->microPdf417FixedLength, label.DataLength()))) return 0;
-    label.SetIdentifier(microIdentifier_);
+    label.SetIdentifier(SYMBOLOGY_MICRO_PDF417, microModifier_);
   } else {
     bool linked = false;
     if (convert_.convertNormalPDF(it, label, linked) == 0) return 0;
     if (!lineMode_ && (settings_ == nullptr || !LengthAllowed(settings_->pdf417FixedLength, label.DataLength()))) return 0;
-    label.SetIdentifier(PDFIdentifier(SYMBOLOGY_PDF417, 2u | (linked ? 1u << 8 : 0u)));
+    label.SetIdentifier(SYMBOLOGY_PDF417, 2u | (linked ? 1u << 8 : 0u));
   }
   label.region = region;
   label.negative = negative;

@@ -106,7 +106,7 @@ bool AustralianPostalConverter::StateToCharacter(unsigned n, const std::uint16_t
   if (!AddCheckDigitChar(values + n - 16, label)) return false;
   const unsigned fcc = static_cast<unsigned>(label->data[0] - '0') * 10 + static_cast<unsigned>(label->data[1] - '0');
   if (!Style(n, fcc, label)) return false;
-  label->SetIdentifier(AustralianPostalIdentifier(SYMBOLOGY_AUSTRALIA_POST));
+  label->SetIdentifier(SYMBOLOGY_AUSTRALIA_POST);
   return ConvertRawData(n, values, label);
 }
 

@@ -133,7 +133,7 @@ bool USIntelligentMailConverter::SetOutPutData(const Array<unsigned, 13>& value,
     routing /= 10;
   }
   if (!label->Append(text, 20 + digits) || !Style(digits, label)) return false;
-  label->SetIdentifier(IntelligentMailIdentifier(SYMBOLOGY_INTELLIGENT_MAIL));
+  label->SetIdentifier(SYMBOLOGY_INTELLIGENT_MAIL);
   return true;
 }
 

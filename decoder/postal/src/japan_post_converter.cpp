@@ -85,7 +85,7 @@ bool JapanesePostConverter::StateToCharacter(const ArrayIterator<const char>& it
   // Control codes and fillers only: a string of full bars passed the check with no text at all.
   if (characters == 0) return false;
   if (!Style(label)) return false;
-  label->SetIdentifier(JapanesePostIdentifier(SYMBOLOGY_JAPAN_POST));
+  label->SetIdentifier(SYMBOLOGY_JAPAN_POST);
   return true;
 }
 

@@ -77,6 +77,7 @@ int Mailmark4StateConverter::Pass(const StackInterface<char>& states, DecodedLab
   while (ChooseBarcodeType(m, tried, &type, &first, &last)) {
     for (int s = first; s <= last; ++s) {
       if (Attempt(type, s, it, m, label)) {
+        // Same number and modifier as the UK 4-state code: only this class's code ID tells them apart.
         label->SetIdentifier(Mailmark4StatePostalIdentifier(SYMBOLOGY_UK_POSTAL));
         return 1;
       }

@@ -48,8 +48,7 @@ bool TwoStatePostalConverter::StateToCharacter(unsigned n, const ArrayIterator<c
     if (!label->Append(c)) return false;
   }
   if (!Style(n, label)) return false;
-  label->SetIdentifier(planet_ ? static_cast<const SymbologyIdentifier&>(USPlanetIdentifier(SYMBOLOGY_US_PLANET))
-                               : static_cast<const SymbologyIdentifier&>(USPostnetIdentifier(SYMBOLOGY_US_POSTNET)));
+  label->SetIdentifier(planet_ ? SYMBOLOGY_US_PLANET : SYMBOLOGY_US_POSTNET);
   return true;
 }
 

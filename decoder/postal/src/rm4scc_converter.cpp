@@ -98,7 +98,7 @@ bool UKPostalConverter::StateToCharacter(unsigned n, const ArrayIterator<const c
     if (!label->Append(c)) return false;
   }
   if (!Style(label)) return false;
-  label->SetIdentifier(UKPostalIdentifier(SYMBOLOGY_UK_POSTAL));
+  label->SetIdentifier(SYMBOLOGY_UK_POSTAL);
   return true;
 }
 
@@ -166,7 +166,7 @@ bool NetherlandPostKIXCodeConverter::StateToCharacter(const ArrayIterator<const 
     if (c == nullptr || !label->Append(c->character)) return false;
   }
   if (!Style(label)) return false;
-  label->SetIdentifier(NetherlandPostKIXIdentifier(SYMBOLOGY_NETHERLANDS_KIX));
+  label->SetIdentifier(SYMBOLOGY_NETHERLANDS_KIX);
   return true;
 }
 

@@ -42,10 +42,9 @@ bool QRBitIterator::Read(unsigned bits, std::uint32_t& value) {
 
 int DataStreamConversionForQRCode::Start(QRModel model, unsigned version, const VirtualArray<std::uint16_t>& data,
                                          DecodedLabel& label) {
-  qr_ = QRIdentifier(SYMBOLOGY_QR, 0);
-  micro_ = MicroQRIdentifier(SYMBOLOGY_MICRO_QR, 0);
+  modifier_ = 0;
   label.Reset();
-  if (model == QRModel::kModel1) qr_.modifier |= 1u << 4;
+  if (model == QRModel::kModel1) modifier_ |= 1u << 4;
   StackInterface<char>& out = label.dataStack;
   QRBitIterator it(data.data, data.count);
   std::uint32_t skipped;
@@ -84,9 +83,9 @@ int DataStreamConversionForQRCode::Start(QRModel model, unsigned version, const 
   }
   if (!LengthAllowed(settings_.fixedLength, label.DataLength())) return 0;
   if (model == QRModel::kMicro) {
-    label.SetIdentifier(micro_);
+    label.SetIdentifier(SYMBOLOGY_MICRO_QR);
   } else {
-    label.SetIdentifier(qr_);
+    label.SetIdentifier(SYMBOLOGY_QR, modifier_);
   }
   return 1;
 }
@@ -116,7 +115,7 @@ bool DataStreamConversionForQRCode::Numeric(QRModel model, unsigned version, QRB
 }
 
 bool DataStreamConversionForQRCode::PushForAlphaNumeric(char c, bool& percent, StackInterface<char>& out) const {
-  if (c == '%' && (qr_.modifier & 6u) == 2u) {
+  if (c == '%' && (modifier_ & 6u) == 2u) {
     if (percent) {
       out.Top() = '%';
       percent = false;
@@ -223,7 +222,7 @@ bool DataStreamConversionForQRCode::ECI(QRBitIterator& it, StackInterface<char>&
   const bool ignore = settings_.ignoreEci.Bool();
   if (!ignore) {
     if (!Escaping() && !SetDoubleCharacter('\\', out)) return false;
-    qr_.modifier |= 1u;
+    modifier_ |= 1u;
   }
   std::uint32_t first, rest, value;
   if (!it.Read(8, first)) return false;
@@ -243,12 +242,12 @@ bool DataStreamConversionForQRCode::ECI(QRBitIterator& it, StackInterface<char>&
 }
 
 bool DataStreamConversionForQRCode::FirstFNC1(StackInterface<char>& out) {
-  qr_.modifier = (qr_.modifier | 2u) & ~4u;
+  modifier_ = (modifier_ | 2u) & ~4u;
   return SetDoubleCharacter('%', out);
 }
 
 bool DataStreamConversionForQRCode::SecondFNC1(QRBitIterator& it, StackInterface<char>& out) {
-  qr_.modifier = (qr_.modifier | 4u) & ~2u;
+  modifier_ = (modifier_ | 4u) & ~2u;
   std::uint32_t v;
   if (!it.Read(8, v)) return false;
   if (v < 100) return PushDigits(v, 2, out);

@@ -211,31 +211,59 @@ TEST(SymbologyIdentifier, OneRowPerRule) {
 // The symbology table's rows: the identifier class a row names writes the row's AIM identifier, so the
 // table's facts and the classes the decoders store their labels with cannot drift apart.
 template <typename T>
-std::unique_ptr<SymbologyIdentifier> Build(tagSymbology s) {
+std::unique_ptr<SymbologyIdentifier> Build(tagSymbology s, unsigned m) {
   if constexpr (std::is_constructible_v<T, tagSymbology, unsigned>) {
-    return std::unique_ptr<SymbologyIdentifier>(new T(s, 0));
+    return std::unique_ptr<SymbologyIdentifier>(new T(s, m));
   } else {
     return std::unique_ptr<SymbologyIdentifier>(new T(s));
   }
 }
 
-TEST(SymbologyIdentifier, TableRowsMatchTheirClasses) {
-  struct TableRow {
-    tagSymbology number;
-    std::unique_ptr<SymbologyIdentifier> (*make)(tagSymbology);
-    const char* aim;
-  };
-  const TableRow rows[] = {
+struct TableRow {
+  tagSymbology number;
+  std::unique_ptr<SymbologyIdentifier> (*make)(tagSymbology, unsigned);
+  const char* aim;
+};
+
+const TableRow kTableRows[] = {
 #include "symbology_rows.inc"
-  };
-  for (const TableRow& r : rows) {
-    const std::unique_ptr<SymbologyIdentifier> id = r.make(r.number);
+};
+
+TEST(SymbologyIdentifier, TableRowsMatchTheirClasses) {
+  for (const TableRow& r : kTableRows) {
+    const std::unique_ptr<SymbologyIdentifier> id = r.make(r.number, 0);
     char aim[8] = {};
     ASSERT_EQ(id->GetAIMIdentifier(aim, sizeof aim), 1) << r.number;
     EXPECT_EQ(std::string(aim, 2), r.aim) << r.number;
     EXPECT_STREQ(kSymbologyFacts[r.number].aim, r.aim) << r.number;
     const CommonSymbologyIdentifier stored(*id);
     EXPECT_EQ(stored.symbology, r.number);
+  }
+}
+
+std::string Texts(const CommonSymbologyIdentifier& id) {
+  char aim[8] = {};
+  id.GetAIMIdentifier(aim, sizeof aim);
+  return std::to_string(id.symbology) + "/" + std::to_string(id.modifier) + " " + aim + " " +
+         std::to_string(static_cast<int>(id.GetZarnIdentifier()));
+}
+
+// What a decoder stores by number is what its row's class works out, for the options' bits (low six)
+// under every combination of the add-on, linkage and check bits (8-12); numbers without a class keep
+// the empty identifier and drop the modifier.
+TEST(SymbologyIdentifier, IdentifierOfUsesTheRowsClass) {
+  for (const TableRow& r : kTableRows) {
+    for (unsigned high = 0; high < 32; ++high) {
+      for (unsigned low = 0; low < 64; ++low) {
+        const unsigned m = (high << 8) | low;
+        EXPECT_EQ(Texts(IdentifierOf(r.number, m)), Texts(CommonSymbologyIdentifier(*r.make(r.number, m))));
+      }
+    }
+  }
+  for (const int n : {30, 58, static_cast<int>(kSymbologyCount), -1}) {
+    DecodedLabel label;
+    label.SetIdentifier(static_cast<tagSymbology>(n), 5);
+    EXPECT_EQ(Texts(label.identifier), std::to_string(n) + "/0 ]X0 0");
   }
 }
 

@@ -63,9 +63,8 @@ void Convert(const Cw& cw, bool micro, Result& r) {
   static const unsigned short none[2] = {};
   auto it = cw.empty() ? ArrayIterator<const unsigned short>{none + 1, none, none + 1, 1}
                        : ArrayIterator<const unsigned short>::Forward(cw.data(), cw.data() + cw.size() - 1);
-  MicroPDFIdentifier id(SYMBOLOGY_MICRO_PDF417, 0);
-  r.ok = micro ? convert.convertMicroPDF(it, r.label, id) : convert.convertNormalPDF(it, r.label, r.linked);
-  r.modifier = id.modifier;
+  r.modifier = 0;
+  r.ok = micro ? convert.convertMicroPDF(it, r.label, r.modifier) : convert.convertNormalPDF(it, r.label, r.linked);
   r.data.assign(r.label.data, r.label.DataLength());
 }
 

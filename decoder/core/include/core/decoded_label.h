@@ -120,6 +120,10 @@ class TriOpticIdentifier : public CodeIdOnly<'V'> {
   using CodeIdOnly<'V'>::CodeIdOnly;
 };
 
+// The stored identifier of a label of this number and modifier, made by the class the symbology table
+// names for the number; a number without a class gets the empty identifier ("]X0", no code ID).
+CommonSymbologyIdentifier IdentifierOf(tagSymbology symbology, unsigned modifier);
+
 // The result record. dataStack always points into this label's own data, also after a copy.
 class DecodedLabel {
  public:
@@ -143,6 +147,8 @@ class DecodedLabel {
   void Reset();
   // Stores the texts that the concrete class works out.
   void SetIdentifier(const SymbologyIdentifier& source) { identifier = CommonSymbologyIdentifier(source); }
+  // The same through the table's class for the number.
+  void SetIdentifier(tagSymbology symbology, unsigned modifier = 0) { identifier = IdentifierOf(symbology, modifier); }
 
   unsigned DataLength() const { return dataStack.Count(); }
   // Bounded appends: bytes beyond the capacity are refused whole, the data left as it was; a

@@ -107,9 +107,6 @@ constexpr unsigned KindsOf(std::initializer_list<tagSymbology> symbologies) {
   for (const tagSymbology s : symbologies) kinds |= KindBit(kSymbologyFacts[s].kind);
   return kinds;
 }
-// The kinds found on edge-group candidates by the region decoders.
-constexpr unsigned kRegionKinds =
-    KindBit(CandidateKind::kMatrix) | KindBit(CandidateKind::kMaxiCode) | KindBit(CandidateKind::kDots);
 
 // The region decoders in the order the search offers each shape of candidate to them.
 class RegionDecoders {
@@ -195,6 +192,10 @@ class CodeSearcher final : public AbstractCodeSearcher {
   void SetDecoders(const SearcherDecoders& decoders) { this->decoders = decoders; }
   // Whether the candidates of a kind are searched in this image (a read switch of the kind is on).
   bool Searches(CandidateKind kind) const { return (searchKinds & KindBit(kind)) != 0; }
+  // The flags of the edge-group candidates' kinds, kept as bits of searchKinds.
+  bool searchMatrix() const { return Searches(CandidateKind::kMatrix); }
+  bool searchMaxiCode() const { return Searches(CandidateKind::kMaxiCode); }
+  bool searchDotCode() const { return Searches(CandidateKind::kDots); }
 
   const tagDecodeOption* option;
   const DecoderSettings* settings;
@@ -205,7 +206,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // Search flags, set per image.
   mutable bool searchBars, noBarCodeEnabled, searchStacked, searchOcr, searchMicr, searchOcrG2, searchFastOcrG2,
       searchDotOcrG2Filter1, searchDotOcrG2Filter2, searchDotOcrG2Filter3;
-  mutable unsigned searchKinds;  // KindBit of every kind searched in this image
+  // KindBit of every kind searched in this image; searchMatrix(), searchMaxiCode() and searchDotCode() read it.
+  mutable unsigned searchKinds;
   mutable std::int32_t freeLineLength;
   mutable bool freeLineFixedLength;
   mutable bool movingMode;

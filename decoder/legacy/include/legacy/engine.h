@@ -33,7 +33,8 @@ struct EngineState : CoreState, MaxiCodeState, ChinaState {
     };
     static constexpr int kKeptLines = 8;
     static constexpr int kKeptRuns = 4096;
-    // The enable bytes of the search's call: what the search reads its symbologies' switches from.
+    // The enable bytes of the search's call: what the search reads its symbologies' switches from
+    // (COM_maxi_enable, COM_aztec_enable and COM_hanxin_enable of common_finder.cpp).
     const DECODE_EXEC_STATUS_st* COM_enables = nullptr;
     int COM_line_mode = 0;
     int g_counts[3];

@@ -84,9 +84,6 @@ class BarSymbolDecoder {
   const RateForTuningCalculator* tuning_;
 };
 
-// Stores the identifier of a linear symbology number and its modifier into the label.
-void SetLinearIdentifier(DecodedLabel& label, std::uint32_t symbology, unsigned modifier);
-
 // Bar symbols in reading order, whichever way the line ran.
 inline const BarSymbol& InReadingOrder(const StackInterface<BarSymbol>& bars, bool reversed, unsigned k) {
   const unsigned n = bars.Count();

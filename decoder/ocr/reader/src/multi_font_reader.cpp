@@ -270,11 +270,11 @@ void MultiFontLineReader::AddSuffix(const StackInterface<CharacterOptionalData>&
 
 void MultiFontLineReader::SetSymbologyIdentifier(unsigned font, DecodedLabel& label) {
   switch (font) {
-    case FontIndex::OCR_B: label.SetIdentifier(OCRBIdentifier(SYMBOLOGY_OCRB)); break;
-    case FontIndex::OCR_A: label.SetIdentifier(OCRAIdentifier(SYMBOLOGY_OCRA)); break;
-    case FontIndex::MS_GOTHIC: label.SetIdentifier(MSGothicIdentifier(SYMBOLOGY_MS_GOTHIC)); break;
-    case FontIndex::MS_MINCHO: label.SetIdentifier(MSMinchoIdentifier(SYMBOLOGY_MS_MINCHO)); break;
-    default: label.SetIdentifier(MICRE13BIdentifier(SYMBOLOGY_MICR_E13B)); break;
+    case FontIndex::OCR_B: label.SetIdentifier(SYMBOLOGY_OCRB); break;
+    case FontIndex::OCR_A: label.SetIdentifier(SYMBOLOGY_OCRA); break;
+    case FontIndex::MS_GOTHIC: label.SetIdentifier(SYMBOLOGY_MS_GOTHIC); break;
+    case FontIndex::MS_MINCHO: label.SetIdentifier(SYMBOLOGY_MS_MINCHO); break;
+    default: label.SetIdentifier(SYMBOLOGY_MICR_E13B); break;
   }
 }
 

@@ -69,7 +69,7 @@ bool CommonLineTextReader::Start(const GrayImage& image, const VirtualArray<cons
   for (unsigned i = 0; i < 16; ++i) length.fix[i] = node.fix[i];
   if (!Checks::LengthAccepted(length, label.DataLength() / 3)) return false;
   if (!FreeLineLooksLikeText(label.dataStack)) return false;
-  label.SetIdentifier(FreeLineIdentifier(SYMBOLOGY_FREE_LINE));
+  label.SetIdentifier(SYMBOLOGY_FREE_LINE);
   return ISBNReaderChecks::CalcRegion(LineSegment{lines[0].start, lines[lines.count - 1].end}, n, label.region);
 }
 
@@ -127,7 +127,7 @@ bool CommonLineTextReader::StartForJapaneseDrivingLicense(const GrayImage& image
   if (!Read(image, line, FontIndex::OCR_B, kNumeric, gaussian, nullptr, nullptr, label.dataStack, segment)) return false;
   if (!Checks::CheckJapaneseDrivingLicenseCheckDigit(label.dataStack)) return false;
   if (!ISBNReaderChecks::CalcRegion(segment, 12, label.region)) return false;
-  label.SetIdentifier(JapaneseDrivingLicenseIdentifier(SYMBOLOGY_JAPAN_DRIVING_LICENSE));
+  label.SetIdentifier(SYMBOLOGY_JAPAN_DRIVING_LICENSE);
   return true;
 }
 
@@ -146,7 +146,7 @@ bool CommonLineTextReader::StartForJapanesePrivateNumber(const GrayImage& image,
   }
   if (!Checks::JoinPrivateNumber(numeric_, alphabet_, main_, label.dataStack)) return false;
   if (!ISBNReaderChecks::CalcRegion(LineSegment{segments[0].start, segments[2].end}, 14, label.region)) return false;
-  label.SetIdentifier(JapanesePublicNumberIdentifier(SYMBOLOGY_JAPAN_PUBLIC_NUMBER));
+  label.SetIdentifier(SYMBOLOGY_JAPAN_PUBLIC_NUMBER);
   return true;
 }
 
@@ -180,7 +180,7 @@ bool CommonLineTextReader::StartForJapaneseStreetAddressCode(const GrayImage& im
     last = segment;
   }
   if (!ISBNReaderChecks::CalcRegion(LineSegment{first.start, last.end}, label.DataLength(), label.region)) return false;
-  label.SetIdentifier(JapanStreetAddressCodeIdentifier(SYMBOLOGY_JAPAN_STREET_ADDRESS));
+  label.SetIdentifier(SYMBOLOGY_JAPAN_STREET_ADDRESS);
   return true;
 }
 

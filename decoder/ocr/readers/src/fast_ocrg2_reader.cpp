@@ -138,7 +138,7 @@ bool FastOCRG2LineReader::Start(const GrayImage& image, const VirtualArray<const
   const CharacterOptionalData& last = records_[records_.Count() - 1];
   label.region = Region{{first.corners[0], last.corners[1], last.corners[2], first.corners[3]}};
   if (shared_.json.Bool() && !SetJSONFormatSubroutine().Start(records_, label.dataStack)) return false;
-  label.SetIdentifier(MICRE13BIdentifier(SYMBOLOGY_MICR_E13B));
+  label.SetIdentifier(SYMBOLOGY_MICR_E13B);
   return true;
 }
 

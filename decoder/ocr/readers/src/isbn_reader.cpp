@@ -84,7 +84,7 @@ bool ISBNLineReader::Start(const GrayImage& image, const StackInterface<StringLi
   if (n < 17) return false;
   if (!ISBNReaderChecks::CalcRegion(whole, n, label.region)) return false;
   if (!ISBNReaderChecks::Finish(label.dataStack)) return false;
-  label.SetIdentifier(ISBNIdentifier(SYMBOLOGY_ISBN));
+  label.SetIdentifier(SYMBOLOGY_ISBN);
   return true;
 }
 
@@ -105,7 +105,7 @@ bool ISBNLineReader::StartForJPN(const GrayImage& image, const StackInterface<St
   }
   if (!ISBNReaderChecks::JoinKindAndPrice(classification_, price_, label.dataStack)) return false;
   if (!ISBNReaderChecks::CalcRegion(LineSegment{code.start, price.end}, label.DataLength(), label.region)) return false;
-  label.SetIdentifier(JapanBookKindAndPriceIdentifier(SYMBOLOGY_JAPAN_BOOK_PRICE));
+  label.SetIdentifier(SYMBOLOGY_JAPAN_BOOK_PRICE);
   return true;
 }
 

@@ -159,10 +159,10 @@ bool PassPortZoneReader::StartPart(const GrayImage& image, const StringLine& lin
   if (!Settle(2, [&] { return Checks::CheckTwoLineZone(kind, text_[0], text_[1], label.dataStack); })) return false;
   if (settings_.passportJson.Bool() && !WriteJson(2, label)) return false;
   switch (kind) {
-    case Checks::kPassport: label.SetIdentifier(PassPortIdentifier(SYMBOLOGY_PASSPORT)); break;
-    case Checks::kVisaA: label.SetIdentifier(VisasAIdentifier(SYMBOLOGY_VISA_A)); break;
-    case Checks::kVisaB: label.SetIdentifier(VisasBIdentifier(SYMBOLOGY_VISA_B)); break;
-    default: label.SetIdentifier(TravelDocuments2Identifier(SYMBOLOGY_TRAVEL_DOCUMENT_2)); break;
+    case Checks::kPassport: label.SetIdentifier(SYMBOLOGY_PASSPORT); break;
+    case Checks::kVisaA: label.SetIdentifier(SYMBOLOGY_VISA_A); break;
+    case Checks::kVisaB: label.SetIdentifier(SYMBOLOGY_VISA_B); break;
+    default: label.SetIdentifier(SYMBOLOGY_TRAVEL_DOCUMENT_2); break;
   }
   label.region = ZoneRegion(first, second, 2);
   return true;
@@ -189,7 +189,7 @@ bool PassPortZoneReader::StartPart(const GrayImage& image, const StringLine& lin
     return false;
   }
   if (settings_.passportJson.Bool() && !WriteJson(3, label)) return false;
-  label.SetIdentifier(TravelDocuments1Identifier(SYMBOLOGY_TRAVEL_DOCUMENT_1));
+  label.SetIdentifier(SYMBOLOGY_TRAVEL_DOCUMENT_1);
   label.region = ZoneRegion(first, third, 4);
   return true;
 }

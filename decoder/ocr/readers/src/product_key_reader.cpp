@@ -38,7 +38,7 @@ bool ProductKeyLineReader::Start(const GrayImage& image, const StackInterface<St
   const CharacterOptionalData& first = records_[0];
   const CharacterOptionalData& last = records_[records_.Count() - 1];
   label.region = Region{{first.corners[0], last.corners[1], last.corners[2], first.corners[3]}};
-  label.SetIdentifier(OCRBIdentifier(SYMBOLOGY_OCRB));
+  label.SetIdentifier(SYMBOLOGY_OCRB);
   return !json_ || SetJSONFormatSubroutine().Start(records_, label.dataStack);
 }
 

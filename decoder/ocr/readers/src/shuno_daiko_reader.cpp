@@ -103,7 +103,7 @@ bool ShunoDaikoReader::StartPart(const GrayImage& image, const StringLine& upper
     return false;
   }
   label.Reset();
-  label.SetIdentifier(ShunoDaikoIdentifier(SYMBOLOGY_SHUNO_DAIKO));
+  label.SetIdentifier(SYMBOLOGY_SHUNO_DAIKO);
   if (!ShunoDaikoReaderChecks::Join(upperText_, lowerText_, label.dataStack)) return false;
   if (settings_.json.Bool()) {
     json_.Clear();

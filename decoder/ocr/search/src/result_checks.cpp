@@ -462,7 +462,7 @@ bool ResultChecks::LooksLikeBars(bool vertical, bool fromOtherPolarity, const Re
 int ResultChecks::MakeDecodedLabel(int slot, int checked, const Reading& reading, DecodedLabel& label) {
   if (checked == 0) return 0;
   const int s = slot >= 1 && slot <= 7 ? slot : 7;
-  label.SetIdentifier(OCRG2Identifier(static_cast<tagSymbology>(SYMBOLOGY_SHUNO_DAIKO + s), 0));
+  label.SetIdentifier(static_cast<tagSymbology>(SYMBOLOGY_SHUNO_DAIKO + s));
   label.dataStack.Clear();
   label.region = Region{};
   label.structuredAppend = tagStructuredAppend{0, 0, 0, 0};

@@ -20,11 +20,11 @@ class BitstreamConvert {
 
   // PDF417: skips the symbol length descriptor; linked when the first data codeword is 920.
   int convertNormalPDF(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label, bool& linked);
-  // MicroPDF417: the identifier receives the linkage marks.
-  int convertMicroPDF(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label, MicroPDFIdentifier& identifier);
+  // MicroPDF417: the label's modifier receives the linkage marks.
+  int convertMicroPDF(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label, unsigned& modifier);
   // CC-A: base-928 groups of seven codewords into a bit stream.
-  int convertCCA(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label, MicroPDFIdentifier& identifier);
-  int convert(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label, bool micro, MicroPDFIdentifier& identifier,
+  int convertCCA(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label, unsigned& modifier);
+  int convert(ArrayIterator<const unsigned short>& codewords, DecodedLabel& label, bool micro, unsigned& modifier,
               bool& linked);
 
   void initBitstreamConvert() { pairIndex_ = 0; }
@@ -97,7 +97,7 @@ class BitstreamConvert {
   char digits_[46] = {};
   unsigned digitCount_ = 0;
 
-  MicroPDFIdentifier identifier_{SYMBOLOGY_MICRO_PDF417, 0};
+  unsigned modifier_ = 0;
   CC_ABC_Decoder composite_;
   char buffer_[kBufferSize] = {};
 };

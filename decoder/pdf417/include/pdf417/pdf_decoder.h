@@ -133,7 +133,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   static constexpr std::uint8_t kLayoutData = 0, kLayoutCentre = 1, kLayoutRight = 2;
   std::uint8_t microLayout_[2][8] = {};
   unsigned microLayoutLength_[2] = {};
-  MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};  // per reading direction: the rows the last line read
+  unsigned microModifier_ = 0;  // per reading direction: the rows the last line read
 
   // The image pipeline, tried first by both entries.
   SharedMemoryDistributor scratch_;

@@ -123,7 +123,7 @@ class PDFImagePipeline {
   RowIndicatorColumnData* indicators_;  // left and right
   MicroPDFVersionBallotBox::Entry ballotStore_[MicroPDFVersionBallotBox::kEntries];
   MicroPDFVersionBallotBox ballot_{ballotStore_};
-  MicroPDFIdentifier microIdentifier_{SYMBOLOGY_MICRO_PDF417, 0};
+  unsigned microModifier_ = 0;
   Mod3OfCluster mod3_{};
   DecodeParameterForPDF parameters_{};
   RowScanLineGenerator generatorA_, generatorB_;

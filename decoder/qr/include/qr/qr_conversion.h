@@ -26,7 +26,7 @@ class QRBitIterator {
 class DataStreamConversionForQRCode {
  public:
   explicit DataStreamConversionForQRCode(const QRSettings& settings)
-      : settings_(settings), qr_(SYMBOLOGY_QR, 0), micro_(SYMBOLOGY_MICRO_QR, 0) {}
+      : settings_(settings) {}
 
   // Nonzero when the label holds the converted data.
   int Start(QRModel model, unsigned version, const VirtualArray<std::uint16_t>& data, DecodedLabel& label);
@@ -45,11 +45,10 @@ class DataStreamConversionForQRCode {
   // turns back into "%"; a GS from before the segment (a byte-mode FNC1) is left alone.
   bool PushForAlphaNumeric(char c, bool& percent, StackInterface<char>& out) const;
   static bool SetDoubleCharacter(char c, StackInterface<char>& out);
-  bool Escaping() const { return (qr_.modifier & 1u) != 0; }
+  bool Escaping() const { return (modifier_ & 1u) != 0; }
 
   const QRSettings& settings_;
-  QRIdentifier qr_;
-  MicroQRIdentifier micro_;
+  unsigned modifier_ = 0;  // of a QR Code label (a Micro QR label carries none)
 };
 
 }  // namespace DEC2DZarn
