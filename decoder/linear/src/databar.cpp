@@ -581,14 +581,18 @@ void RSSDecoder::Initialize() const {
 
 namespace {
 
-// A character spans 15 to 17 modules and its finder 15 on the same line; a character window that
-// ran over merged narrow elements (heavy blur) spans two or three times that and reads as another
-// character often enough to pass the checksum. Two thirds to three halves leaves room for tilt.
+// A character spans 15 to 17 modules and its finder 15 beside it on the same line, so both have the
+// same module within a little perspective and edge placement. A window that ran over merged narrow
+// elements (heavy blur) spans two or three times that; one whose outer element was cut short (a line
+// along the edge of a stacked row) spans a module or more less. Either reads as another character,
+// and the same on every such line, often enough to pass the checksum: the span must be within an
+// eighth of the finder's modules.
 bool SpanFits(const RSSFinderPartialScanData& finder, const RSSPartialScanData& character, int modules) {
   const std::int64_t f = finder.elements[4].end - finder.elements[0].begin;
   const std::int64_t c = character.elements[7].end - character.elements[0].begin;
   if (f <= 0 || c <= 0) return false;
-  return 3 * 15 * c >= 2 * modules * f && 2 * 15 * c <= 3 * modules * f;
+  const std::int64_t off = 15 * c - modules * f;
+  return 8 * (off < 0 ? -off : off) <= modules * f;
 }
 
 }  // namespace
