@@ -305,6 +305,9 @@ TEST(LoadCameraFrame, DataBarGridFramesGiveNoWrongLabel) {
       {"stacked + CC-B, inside character cut short", kComposite, BARCODE_DBAR_STK_CC, 2, "8450284252339",
        "[3104]692874[21]HLHR[96]8611", 4, "tilt20", 16, 0,
        "0184502842523393\x1C" "310469287421HLHR\x1D" "968611"},
+      {"the same at 6 px turned 45 degrees", kComposite, BARCODE_DBAR_STK_CC, 2, "8450284252339",
+       "[3104]692874[21]HLHR[96]8611", 6, "rot45", 16, 0,
+       "0184502842523393\x1C" "310469287421HLHR\x1D" "968611"},
   };
   for (const Case& c : cases) {
     readerd_decode::DecodeReader reader;
