@@ -771,6 +771,9 @@ bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right
   if (sum % 79 != checksum) return false;
   const std::uint64_t V = (1597ull * (v[0] / 79) + v[1] / 79) * 4537077ull + 1597ull * (v[2] / 79) + v[3] / 79;
   const std::uint64_t kLinkage = 10000000000000ull;
+  // The pairs reach a little past twice the thirteen digits' range (with and without the linkage
+  // flag): a value there is no symbol's.
+  if (V >= 2 * kLinkage) return false;
   const bool check = s_.transmitCheckDigit.Bool();
   const unsigned modifier = (V >= kLinkage ? 1u << 11 : 0u) | (check ? 1u << 10 : 0u);
   StackInterface<char>& data = label.dataStack;
