@@ -4,10 +4,10 @@
 //   scene_rates --list
 // --save DIR writes each cell's first missed or wrong frame there as PNG (family_size_condition_k.png).
 // Prints, per size, reads out of frames for each condition, then the family's totals and its wrong
-// reads (a label whose data differs from the symbol's). --turns turns every frame further by each of
-// the given angles (degrees, added to the condition's): the grid then has a row per size and
-// condition and a column per turn, so that a reading that depends on the direction shows side by
-// side. --all-on switches every listed family's settings on together. Exit status 1 when any wrong
+// reads (a label whose data differs from the symbol's; a cell's first one with its frame index k).
+// --turns turns every frame further by each of the given angles (degrees, added to the
+// condition's): the grid then has a row per size and condition and a column per turn, so that a
+// reading that depends on the direction shows side by side. --all-on switches every listed family's settings on together. Exit status 1 when any wrong
 // read was seen (but in a family named by --wrong-ok FAMILY: printed, not failed), a frame could not
 // be rendered or a family read none of its frames.
 #include <sys/wait.h>
@@ -145,7 +145,9 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
       ++cell.reads;
     } else {
       ++cell.wrong;
-      if (cell.firstWrong.empty()) cell.firstWrong = readerd_decode::Describe(labels[0]) + " expected " + s.expected;
+      if (cell.firstWrong.empty())
+        cell.firstWrong =
+            "frame " + std::to_string(k) + ": " + readerd_decode::Describe(labels[0]) + " expected " + s.expected;
     }
   }
 }

@@ -581,14 +581,18 @@ void RSSDecoder::Initialize() const {
 
 namespace {
 
-// A character spans 15 to 17 modules and its finder 15 on the same line; a character window that
-// ran over merged narrow elements (heavy blur) spans two or three times that and reads as another
-// character often enough to pass the checksum. Two thirds to three halves leaves room for tilt.
+// A character spans 15 to 17 modules and its finder 15 beside it on the same line, so both have the
+// same module within a little perspective and edge placement. A window that ran over merged narrow
+// elements (heavy blur) spans two or three times that; one whose outer element was cut short (a line
+// along the edge of a stacked row) spans a module or more less. Either reads as another character,
+// and the same on every such line, often enough to pass the checksum: the span must be within an
+// eighth of the finder's modules.
 bool SpanFits(const RSSFinderPartialScanData& finder, const RSSPartialScanData& character, int modules) {
   const std::int64_t f = finder.elements[4].end - finder.elements[0].begin;
   const std::int64_t c = character.elements[7].end - character.elements[0].begin;
   if (f <= 0 || c <= 0) return false;
-  return 3 * 15 * c >= 2 * modules * f && 2 * 15 * c <= 3 * modules * f;
+  const std::int64_t off = 15 * c - modules * f;
+  return 8 * (off < 0 ? -off : off) <= modules * f;
 }
 
 }  // namespace
@@ -767,6 +771,9 @@ bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right
   if (sum % 79 != checksum) return false;
   const std::uint64_t V = (1597ull * (v[0] / 79) + v[1] / 79) * 4537077ull + 1597ull * (v[2] / 79) + v[3] / 79;
   const std::uint64_t kLinkage = 10000000000000ull;
+  // The pairs reach a little past twice the thirteen digits' range (with and without the linkage
+  // flag): a value there is no symbol's.
+  if (V >= 2 * kLinkage) return false;
   const bool check = s_.transmitCheckDigit.Bool();
   const unsigned modifier = (V >= kLinkage ? 1u << 11 : 0u) | (check ? 1u << 10 : 0u);
   StackInterface<char>& data = label.dataStack;

@@ -605,6 +605,9 @@ bool RSSLimitedDecoder::Start(const StackInterface<BarSymbol>& bars, bool revers
     v -= kLinkage;
     modifier |= 1u << 11;
   }
+  // The item starts 0 or 1; the characters reach further, below the offset and above it, where no
+  // symbol's value lies.
+  if (v >= 2000000000000ull) return false;
   const bool check = s_.transmitCheckDigit.Bool();
   if (check) modifier |= 1u << 10;
   out.symbology = RSSDecoder::kSymbology;

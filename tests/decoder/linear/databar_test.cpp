@@ -679,6 +679,40 @@ TEST_F(LimitedFixture, LinkageFlagSetsBitElevenAndSubtractsTheOffset) {
   }
 }
 
+// The characters' values reach past the item's range (first digit 0 or 1) and the linkage offset
+// plus that range: such a value is no symbol's and gives no label, linked or not.
+TEST_F(LimitedFixture, ValuesOutsideTheItemRangeGiveNoLabel) {
+  const struct {
+    const char* name;
+    std::uint64_t value;
+    const char* text;  // empty: refused
+  } cases[] = {
+      {"largest item", 1999999999999ull, "0119999999999991"},
+      {"one past it", 2000000000000ull, ""},
+      {"just below the offset", RSSLimitedDecoder::kLinkage - 1, ""},
+      {"largest linked item", RSSLimitedDecoder::kLinkage + 1999999999999ull, "0119999999999991"},
+      {"one past it, linked", RSSLimitedDecoder::kLinkage + 2000000000000ull, ""},
+      {"largest pair of characters", 2013570ull * 2013571ull + 2013570ull, ""},
+  };
+  for (const auto& c : cases) {
+    // Each character's value times 89 (its checksum part 0); the check character is not read here.
+    BarSymbol storage[3];
+    auto bars = StackInterface<BarSymbol>::Over(storage, 3);
+    BarSymbol left{}, check{}, right{};
+    left.value = static_cast<std::uint32_t>(c.value / 2013571ull * 89);
+    right.value = static_cast<std::uint32_t>(c.value % 2013571ull * 89);
+    ASSERT_TRUE(bars.Push(left) && bars.Push(check) && bars.Push(right));
+    char text[32];
+    auto data = StackInterface<char>::Over(text, sizeof text);
+    LabelText out{data, 0, 0};
+    const bool ok = decoder.Start(bars, false, out);
+    EXPECT_EQ(ok, c.text[0] != 0) << c.name;
+    if (ok) {
+      EXPECT_EQ(std::string(data.first, data.Count()), c.text) << c.name;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -796,6 +830,47 @@ TEST(DataBar, FinderPairsSkipZeroEightAndEightZero) {
     for (int p = 0; p < 13; ++p) sum += static_cast<unsigned>(digits[static_cast<std::size_t>(p)] - '0') * (p % 2 == 0 ? 3 : 1);
     const std::string expected = "01" + digits + static_cast<char>('0' + (10 - sum % 10) % 10);
     EXPECT_EQ(got, expected);
+  }
+}
+
+// The pairs' values reach past twice the thirteen digits' range (with and without the linkage flag):
+// such a symbol gives no label. Built from zint's symbol of a right pair holding `outside` x 1597
+// and a left pair of 0: its right outside character copied to the left one's place and the finders
+// set for the new checksum.
+TEST(DataBar, PairValuesPastTheLinkedRangeGiveNoLabel) {
+  static const int kFinders[9][5] = {{3, 8, 2, 1, 1}, {3, 5, 5, 1, 1}, {3, 3, 7, 1, 1}, {3, 1, 9, 1, 1}, {2, 7, 4, 1, 1},
+                                     {2, 5, 6, 1, 1}, {2, 3, 8, 1, 1}, {1, 5, 7, 1, 1}, {1, 3, 9, 1, 1}};
+  const struct {
+    unsigned outside;      // both outside characters' value
+    const char* expected;  // empty: refused
+  } cases[] = {{2759, "0199909237285942"}, {2800, ""}};
+  for (const auto& c : cases) {
+    std::string digits = std::to_string(c.outside * 1597ull);
+    digits = std::string(13 - digits.size(), '0') + digits;
+    std::vector<int> runs = linetest::ZintRuns(BARCODE_DBAR_OMN, digits);
+    ASSERT_EQ(runs.size(), 45u) << digits;
+    const int left = FinderValue(&runs[10]);
+    const int rf[5] = {runs[35], runs[34], runs[33], runs[32], runs[31]};
+    const int right = FinderValue(rf);
+    ASSERT_TRUE(left >= 0 && right >= 0) << digits;
+    const int a = 9 * left + right;
+    int checksum = a < 9 ? a : (a < 73 ? a - 1 : a - 2);
+    // The left outside character (places 2-9, weights 3^n mod 79) takes the right one's widths.
+    int weight = 1;
+    for (int i = 0; i < 8; ++i, weight = weight * 3 % 79) {
+      const int now = runs[static_cast<std::size_t>(43 - i)];
+      checksum += weight * (now - runs[static_cast<std::size_t>(2 + i)]);
+      runs[static_cast<std::size_t>(2 + i)] = now;
+    }
+    checksum = (checksum % 79 + 79) % 79;
+    const int pair = checksum + (checksum >= 8 ? 1 : 0) + (checksum >= 71 ? 1 : 0);
+    for (int k = 0; k < 5; ++k) {
+      runs[static_cast<std::size_t>(10 + k)] = kFinders[pair / 9][k];
+      runs[static_cast<std::size_t>(35 - k)] = kFinders[pair % 9][k];
+    }
+    runs.erase(runs.begin());
+    OmniLines omni;
+    EXPECT_EQ(omni.Read(runs, 4), c.expected) << c.outside;
   }
 }
 

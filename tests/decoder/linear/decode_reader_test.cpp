@@ -282,5 +282,50 @@ TEST(LoadCameraFrame, TiltedSmallDataBarExpandedGivesNoWrongLabel) {
   }
 }
 
+// Frames of the DataBar and composite read-rate grids once read with a wrong label; each may go unread,
+// never read wrongly.
+TEST(LoadCameraFrame, DataBarGridFramesGiveNoWrongLabel) {
+  const char kComposite[] =
+      "set \"read\":{\"gs1_databar\":true,\"gs1_databar_limited\":true,\"gs1_databar_expanded\":true,"
+      "\"gs1_composite\":true,\"composite_ean\":true,\"code128\":true}";
+  struct Case {
+    const char* name;
+    const char* settings;
+    int symbology, component;
+    const char* primary;
+    const char* data;
+    double module;
+    const char* condition;
+    int k;
+    double turn;
+    const char* expected;
+  } const cases[] = {
+      // The top row's inside character ran along the edge of its row, one element cut short: the
+      // window spanned 12.5 of the finder's modules, read as 15, and gave another character.
+      {"stacked + CC-B, inside character cut short", kComposite, BARCODE_DBAR_STK_CC, 2, "8450284252339",
+       "[3104]692874[21]HLHR[96]8611", 4, "tilt20", 16, 0,
+       "0184502842523393\x1C" "310469287421HLHR\x1D" "968611"},
+      {"the same at 6 px turned 45 degrees", kComposite, BARCODE_DBAR_STK_CC, 2, "8450284252339",
+       "[3104]692874[21]HLHR[96]8611", 6, "rot45", 16, 0,
+       "0184502842523393\x1C" "310469287421HLHR\x1D" "968611"},
+  };
+  for (const Case& c : cases) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(c.settings).substr(0, 1), "\x06") << c.name;
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    o.input_mode = GS1_MODE;
+    o.option_1 = c.component;
+    o.primary = c.primary;
+    o.data = c.data;
+    o.module = c.module;
+    o.quiet_zone = 12;
+    testkit::Scene s = GridFrame(o, c.condition, c.k, c.turn);
+    ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
+    for (const readerd_decode::Label& label : reader.Decode(s.frame.pixels, true))
+      EXPECT_EQ(label.data, c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace decode_reader_test
