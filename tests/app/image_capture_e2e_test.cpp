@@ -30,9 +30,13 @@ TEST(ImageCaptureEndToEnd, De8SendsTheCameraFrame) {
     root.WriteFile(std::string("/sys/class/pwm/pwmchip0/") + f, "0");
   }
   // A left-to-right ramp: whatever gain and exposure the camera settles on, every row still rises.
+  // Its brightest samples lie above the exposure window at the sensor's first setting, so the first
+  // frame asks for a new exposure value. One inside the window would meet the fresh stored pair,
+  // which darkens the second frame almost to black; which frame the command gets depends on how
+  // soon it comes.
   testkit::Frame ramp;
   for (std::size_t i = 0; i < ramp.pixels.size(); ++i) {
-    ramp.pixels[i] = static_cast<std::uint16_t>(100 + i % static_cast<std::size_t>(ramp.width));
+    ramp.pixels[i] = static_cast<std::uint16_t>(300 + i % static_cast<std::size_t>(ramp.width));
   }
   const std::string image = root.folder() + "/ramp.png";
   ASSERT_TRUE(testkit::WritePng(ramp, image));

@@ -52,10 +52,10 @@ class Host {
   void Serve(bool allAtOnce) {
     for (;;) {
       Bytes head;
-      if (!Read(head, 7, 3000)) return;
+      if (!Read(head, 7, kQuietMs)) return;
       const std::uint32_t n = static_cast<std::uint32_t>(head[3]) << 24 | head[4] << 16 | head[5] << 8 | head[6];
       Bytes rest;
-      if (head[0] != 0x21 || n > (1u << 21) || !Read(rest, n + 3, 3000)) {
+      if (head[0] != 0x21 || n > (1u << 21) || !Read(rest, n + 3, kQuietMs)) {
         broken = true;
         return;
       }
@@ -93,6 +93,10 @@ class Host {
     }
     return true;
   }
+
+  // How long the line may stay quiet before the host gives up, unless told the sender is done: a
+  // sanitizer build on a loaded machine may take seconds over a frame.
+  static constexpr int kQuietMs = 60000;
 
   static bool IsHeader(const Received &r) { return r.block == 0 && r.payload.size() == 256; }
 
