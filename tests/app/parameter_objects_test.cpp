@@ -227,8 +227,11 @@ TEST_F(ParameterObjects, LoaderAndModeSwitchRunWithoutAShell) {
   // The first loader runs until released here: the second ZW comes while it surely runs.
   hostsim::holdProcesses(true);
   std::thread first([&] { firstReply = Send(CHANNEL_USBCOM, Esc("ZW")); });
-  EXPECT_TRUE(Eventually([&] { return processes().size() == before + 1; }));
-  EXPECT_EQ(Send(CHANNEL_UART, Esc("ZW")), "\x15");  // the first loader still runs
+  bool const running = Eventually([&] { return processes().size() == before + 1; });
+  EXPECT_TRUE(running);
+  if (running) {
+    EXPECT_EQ(Send(CHANNEL_UART, Esc("ZW")), "\x15");  // the first loader still runs
+  }
   hostsim::holdProcesses(false);
   first.join();
   EXPECT_EQ(firstReply, std::string("\x06\x06", 2));  // its own ACK, then the command's
