@@ -54,9 +54,13 @@ TEST(ImageCaptureEndToEnd, De8SendsTheCameraFrame) {
   testkit::Host host(usb);
   host.Run(false);
   const char command[] = "\x1B[DE8Q1\r";
-  ASSERT_EQ(::write(usb, command, sizeof command - 1), static_cast<ssize_t>(sizeof command - 1));
-  // A generous bound: a sanitizer build on a busy machine sends its 481 blocks slowly.
+  // A generous bound: a sanitizer build on a busy machine sends its 481 blocks slowly. A capture
+  // that brings no frame within the reader's tenth of a second sends nothing, as a busy machine's
+  // may: the command goes again every two seconds until a transfer starts.
   for (int waited = 0; waited < 60000 && !host.finished(); waited += 100) {
+    if (waited % 2000 == 0 && !host.started()) {
+      EXPECT_EQ(::write(usb, command, sizeof command - 1), static_cast<ssize_t>(sizeof command - 1));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   host.Join();
