@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -26,6 +27,8 @@ struct State {
   std::map<int, Descriptor> descriptors;
   std::map<void*, Device*> mappings;
   int processStatus = 0;
+  bool holdProcesses = false;
+  std::condition_variable processesReleased;
 };
 
 State& state() {
@@ -109,6 +112,13 @@ void setProcessStatus(int status) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.processStatus = status;
+}
+
+void holdProcesses(bool held) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.holdProcesses = held;
+  s.processesReleased.notify_all();
 }
 
 std::string logPath(const char* name) { return root() + "/.hostsim-" + name + ".log"; }
@@ -305,7 +315,8 @@ int runProcess(const char* path, const char* const argv[]) {
   record += '\n';
   hostsim::writeRecord(hostsim::logPath("process"), record);
   hostsim::State& s = hostsim::state();
-  std::lock_guard<std::mutex> lock(s.mutex);
+  std::unique_lock<std::mutex> lock(s.mutex);
+  s.processesReleased.wait(lock, [&s] { return !s.holdProcesses; });
   return s.processStatus;
 }
 

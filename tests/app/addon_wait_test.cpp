@@ -74,24 +74,25 @@ TEST_F(AddonWaitTest, FlagsFollowTheAddonReadSwitches) {
 
 TEST_F(AddonWaitTest, UpcAWithoutAddonIsHeldUntilTheWaitRunsOut) {
   ASSERT_TRUE(SetSetting(Tree().read.upc_a_addon2, true));
-  // The holds are told only where the checks fit well inside the 300 ms wait; a round that a busy
-  // machine stretches starts over.
-  auto start = std::chrono::steady_clock::now();
-  bool told = false;
-  for (int round = 0; round < 10 && !told; ++round) {
-    wait.Reset();
-    start = std::chrono::steady_clock::now();
-    bool const held[] = {wait.Check(kUpcA), wait.Check(kUpcA), wait.Check(kEan13), wait.Check(kUpcA)};
-    if (std::chrono::steady_clock::now() - start >= 250ms) continue;
-    EXPECT_TRUE(held[0]);   // held, wait starts
-    EXPECT_TRUE(held[1]);   // repeat within the wait: held
-    EXPECT_FALSE(held[2]);  // its own flag is off: passes, the wait goes on
-    EXPECT_TRUE(held[3]);
-    told = true;
+  // The holds within a wait of a minute, which no busy machine outlasts.
+  ASSERT_TRUE(SetSetting(Tree().trigger.addon_wait_time, static_cast<unsigned short>(60000)));
+  wait.Reset();
+  EXPECT_TRUE(wait.Check(kUpcA));    // held, wait starts
+  EXPECT_TRUE(wait.Check(kUpcA));    // repeat within the wait: held
+  EXPECT_FALSE(wait.Check(kEan13));  // its own flag is off: passes, the wait goes on
+  EXPECT_TRUE(wait.Check(kUpcA));
+  // The end of a wait of 300 ms: held until then, out without add-on after it. A busy machine only
+  // ends it later, so the time is bounded below alone.
+  ASSERT_TRUE(SetSetting(Tree().trigger.addon_wait_time, static_cast<unsigned short>(300)));
+  wait.Reset();
+  auto const start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(wait.Check(kUpcA));
+  bool out = false;
+  while (!(out = !wait.Check(kUpcA)) && std::chrono::steady_clock::now() - start < 1min) {
+    std::this_thread::sleep_for(2ms);
   }
-  ASSERT_TRUE(told) << "every round too slow to check the hold";
-  std::this_thread::sleep_for(start + 400ms - std::chrono::steady_clock::now());
-  EXPECT_FALSE(wait.Check(kUpcA));   // first after the wait: out without add-on
+  EXPECT_TRUE(out);  // first after the wait: out without add-on
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
   EXPECT_TRUE(wait.Check(kUpcA));    // and the next read starts a new wait
   EXPECT_FALSE(wait.Check(kUpcAAddon));  // the read with its add-on passes and ends the wait
   EXPECT_TRUE(wait.Check(kUpcA));

@@ -104,7 +104,8 @@ TEST_F(FormattingObjects, MemoryProgrammingWaitsForTheFormatter) {
   std::unique_lock<std::mutex> formatting(FormattingLock());
   before = Formatter::getInstance().DataEdit().PatternText(3);
   std::thread command([] { Send(CHANNEL_USBCOM, Esc("[ED0'(.*)'[ED1'[1]'[ED2Q3")); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The frame's thread comes to a lock and waits there.
+  EXPECT_TRUE(Eventually([] { return testkit::LookAtThread(::getpid(), "USBCOM").waiting; }));
   EXPECT_EQ(Formatter::getInstance().DataEdit().PatternText(3), before);
   formatting.unlock();
   command.join();

@@ -30,9 +30,13 @@ TEST(ImageCaptureEndToEnd, De8SendsTheCameraFrame) {
     root.WriteFile(std::string("/sys/class/pwm/pwmchip0/") + f, "0");
   }
   // A left-to-right ramp: whatever gain and exposure the camera settles on, every row still rises.
+  // Its brightest samples lie above the exposure window at the sensor's first setting, so the first
+  // frame asks for a new exposure value. One inside the window would meet the fresh stored pair,
+  // which darkens the second frame almost to black; which frame the command gets depends on how
+  // soon it comes.
   testkit::Frame ramp;
   for (std::size_t i = 0; i < ramp.pixels.size(); ++i) {
-    ramp.pixels[i] = static_cast<std::uint16_t>(100 + i % static_cast<std::size_t>(ramp.width));
+    ramp.pixels[i] = static_cast<std::uint16_t>(300 + i % static_cast<std::size_t>(ramp.width));
   }
   const std::string image = root.folder() + "/ramp.png";
   ASSERT_TRUE(testkit::WritePng(ramp, image));
@@ -50,9 +54,13 @@ TEST(ImageCaptureEndToEnd, De8SendsTheCameraFrame) {
   testkit::Host host(usb);
   host.Run(false);
   const char command[] = "\x1B[DE8Q1\r";
-  ASSERT_EQ(::write(usb, command, sizeof command - 1), static_cast<ssize_t>(sizeof command - 1));
-  // A generous bound: a sanitizer build on a busy machine sends its 481 blocks slowly.
+  // A generous bound: a sanitizer build on a busy machine sends its 481 blocks slowly. A capture
+  // that brings no frame within the reader's tenth of a second sends nothing, as a busy machine's
+  // may: the command goes again every two seconds until a transfer starts.
   for (int waited = 0; waited < 60000 && !host.finished(); waited += 100) {
+    if (waited % 2000 == 0 && !host.started()) {
+      EXPECT_EQ(::write(usb, command, sizeof command - 1), static_cast<ssize_t>(sizeof command - 1));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   host.Join();

@@ -118,6 +118,12 @@ class MenuRoad : public ::testing::Test {
     std::lock_guard<std::mutex> lock(d.memoryMutex);
     d.memoryRecords.clear();
   }
+  // Shows a command label after those shown so far and waits for its answer: the memory channel
+  // has run what came before it.
+  void CommandLabelBehind() {
+    Show(" +-Z1-+ ");
+    EXPECT_TRUE(Eventually([&] { return MemoryReplies().find("KQLM0002\r") != std::string::npos; }));
+  }
   static ReadBarcode* instance;
   Device& d = TheDevice();
   ReadBarcode* reader_ = nullptr;
@@ -155,7 +161,8 @@ TEST_F(MenuRoad, APrintedLabelCannotSwitchTheBootMode) {
   Show(" ZZ ");
   Show(" FEL ");
   Show(" ZZ ");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Once a command label behind them has answered, whatever they ran has run.
+  CommandLabelBehind();
   EXPECT_EQ(d.root.Log("process").size(), before);
 }
 

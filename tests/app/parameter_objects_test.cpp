@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "command_road_fixture.h"
+#include "hostsim/hostsim.h"
 
 namespace apptest {
 namespace parameter_objects_test {
@@ -223,9 +224,15 @@ TEST_F(ParameterObjects, LoaderAndModeSwitchRunWithoutAShell) {
   std::size_t const before = processes().size();
   UniversalResponse(true);
   std::string firstReply;
+  // The first loader runs until released here: the second ZW comes while it surely runs.
+  hostsim::holdProcesses(true);
   std::thread first([&] { firstReply = Send(CHANNEL_USBCOM, Esc("ZW")); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(Send(CHANNEL_UART, Esc("ZW")), "\x15");  // the first loader still runs
+  bool const running = Eventually([&] { return processes().size() == before + 1; });
+  EXPECT_TRUE(running);
+  if (running) {
+    EXPECT_EQ(Send(CHANNEL_UART, Esc("ZW")), "\x15");  // the first loader still runs
+  }
+  hostsim::holdProcesses(false);
   first.join();
   EXPECT_EQ(firstReply, std::string("\x06\x06", 2));  // its own ACK, then the command's
   auto log = processes();

@@ -92,9 +92,9 @@ TEST(TimedEvent, StartOnARunningTimerJoinsItAndClearsFired) {
   EXPECT_TRUE(timer.Fired());
   timer.Start(60000);
   EXPECT_FALSE(timer.Fired());
-  // Firings launched before the join run on detached threads that may not have started yet.
-  std::this_thread::sleep_for(200ms);
-  recorder.WaitIdle();
+  // Firings launched before the join run on detached threads that may not have started yet: the
+  // timer counts them from their launch, the recorder only once they run.
+  timer.WaitIdle();
   const std::size_t before = recorder.Count();
   std::this_thread::sleep_for(60ms);
   EXPECT_EQ(before, recorder.Count());
@@ -126,7 +126,7 @@ TEST(TimedEvent, OneShotsZeroPeriodsAndEarlyStops) {
       EXPECT_TRUE(recorder.WaitFor(c.firings, 60s)) << c.what;
     }
     std::this_thread::sleep_for(200ms);  // room for a firing too many
-    recorder.WaitIdle();
+    timer.WaitIdle();
     EXPECT_EQ(c.firings, recorder.Count()) << c.what;
     EXPECT_EQ(c.firings > 0, timer.Fired()) << c.what;
     timer.Stop();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <linux/input.h>
+#include <sys/ioctl.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,7 +38,7 @@ class SlotLog {
   }
   bool WaitFor(std::size_t count) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, 5s, [&] { return calls_.size() >= count; });
+    return changed_.wait_for(lock, 60s, [&] { return calls_.size() >= count; });
   }
   std::vector<std::string> Calls() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -120,13 +121,18 @@ TEST_F(GpioKeyboardTest, OtherCodesTypesAndValuesChangeNothing) {
   Send(EV_KEY, KEY_BACK, 3);
   Send(EV_KEY, KEY_BACK, -1);
   Send(EV_KEY, KEY_TAB, 0x10001);
-  // A short record is skipped whole; the next full one is read. The pauses let the listener take each
-  // piece on its own (a FIFO would otherwise join the tail to the next record and shift it).
+  // A short record is skipped whole; the next full one is read. Each piece goes in once the listener
+  // has taken what came before (a FIFO would otherwise join the tail to the next record and shift it).
+  const auto taken = [this] {
+    int left = -1;
+    return ::ioctl(feed, FIONREAD, &left) == 0 && left == 0;
+  };
+  ASSERT_TRUE(WaitUntil(taken));
   const unsigned char half[4] = {};
   ASSERT_EQ(4, ::write(feed, half, sizeof half));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitUntil(taken));
   ASSERT_EQ(static_cast<ssize_t>(sizeof(input_event) - 4), ::write(feed, std::string(sizeof(input_event) - 4, '\0').data(), sizeof(input_event) - 4));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitUntil(taken));
   Send(EV_KEY, KEY_ESC, 1);
   ASSERT_TRUE(log.WaitFor(1));
   std::this_thread::sleep_for(20ms);

@@ -20,9 +20,14 @@ namespace devices_test {
 
 using Clock = std::chrono::steady_clock;
 
+// A report with two stamps around the moment the keyboard wrote it: `after`, when the host last
+// found the node empty before it (or the earliest stamp of the reports queued with it), and `at`,
+// when the host read it. A busy machine only widens the span, so the time between two writes is at
+// most `at` of the later minus `after` of the earlier.
 struct Timed {
   HidReport report;
   Clock::time_point at;
+  Clock::time_point after;
 };
 
 inline HidReport Key(unsigned char modifiers, unsigned char usage) { return HidReport{modifiers, 0, usage, 0, 0, 0, 0, 0}; }
@@ -69,13 +74,19 @@ class HidHost {
 
  private:
   void Read() {
+    Clock::time_point empty = Clock::now();
     while (!stop_.load()) {
       pollfd fd{gadget_.reports, POLLIN, 0};
-      if (::poll(&fd, 1, 20) <= 0) continue;
+      Clock::time_point const before = Clock::now();
+      // Short polls keep `empty` close to the next write.
+      if (::poll(&fd, 1, 1) <= 0) {
+        empty = before;
+        continue;
+      }
       HidReport r{};
       if (::read(gadget_.reports, r.data(), r.size()) != 8) continue;
       std::lock_guard<std::mutex> lock(mutex_);
-      reports_.push_back({r, Clock::now()});
+      reports_.push_back({r, Clock::now(), empty});
       if (answer_ && r[2] != 0 && (r[2] == 0x39 || r[2] == 0x53)) {
         leds_ ^= r[2] == 0x39 ? 0x02 : 0x01;
         unsigned char leds = leds_;
@@ -99,9 +110,15 @@ inline std::vector<HidReport> Reports(std::vector<Timed> const& timed) {
   return out;
 }
 
-// Milliseconds between two arrivals, with 1 ms granted for the reader's own wake-up.
+// Milliseconds from a to b, with 1 ms granted for the reader's own wake-up.
 inline double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count() + 1.0;
+}
+
+// The most the keyboard can have waited between writing two reports, in milliseconds: a lower
+// bound on its wait checked against this holds however late the host reads.
+inline double MostBetween(Timed const& a, Timed const& b) {
+  return std::chrono::duration<double, std::milli>(b.at - a.after).count();
 }
 
 }  // namespace devices_test

@@ -81,65 +81,45 @@ TEST_F(HidKeyboardTest, BurstIsFramedByTheLockKeysTheHostNeeds) {
   }
 }
 
-// The host stamps a report when its reader thread gets to it, which a busy machine delays: a late
-// stamp on one report shortens the gap after it by as much. The reports must be right on every
-// attempt; the lower bounds on the gaps must hold on one of three (a keyboard that does not wait
-// fails all three).
-constexpr int kTimingAttempts = 3;
-
 TEST_F(HidKeyboardTest, FramingOncePerBurstAndWaitsGiveUp) {
-  std::vector<double> gaps;
-  for (int attempt = 0; attempt < kTimingAttempts; ++attempt) {
-    testkit::HostsimRoot root;
-    HidHost host(root, /*answerLocks=*/false);
-    host.SetLeds(0x02);  // Caps Lock on, Num Lock off, and the host never answers
-    UsbHidKeyboard keyboard(root.path("/dev/hidg0"));
-    WaitForLeds(keyboard, 0x02);
-    for (char32_t ch : std::u32string(U"abcdefgh")) keyboard.write(static_cast<std::uint32_t>(ch));
-    std::vector<Timed> got = host.WaitFor(4 + 16 + 4);
-    ASSERT_EQ(got.size(), 24u);
-    got = host.Settle();
-    ASSERT_EQ(got.size(), 24u);  // one frame around the whole burst
-    EXPECT_EQ(got[0].report, Key(0x02, 0x39));
-    EXPECT_EQ(got[2].report, Key(0, 0x53));
-    EXPECT_EQ(got[20].report, Key(0, 0x39));
-    EXPECT_EQ(got[22].report, Key(0, 0x53));
-    // Each unanswered wait ends after about 101 ms; the closing waits find the LED state they want
-    // at once, since the host never changed it.
-    gaps = {Ms(got[1].at, got[2].at), Ms(got[3].at, got[4].at)};
-    if (std::all_of(gaps.begin(), gaps.end(), [](double g) { return g >= 95; })) break;
-  }
-  for (double gap : gaps) EXPECT_GE(gap, 95);
+  testkit::HostsimRoot root;
+  HidHost host(root, /*answerLocks=*/false);
+  host.SetLeds(0x02);  // Caps Lock on, Num Lock off, and the host never answers
+  UsbHidKeyboard keyboard(root.path("/dev/hidg0"));
+  WaitForLeds(keyboard, 0x02);
+  for (char32_t ch : std::u32string(U"abcdefgh")) keyboard.write(static_cast<std::uint32_t>(ch));
+  std::vector<Timed> got = host.WaitFor(4 + 16 + 4);
+  ASSERT_EQ(got.size(), 24u);
+  got = host.Settle();
+  ASSERT_EQ(got.size(), 24u);  // one frame around the whole burst
+  EXPECT_EQ(got[0].report, Key(0x02, 0x39));
+  EXPECT_EQ(got[2].report, Key(0, 0x53));
+  EXPECT_EQ(got[20].report, Key(0, 0x39));
+  EXPECT_EQ(got[22].report, Key(0, 0x53));
+  // Each unanswered wait ends after about 101 ms; the closing waits find the LED state they want
+  // at once, since the host never changed it.
+  EXPECT_GE(MostBetween(got[1], got[2]), 95);
+  EXPECT_GE(MostBetween(got[3], got[4]), 95);
 }
 
 TEST_F(HidKeyboardTest, ReportsArePacedAndMarkersStayInside) {
   interval_.Set(5);
   delay_.Set(20);
   HidReport const zero{};
-  // Lower bounds on the gaps between reports 0-1, 1-2, 2-3, 3-4 and 4-5, with a few milliseconds
-  // for a slightly late stamp.
-  const double late = 4;
-  const double wanted[] = {5 - late, 5 + 20 + 300 - late, 5 + 20 - late, 5 + 20 - late, 5 - late};
-  std::vector<double> gaps;
-  for (int attempt = 0; attempt < kTimingAttempts; ++attempt) {
-    testkit::HostsimRoot root;
-    HidHost host(root);
-    host.SetLeds(0x01);
-    UsbHidKeyboard keyboard(root.path("/dev/hidg0"));
-    WaitForLeds(keyboard, 0x01);
-    // "a", a pause of 300 ms, a pause of nothing, "b". The markers are never written; the release
-    // that ends every code point is.
-    for (std::uint32_t cp : {0x61u, 0xE11Eu, 0xE100u, 0x62u}) keyboard.write(cp);
-    std::vector<Timed> got = host.WaitFor(6);
-    got = host.Settle(100);
-    ASSERT_EQ(Reports(got), (std::vector<HidReport>{Key(0, 0x04), zero, zero, zero, Key(0, 0x05), zero}));
-    gaps.clear();
-    for (size_t i = 0; i + 1 < got.size(); ++i) gaps.push_back(Ms(got[i].at, got[i + 1].at));
-    bool paced = true;
-    for (size_t i = 0; i < gaps.size(); ++i) paced = paced && gaps[i] >= wanted[i];
-    if (paced) break;
-  }
-  for (size_t i = 0; i < gaps.size(); ++i) EXPECT_GE(gaps[i], wanted[i]) << "gap after report " << i;
+  // Lower bounds on the waits between reports 0-1, 1-2, 2-3, 3-4 and 4-5.
+  const double wanted[] = {5, 5 + 20 + 300, 5 + 20, 5 + 20, 5};
+  testkit::HostsimRoot root;
+  HidHost host(root);
+  host.SetLeds(0x01);
+  UsbHidKeyboard keyboard(root.path("/dev/hidg0"));
+  WaitForLeds(keyboard, 0x01);
+  // "a", a pause of 300 ms, a pause of nothing, "b". The markers are never written; the release
+  // that ends every code point is.
+  for (std::uint32_t cp : {0x61u, 0xE11Eu, 0xE100u, 0x62u}) keyboard.write(cp);
+  std::vector<Timed> got = host.WaitFor(6);
+  got = host.Settle(100);
+  ASSERT_EQ(Reports(got), (std::vector<HidReport>{Key(0, 0x04), zero, zero, zero, Key(0, 0x05), zero}));
+  for (size_t i = 0; i + 1 < got.size(); ++i) EXPECT_GE(MostBetween(got[i], got[i + 1]), wanted[i]) << "after report " << i;
 }
 
 TEST_F(HidKeyboardTest, LanguageSettingChoosesTheLayout) {

@@ -1,4 +1,5 @@
 // LEDs, buzzer and camera trigger against the simulated sysfs and its write log.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -127,22 +128,25 @@ TEST_F(IndicatorLedsTest, BlinkingRunsUntilStopped) {
 
 TEST_F(IndicatorLedsTest, ANewActionReplacesTheRunningOne) {
   IndicatorLeds leds;
-  // The second action must come while the first flash of 100 ms still runs; a round that a busy
-  // machine stretches past that tells nothing and starts over.
+  // The second action must come while the first flash of 100 ms still runs. The log tells whether it
+  // did: a second "1" before any "0". A round that a busy machine stretched past the first flash
+  // ("1", "0", "1") tells nothing and starts over, for up to a minute.
   std::vector<LogRecord> writes;
-  for (int round = 0; round < 10; ++round) {
+  const auto limit = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < limit) {
     const std::size_t from = LogSize();
     leds.doAction(2, 100);
     ASSERT_TRUE(WaitFor([&] { return !Writes({kGoodRead}, from).empty(); }));
     std::this_thread::sleep_for(50ms);
-    const std::int64_t second = hostsim::nowUs();
     leds.doAction(2, 300);  // the first flash's end must not cut the second short
     ASSERT_TRUE(WaitFor([&] { return Writes({kGoodRead}, from).size() >= 3; }));
     std::this_thread::sleep_for(30ms);
     writes = Writes({kGoodRead}, from);
-    if (second - writes[0].us < 80000) break;
-    ASSERT_TRUE(WaitFor([&] { return Writes({kGoodRead}, from).back().values[0] == "0"; }));
-    std::this_thread::sleep_for(400ms);  // the second flash is over
+    if (writes[1].values[0] == "1") break;
+    ASSERT_TRUE(WaitFor([&] {
+      const auto w = Writes({kGoodRead}, from);
+      return w.size() >= 4 && w.back().values[0] == "0";
+    }));
   }
   ASSERT_EQ(3u, writes.size());
   EXPECT_EQ((std::vector<std::string>{"1", "1", "0"}),
@@ -190,6 +194,11 @@ class BuzzerTest : public SysfsTest {
     ASSERT_TRUE(SetSetting(Tree().indicator.buzzer.loudness.manual_value, manual));
     ASSERT_TRUE(SetSetting(Tree().indicator.buzzer.loudness.type, static_cast<Loudness>(type)));
   }
+  // Waits for the silence the player writes when it starts, so that it never lands among a beep's
+  // writes.
+  void WaitForPlayer() {
+    ASSERT_TRUE(WaitFor([&] { return !Writes({kFrequency}).empty(); }));
+  }
   // Waits until the player has gone silent again after a pattern.
   bool WaitSilence(std::size_t from, std::size_t frequencies) {
     return WaitFor([&] {
@@ -203,7 +212,7 @@ TEST_F(BuzzerTest, GoodReadToneFollowsItsSettings) {
   SetToneType(4);
   ASSERT_TRUE(SetSetting(Tree().indicator.buzzer.good_read.time, static_cast<unsigned short>(50)));
   Buzzer buzzer;
-  std::this_thread::sleep_for(20ms);
+  WaitForPlayer();
   std::size_t from = LogSize();
   buzzer.play(2, 127);
   ASSERT_TRUE(WaitSilence(from, 3));
@@ -256,18 +265,24 @@ TEST_F(BuzzerTest, LoudnessSetsTheVolume) {
 TEST_F(BuzzerTest, SilentPlays) {
   Buzzer buzzer;
   ASSERT_TRUE(SetSetting(Tree().indicator.buzzer.good_read.enable, false));
-  std::this_thread::sleep_for(20ms);
+  WaitForPlayer();
   const std::size_t from = LogSize();
   for (int type : {2, 128, 7, 127, -1, 255}) buzzer.play(type, 127);
-  std::this_thread::sleep_for(150ms);
-  for (const LogRecord& r : Sound(from)) {
-    EXPECT_EQ("frequency=0", Values({r})[0]);
-  }
+  // A beep queued behind them: once it sounds, whatever they would have played came before it.
+  buzzer.play(5, 127);
+  std::vector<std::string> sound;
+  ASSERT_TRUE(WaitFor([&] {
+    sound = Values(Sound(from));
+    return !sound.empty() && sound.back() == "frequency=0" &&
+           std::find(sound.begin(), sound.end(), "frequency=3000") != sound.end();
+  }));
+  const auto beep = std::find(sound.begin(), sound.end(), "frequency=3000");
+  for (auto it = sound.begin(); it != beep; ++it) EXPECT_EQ("frequency=0", *it);
 }
 
 TEST_F(BuzzerTest, PatternsPlayInOrderAndAPlayCutsABeepShort) {
   Buzzer buzzer;
-  std::this_thread::sleep_for(20ms);
+  WaitForPlayer();
   std::size_t from = LogSize();
   buzzer.play(6, 127);
   ASSERT_TRUE(WaitSilence(from, 13));
@@ -287,17 +302,21 @@ TEST_F(BuzzerTest, PatternsPlayInOrderAndAPlayCutsABeepShort) {
   for (const LogRecord& r : Writes({kFrequency}, from)) played.push_back(r.values[0]);
   EXPECT_EQ((std::vector<std::string>{"2500", "3000", "4000", "3500", "0"}), played);
 
-  // A play during a long beep wakes the player: the next beep sounds at once.
+  // A play during a long beep wakes the player: the next beep sounds at once. The good-read beep of
+  // a minute (3250 Hz) is the long one, so that no busy machine can stretch the wake-up that far.
+  SetToneType(0);
+  ASSERT_TRUE(SetSetting(Tree().indicator.buzzer.good_read.time, static_cast<unsigned short>(60000)));
   from = LogSize();
-  buzzer.play(3, 127);  // 3500 Hz for 200 ms
+  buzzer.play(2, 127);
   ASSERT_TRUE(WaitFor([&] { return !Writes({kFrequency}, from).empty(); }));
   std::this_thread::sleep_for(30ms);
   buzzer.play(5, 127);  // 3000 Hz for 10 ms
   ASSERT_TRUE(WaitSilence(from, 3));
   frequencies = Writes({kFrequency}, from);
   ASSERT_EQ(3u, frequencies.size());
+  EXPECT_EQ("3250", frequencies[0].values[0]);
   EXPECT_EQ("3000", frequencies[1].values[0]);
-  EXPECT_LT(Ms(frequencies[0], frequencies[1]), 150);
+  EXPECT_LT(Ms(frequencies[0], frequencies[1]), 60000);
 }
 
 TEST_F(BuzzerTest, SignalActiveSetsActiveLow) {

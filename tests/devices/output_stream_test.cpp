@@ -234,16 +234,16 @@ TEST_F(OutputStreamTest, InterCharacterDelayIsReadPerByte) {
   std::vector<std::int64_t> const raises = DcdRaises("/dev/ttyS9");
   ASSERT_EQ(raises.size(), 1u);
   EXPECT_GE(uart.Times()[5] - raises[0], 5 * 20000);
-  // Set to 0 during a long record of 1 s delays: the rest goes out back to back, where 59 more
-  // delays would take a minute.
+  // Set to 0 during a long record of 2 s delays: the rest goes out back to back, where 59 more
+  // delays would take two minutes; a minute is bound enough for a loaded machine.
   std::string const longer(60, 'x');
-  delay_.Set(1000);
+  delay_.Set(2000);
   out.Push(Serial(longer));
   uart.WaitFor(6 + 1);
   delay_.Set(0);
   auto const start = hostsim::nowUs();
-  ASSERT_EQ(uart.WaitFor(6 + 60), "abcdef" + longer);
-  EXPECT_LT(hostsim::nowUs() - start, 30 * 1000 * 1000);
+  ASSERT_EQ(uart.WaitFor(6 + 60, 120), "abcdef" + longer);
+  EXPECT_LT(hostsim::nowUs() - start, 60 * 1000 * 1000);
 }
 
 TEST_F(OutputStreamTest, PausesOnSerialAndAmongTheKeyReports) {
@@ -340,9 +340,13 @@ TEST_F(OutputStreamTest, OddRecordsAreDropped) {
   for (std::int32_t kind : {2, 4, 5}) out.Push(OutputBufferData(kind));  // no value
   for (std::uint32_t pattern : {7u, 127u, 129u, 0xFFFFFFFFu}) out.Push(Valued(OutputBufferData::kBuzzer, pattern));
   out.Push(Serial(">"));
+  // A beep behind them: what they would have played comes before it.
+  out.Push(Valued(OutputBufferData::kBuzzer, 3));
   EXPECT_EQ(usb.WaitFor(2), "<>");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  for (std::string const& frequency : root_.SysfsWrites(kFrequency)) EXPECT_EQ(frequency, "0");  // silence only
+  ASSERT_TRUE(Eventually([&] { return Wrote("3500"); }));
+  std::vector<std::string> const frequencies = root_.SysfsWrites(kFrequency);
+  auto const beep = std::find(frequencies.begin(), frequencies.end(), "3500");
+  for (auto f = frequencies.begin(); f != beep; ++f) EXPECT_EQ(*f, "0");  // silence only
   EXPECT_EQ(usb.Settle(), "<>");
 }
 

@@ -146,22 +146,23 @@ TEST_F(SerialPortTest, ReadByteReadsTimesOutAndWakesOnClose) {
   // Input is flushed at open, so bytes are sent only now.
   const unsigned char bytes[] = {0x00, 0xFF, 'A'};
   ASSERT_EQ(3, ::write(master, bytes, 3));
-  EXPECT_EQ(0x00, port.readByte(1000));
-  EXPECT_EQ(0xFF, port.readByte(1000));
-  EXPECT_EQ('A', port.readByte(1000));
+  // Bytes already sent: waits of a minute only end early.
+  EXPECT_EQ(0x00, port.readByte(60000));
+  EXPECT_EQ(0xFF, port.readByte(60000));
+  EXPECT_EQ('A', port.readByte(60000));
   EXPECT_EQ(-1, port.readByte(20));
 
   auto reader = std::async(std::launch::async, [&port] { return port.readByte(0xFFFF); });
   EXPECT_EQ(std::future_status::timeout, reader.wait_for(100ms));
   EXPECT_EQ(0, port.close());
-  ASSERT_EQ(std::future_status::ready, reader.wait_for(5s));
+  ASSERT_EQ(std::future_status::ready, reader.wait_for(1min));
   EXPECT_EQ(-1, reader.get());
   EXPECT_EQ(-1, port.readByte(10));
 
   // Reopened, the port reads again.
   ASSERT_TRUE(port.open());
   ASSERT_EQ(1, ::write(master, "z", 1));
-  EXPECT_EQ('z', port.readByte(1000));
+  EXPECT_EQ('z', port.readByte(60000));
   EXPECT_TRUE(port.writeByte('q'));
   struct pollfd p {master, POLLIN, 0};
   EXPECT_EQ(1, ::poll(&p, 1, 60000));
@@ -182,7 +183,7 @@ TEST_F(SerialPortTest, WriteOfAMebibyteWaitsForASlowReader) {
     unsigned char buffer[4096];
     while (received.size() < data.size()) {
       struct pollfd p {master, POLLIN, 0};
-      if (::poll(&p, 1, 5000) <= 0) break;
+      if (::poll(&p, 1, 60000) <= 0) break;
       const ssize_t n = ::read(master, buffer, sizeof buffer);
       if (n > 0) received.insert(received.end(), buffer, buffer + n);
     }

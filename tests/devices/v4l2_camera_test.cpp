@@ -27,6 +27,8 @@ namespace fake = hostsim::camera;
 using Scene = std::vector<std::uint16_t>;
 
 constexpr std::uint32_t kGain = 0x009e0903, kExposure = 0x00980911;
+// How long a wait for the grabber may take before the test fails: a minute, for a loaded machine.
+constexpr int kWaitMs = 60000;
 
 Scene Flat(std::uint16_t level) { return Scene(640 * 480, level); }
 
@@ -48,7 +50,7 @@ class Camera : public ::testing::Test {
     fake::setFrames(scenes);
     camera.reset(new V4L2Camera("/dev/video0"));
     ASSERT_EQ(camera->open(), 0);
-    ASSERT_TRUE(fake::waitForDequeueCalls(1, 5000));
+    ASSERT_TRUE(fake::waitForDequeueCalls(1, kWaitMs));
     calls = 1;
   }
 
@@ -56,7 +58,7 @@ class Camera : public ::testing::Test {
   void Step(int scene = -1) {
     if (scene >= 0) fake::select(scene);
     fake::step();
-    ASSERT_TRUE(fake::waitForDequeueCalls(++calls, 5000));
+    ASSERT_TRUE(fake::waitForDequeueCalls(++calls, kWaitMs));
   }
 
   std::vector<int> QueuedAfterStart() const {
@@ -145,7 +147,7 @@ TEST_F(Camera, SamplesArriveShiftedDownAndDequeueErrorsAreRetried) {
   faults.dequeueErrors = 3;
   fake::setFaults(faults);
   Open({Flat(1023)});
-  ASSERT_TRUE(fake::waitForDequeueCalls(4, 5000));
+  ASSERT_TRUE(fake::waitForDequeueCalls(4, kWaitMs));
   calls = 4;
   Step();
   std::shared_ptr<FrameIndexStatus> f = camera->getFrameIndex();
@@ -299,10 +301,17 @@ TEST_F(Camera, MotionOnTheMiddleRow) {
 TEST_F(Camera, WaitForBufferedFrame) {
   Open({Flat(600)});
   EXPECT_FALSE(camera->waitForBufferedFrame(100));
-  std::atomic<bool> woken{false};
-  std::thread waiter([&] { woken = camera->waitForBufferedFrame(5000); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  Step();
+  // The waiter may start waiting only after the first frame came (a frame before the wait wakes
+  // nothing): frames keep coming until it is woken, while its own wait of a minute runs.
+  std::atomic<bool> woken{false}, done{false};
+  std::thread waiter([&] {
+    woken = camera->waitForBufferedFrame(kWaitMs);
+    done = true;
+  });
+  while (!done && !HasFatalFailure()) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   waiter.join();
   EXPECT_TRUE(woken);
 }
@@ -401,7 +410,7 @@ TEST_F(Camera, ImageFilesServedInTurnOrSelected) {
   ASSERT_TRUE(fake::setImages({a, b}));
   camera.reset(new V4L2Camera("/dev/video0"));
   ASSERT_EQ(camera->open(), 0);
-  ASSERT_TRUE(fake::waitForDequeueCalls(1, 5000));
+  ASSERT_TRUE(fake::waitForDequeueCalls(1, kWaitMs));
   calls = 1;
   auto brightLeft = [&] {
     std::shared_ptr<FrameIndexStatus> f = camera->getFrameIndex();

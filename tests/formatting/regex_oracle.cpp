@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <regex>
 
 namespace regex_oracle {
@@ -76,19 +79,20 @@ bool WriteAll(int fd, std::string const& bytes) {
   return true;
 }
 
-// Reads `size` bytes by `deadline`; the plain read (no deadline) serves the child.
-bool ReadAll(int fd, std::size_t size, std::string& out,
-             std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
+// Reads `size` bytes, giving up once `givenUp` says so (asked every few milliseconds while nothing
+// comes); without it the read waits (as the child does).
+bool ReadAll(int fd, std::size_t size, std::string& out, std::function<bool()> const& givenUp = nullptr) {
   out.clear();
   while (out.size() < size) {
-    if (deadline) {
-      auto const left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
+    if (givenUp) {
       pollfd p{fd, POLLIN, 0};
-      int const ready = poll(&p, 1, static_cast<int>(left.count()));
+      int const ready = poll(&p, 1, 20);
       if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return false;
+      if (ready < 0) return false;
+      if (ready == 0) {
+        if (givenUp()) return false;
+        continue;
+      }
     }
     char buffer[4096];
     ssize_t const n = read(fd, buffer, std::min(sizeof buffer, size - out.size()));
@@ -106,11 +110,19 @@ std::string Sized(std::string const& bytes) {
 }
 
 // Reads one length-prefixed message.
-bool ReadSized(int fd, std::string& out, std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
+bool ReadSized(int fd, std::string& out, std::function<bool()> const& givenUp = nullptr) {
   std::string head;
   std::uint32_t size = 0;
   std::size_t at = 0;
-  return ReadAll(fd, sizeof size, head, deadline) && TakeNumber(head, at, size) && ReadAll(fd, size, out, deadline);
+  return ReadAll(fd, sizeof size, head, givenUp) && TakeNumber(head, at, size) && ReadAll(fd, size, out, givenUp);
+}
+
+// The processor time a process has used (none where it cannot be read).
+std::chrono::nanoseconds ProcessorTime(pid_t pid) {
+  clockid_t clock;
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return std::chrono::nanoseconds(0);
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 // One child process answers the searches in turn; one that runs out of time is killed and the next
@@ -170,9 +182,14 @@ std::optional<Match> SearchAtStartWithin(std::string const& pattern, std::string
   static bool const ignored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
   (void)ignored;
   if (server.pid < 0 && !server.Start()) return std::nullopt;
-  auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  // The child's processor time, not the wall clock: a loaded machine stretches the one and not the
+  // other. The minute of wall time only ends a child that no longer runs at all.
+  auto const budget = ProcessorTime(server.pid) + std::chrono::milliseconds(milliseconds);
+  auto const wallLimit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  pid_t const child = server.pid;
+  auto const givenUp = [&] { return ProcessorTime(child) >= budget || std::chrono::steady_clock::now() >= wallLimit; };
   std::string answer;
-  if (!WriteAll(server.toChild, Sized(pattern) + Sized(text)) || !ReadSized(server.fromChild, answer, deadline)) {
+  if (!WriteAll(server.toChild, Sized(pattern) + Sized(text)) || !ReadSized(server.fromChild, answer, givenUp)) {
     server.Stop();
     return std::nullopt;
   }

@@ -17,9 +17,9 @@ struct Match {
 // ECMAScript `pattern` searched at the start of `text` (match_continuous).
 Match SearchAtStart(std::string const& pattern, std::string const& text);
 
-// The same in a child process given `milliseconds`: std::regex backtracks without bound (a few
-// random patterns take it half a minute on a short text), so such a search is stopped and answers
-// nothing.
+// The same in a child process given `milliseconds` of processor time: std::regex backtracks without
+// bound (a few random patterns take it half a minute on a short text), so such a search is stopped
+// and answers nothing.
 std::optional<Match> SearchAtStartWithin(std::string const& pattern, std::string const& text, int milliseconds);
 
 }  // namespace regex_oracle

@@ -138,7 +138,7 @@ TEST_F(Hostsim, HidGadgetTakesOneReportPerWriteAndDeliversLedReports) {
   const unsigned char leds[2] = {0x02, 0x05};
   ASSERT_EQ(2, ::write(gadget.leds, leds, 2));
   struct pollfd p[2] = {{both, POLLIN, 0}, {writer, POLLOUT, 0}};
-  EXPECT_EQ(2, platform::poll(p, 2, 1000));
+  EXPECT_EQ(2, platform::poll(p, 2, 60000));  // both are ready: a generous bound only ends early
   EXPECT_TRUE(p[0].revents & POLLIN);
   EXPECT_TRUE(p[1].revents & POLLOUT);
   unsigned char report[4] = {};

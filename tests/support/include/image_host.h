@@ -39,6 +39,8 @@ class Host {
   }
   // True once the host stopped by itself: the transfer ended or the line went quiet.
   bool finished() const { return finished_; }
+  // True once the first byte of a frame came.
+  bool started() const { return started_; }
   // Called once the sender is done: the host stops when nothing more comes.
   void Join() {
     done_ = true;
@@ -52,10 +54,14 @@ class Host {
   void Serve(bool allAtOnce) {
     for (;;) {
       Bytes head;
-      if (!Read(head, 7, 3000)) return;
+      if (!Read(head, 1, kQuietMs)) return;
+      started_ = true;
+      Bytes more;
+      if (!Read(more, 6, kQuietMs)) return;
+      head.insert(head.end(), more.begin(), more.end());
       const std::uint32_t n = static_cast<std::uint32_t>(head[3]) << 24 | head[4] << 16 | head[5] << 8 | head[6];
       Bytes rest;
-      if (head[0] != 0x21 || n > (1u << 21) || !Read(rest, n + 3, 3000)) {
+      if (head[0] != 0x21 || n > (1u << 21) || !Read(rest, n + 3, kQuietMs)) {
         broken = true;
         return;
       }
@@ -94,6 +100,10 @@ class Host {
     return true;
   }
 
+  // How long the line may stay quiet before the host gives up, unless told the sender is done: a
+  // sanitizer build on a loaded machine may take seconds over a frame.
+  static constexpr int kQuietMs = 60000;
+
   static bool IsHeader(const Received &r) { return r.block == 0 && r.payload.size() == 256; }
 
   int master_;
@@ -103,6 +113,7 @@ class Host {
   std::thread thread_;
   std::atomic<bool> done_{false};
   std::atomic<bool> finished_{false};
+  std::atomic<bool> started_{false};
 };
 
 }  // namespace testkit

@@ -19,6 +19,9 @@ std::string resolve(const char* path);
 
 // The status the process runner answers (0 unless set).
 void setProcessStatus(int status);
+// While held, a process the runner starts (and logs) runs until released, as a real program takes
+// its time: a test sees what the caller does meanwhile.
+void holdProcesses(bool held);
 
 // Logs under the root, one record a line: fields separated by tabs, with tab, newline and
 // backslash written as \t, \n and \\.
