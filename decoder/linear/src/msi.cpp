@@ -146,10 +146,9 @@ bool MSIPlesseyDecoder::Start(const StackInterface<BarSymbol>& bars, bool revers
   const int check = group_.checkCheckDigit.Enum(), transmit = group_.transmitCheckDigit.Enum();
   if (check < 0 || check > 5 || transmit < 0 || transmit > 2) return false;
   const unsigned n = bars.Count();
-  unsigned dropped = transmit == 0 ? 2u : (transmit == 1 ? 1u : 0u);
-  // Only check digits are left out: with a single check digit checked, leaving out two would cut
-  // the last data digit off the label.
-  if (check == 1 && dropped > 1) dropped = 1;
+  // The transmit setting alone decides how many trailing digits are left out, whatever was checked:
+  // a symbol printed with two check digits and checked for one is sent without both.
+  const unsigned dropped = transmit == 0 ? 2u : (transmit == 1 ? 1u : 0u);
   // Fewer digits than the check digits left out is no label, not a wrapped count.
   if (n < dropped) return false;
   for (unsigned k = 0; k < n - dropped; ++k) {

@@ -74,7 +74,7 @@ TEST_F(MSIFixture, CheckDigitArithmetic) {
   EXPECT_FALSE(Check(true, {0, 0, 0}, 0));
 }
 
-TEST_F(MSIFixture, TransmitSettingLeavesOutCheckDigitsOnly) {
+TEST_F(MSIFixture, TransmitSettingAloneDecidesTheOutput) {
   struct Case {
     std::int32_t check, transmit;
     int zintCheck;
@@ -85,10 +85,14 @@ TEST_F(MSIFixture, TransmitSettingLeavesOutCheckDigitsOnly) {
   const Case cases[] = {
       {1, 2, 1, true, "805234", "]X0"},
       {1, 1, 1, true, "80523", "]M1"},
-      // One check digit not transmitted leaves out that digit only, never a data digit.
-      {1, 0, 1, true, "80523", "]M0"},
-      // Two check digits not transmitted leave out both; unchecked, the setting alone decides.
+      // One check digit not transmitted still drops two characters.
+      {1, 0, 1, true, "8052", "]M0"},
+      // Two mod 10 check digits pass a one-digit check too (the second checks the data and the first):
+      // not transmitted, both are left out; TRANSMIT_CD1 sends the first as if it were data.
+      {1, 0, 2, true, "80523", "]M0"},
+      {1, 1, 2, true, "805234", "]M1"},
       {2, 0, 2, true, "80523", "]X0"},
+      // Unchecked, the setting alone decides too.
       {0, 0, 0, true, "805", "]X0"},
       {2, 2, 2, true, "8052342", "]X0"},
       {4, 1, 4, true, "805238", "]X0"},
