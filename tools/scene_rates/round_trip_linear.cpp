@@ -255,7 +255,8 @@ const Register interleaved{TwoOfFive("rt_interleaved2of5", R"("read":{"interleav
 const Register industrial{TwoOfFive("rt_industrial2of5", R"("read":{"industrial2of5":true})", BARCODE_C25IND, 5)};
 const Register iata{TwoOfFive("rt_iata2of5", R"("read":{"iata":true})", BARCODE_C25IATA, 5)};
 const Register matrix{TwoOfFive("rt_matrix2of5", R"("read":{"matrix2of5":true})", BARCODE_C25STANDARD, 5)};
-const Register datalogic{TwoOfFive("rt_datalogic2of5", R"("read":{"chinese_post_matrix2of5":true})", BARCODE_C25LOGIC, 5)};
+const Register chinesePost{
+    TwoOfFive("rt_chinese_post_matrix2of5", R"("read":{"chinese_post_matrix2of5":true})", BARCODE_C25LOGIC, 5)};
 
 // ITF-14 and the two Deutsche Post codes: interleaved 2 of 5 of fixed length with a check digit.
 Family FixedInterleaved(const char* name, int symbology, std::size_t digits) {
