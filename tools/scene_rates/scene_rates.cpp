@@ -20,6 +20,8 @@
 // reading that depends on the direction shows side by side. --all-on switches every listed family's settings on together. Exit status 1 when any wrong
 // read was seen (but in a family named by --wrong-ok FAMILY: printed, not failed), a frame could not
 // be rendered or a family read none of its frames.
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,14 +127,29 @@ double CloseupModule(const testkit::SceneOptions& options, double share) {
   return module * share;
 }
 
-// What zxing-cpp reads on a frame of 10-bit samples, a UPC/EAN add-on with its symbol. One symbol:
-// its search for several compares results in a way that aborts on stacked DataBar.
+sigjmp_buf peerAborted;
+void OnPeerAbort(int) { siglongjmp(peerAborted, 1); }
+
+// What zxing-cpp reads on a frame of 10-bit samples, a UPC/EAN add-on with its symbol. Debian's
+// zxing-cpp 1.4 keeps its assertions, and one of them (comparing the lines of a DataBar read) fails
+// on some frames: such a frame counts as not read by it, not as the end of the worker.
 ZXing::Result PeerRead(const testkit::Frame& frame) {
-  std::vector<std::uint8_t> grey(frame.pixels.size());
+  static std::vector<std::uint8_t> grey;
+  grey.resize(frame.pixels.size());
   for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(std::min(1023, static_cast<int>(frame.pixels[i])) >> 2);
   ZXing::DecodeHints hints;
   hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
-  return ZXing::ReadBarcode({grey.data(), frame.width, frame.height, ZXing::ImageFormat::Lum}, hints);
+  struct sigaction guard {}, previous {};
+  guard.sa_handler = OnPeerAbort;
+  sigemptyset(&guard.sa_mask);
+  sigaction(SIGABRT, &guard, &previous);
+  ZXing::Result result;
+  if (sigsetjmp(peerAborted, 1) == 0)
+    result = ZXing::ReadBarcode({grey.data(), frame.width, frame.height, ZXing::ImageFormat::Lum}, hints);
+  else
+    result = ZXing::Result();
+  sigaction(SIGABRT, &previous, nullptr);
+  return result;
 }
 
 // What zxing-cpp reads from the symbol drawn clean (sharp, upright, white paper, three pixels a
