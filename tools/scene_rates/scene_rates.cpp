@@ -10,8 +10,9 @@
 // sharp_clean, base, noise0 (blur 0.8 px alone), turn3_10 (turned a random 3-10 degrees either
 // way), tilt20 and rot90, its default sizes 2, 3, 4, 6 and 8.
 // --zxing (on with --closeup) reads every frame with zxing-cpp as well and prints its reads beside
-// ours ("z" and a count; "z-" where zxing-cpp reads none of the symbols even drawn clean): a frame
-// counts for it when it gives what it reads from a clean drawing of the same symbol.
+// ours ("z" and a count; "z-" where zxing-cpp reads none of the symbols even drawn clean, or not the
+// symbology: composites, Codablock F): a frame counts for it when it gives what it reads from a clean
+// drawing of the same symbol.
 // --save DIR writes each cell's first missed or wrong frame there as PNG (family_size_condition_k.png).
 // Prints, per size, reads out of frames for each condition, then the family's totals and its wrong
 // reads (a label whose data differs from the symbol's; a cell's first one with its frame index k).
@@ -127,18 +128,43 @@ double CloseupModule(const testkit::SceneOptions& options, double share) {
   return module * share;
 }
 
+// The formats zxing-cpp reports for a zint symbology; None where it reads none of it as a whole
+// (it reads a composite's linear part and a Codablock F's rows as Code 128, which is no read).
+ZXing::BarcodeFormats PeerFormats(int symbology) {
+  using F = ZXing::BarcodeFormat;
+  switch (symbology) {
+    case BARCODE_CODE128: case BARCODE_GS1_128: case BARCODE_EAN14: case BARCODE_NVE18: case BARCODE_HIBC_128:
+      return F::Code128;
+    case BARCODE_CODE39: case BARCODE_EXCODE39: case BARCODE_LOGMARS: case BARCODE_HIBC_39: return F::Code39;
+    case BARCODE_CODE93: return F::Code93;
+    case BARCODE_CODABAR: return F::Codabar;
+    case BARCODE_C25INTER: case BARCODE_ITF14: case BARCODE_DPLEIT: case BARCODE_DPIDENT: return F::ITF;
+    case BARCODE_EANX: case BARCODE_UPCA: case BARCODE_UPCE: return F::EAN13 | F::EAN8 | F::UPCA | F::UPCE;
+    case BARCODE_DBAR_OMN: case BARCODE_DBAR_STK: case BARCODE_DBAR_OMNSTK: return F::DataBar;
+    case BARCODE_DBAR_EXP: case BARCODE_DBAR_EXPSTK: return F::DataBarExpanded;
+    case BARCODE_QRCODE: return F::QRCode;
+    case BARCODE_MICROQR: return F::MicroQRCode;
+    case BARCODE_DATAMATRIX: return F::DataMatrix;
+    case BARCODE_AZTEC: return F::Aztec;
+    case BARCODE_PDF417: case BARCODE_PDF417COMP: return F::PDF417;
+    case BARCODE_MAXICODE: return F::MaxiCode;
+    default: return F::None;
+  }
+}
+
 sigjmp_buf peerAborted;
 void OnPeerAbort(int) { siglongjmp(peerAborted, 1); }
 
 // What zxing-cpp reads on a frame of 10-bit samples, a UPC/EAN add-on with its symbol. Debian's
 // zxing-cpp 1.4 keeps its assertions, and one of them (comparing the lines of a DataBar read) fails
 // on some frames: such a frame counts as not read by it, not as the end of the worker.
-ZXing::Result PeerRead(const testkit::Frame& frame) {
+ZXing::Result PeerRead(const testkit::Frame& frame, ZXing::BarcodeFormats formats) {
   static std::vector<std::uint8_t> grey;
   grey.resize(frame.pixels.size());
   for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(std::min(1023, static_cast<int>(frame.pixels[i])) >> 2);
   ZXing::DecodeHints hints;
   hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
+  hints.setFormats(formats);
   struct sigaction guard {}, previous {};
   guard.sa_handler = OnPeerAbort;
   sigemptyset(&guard.sa_mask);
@@ -153,8 +179,10 @@ ZXing::Result PeerRead(const testkit::Frame& frame) {
 }
 
 // What zxing-cpp reads from the symbol drawn clean (sharp, upright, white paper, three pixels a
-// module); nothing when it reads none.
+// module); nothing when it reads none or does not read the symbology.
 bool PeerReference(testkit::SceneOptions o, ZXing::Result& reference) {
+  const ZXing::BarcodeFormats formats = PeerFormats(o.symbology);
+  if (formats.empty()) return false;
   testkit::SceneOptions probe = o;
   probe.frame_width = probe.frame_height = 1;
   probe.centre_x = probe.centre_y = 0.5;
@@ -171,7 +199,7 @@ bool PeerReference(testkit::SceneOptions o, ZXing::Result& reference) {
   o.background = -1;
   const testkit::Scene clean = testkit::RenderScene(o);
   if (!clean.ok) return false;
-  reference = PeerRead(clean.frame);
+  reference = PeerRead(clean.frame, formats);
   return reference.isValid();
 }
 
@@ -259,7 +287,7 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
     ZXing::Result reference;
     if (peer && !s.isText && PeerReference(o, reference)) {
       ++cell.peerKnown;
-      const ZXing::Result r = PeerRead(scene.frame);
+      const ZXing::Result r = PeerRead(scene.frame, PeerFormats(o.symbology));
       cell.peerReads += r.isValid() && r.format() == reference.format() && r.bytes() == reference.bytes();
     }
     const testkit::Frame original = saveDir.empty() ? testkit::Frame{} : scene.frame;
