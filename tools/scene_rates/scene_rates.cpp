@@ -565,7 +565,9 @@ int main(int argc, char** argv) {
         famFrames += rowFrames;
       }
     }
-    if (peer)
+    if (peer && famPeerKnown == 0)
+      std::printf("zxing-cpp reads none of these symbols, even drawn clean\n");
+    else if (peer)
       std::printf("zxing-cpp %d/%d read (%.0f%%), %d frames whose clean drawing it reads\n", famPeer, famFrames,
                   famFrames ? 100.0 * famPeer / famFrames : 0.0, famPeerKnown);
     std::printf("total %d/%d read (%.0f%%), %d wrong\n", famReads, famFrames,
