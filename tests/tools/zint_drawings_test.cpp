@@ -35,7 +35,7 @@ struct Family {
   const char* alone = "";  // the main symbol without its add-on: a miss, not a wrong label
 };
 
-// The samples' symbols, the issue's own cases and the kinds the samples leave out.
+// The samples' symbols, the drawings users reported unread and the kinds the samples leave out.
 const Family kFamilies[] = {
     {"Code 128", BARCODE_CODE128, "READERD-128", "READERD-128"},
     {"Code 128 letters", BARCODE_CODE128, "ABCDEFGHIJ", "ABCDEFGHIJ"},
@@ -111,12 +111,12 @@ struct Known {
   double fromPixels, toPixels;
   const char* reason;
 };
-// Reasons: "1.5 px" drawings have their modules drawn 1 and 2 pixels wide by turns, as zint's raster
-// must at that scale (zxing-cpp reads them); "close-up" ones fill most of the frame, fitted into it
-// where wider, and are the losses of a sharp symbol held close (the height analysis's region-end walk,
-// fixed limits that the module outgrows, rows taken as cut off near the frame's edge).
+// Reasons. At 1.5 px zint's raster draws the modules 1 and 2 pixels wide by turns (zxing-cpp reads
+// those drawings). A close-up fills most of the frame, and is fitted into it where wider: the losses
+// of a sharp symbol held close (the height analysis's region-end walk, limits that the module
+// outgrows, rows taken as cut off near the frame's edge) are being mended; these rows go as they land.
 const char kUneven[] = "1.5 px: modules drawn 1 and 2 pixels wide by turns; not yet diagnosed";
-const char kCloseup[] = "close-up: a sharp symbol filling the frame is missed";
+const char kCloseup[] = "close-up: the symbol fills most of the frame, fitted into it where wider";
 const char kAddOn[] = "close-up: the add-on is missed, the main symbol reads alone";
 const char kPostal[] = "not yet diagnosed";
 const Known kKnown[] = {
@@ -132,7 +132,7 @@ const Known kKnown[] = {
     {"Industrial 2 of 5", true, false, 1.5, 1.5, kUneven},
     {"IATA 2 of 5", true, false, 1.5, 1.5, kUneven},
     {"Korean postal", true, true, 1.5, 1.5, kUneven},
-    {"Korean postal", true, true, 4, 8, kCloseup},
+    {"Korean postal", true, true, 4, 8, kPostal},
     {"Codablock F", true, true, 1.5, 1.5, kUneven},
     {"EAN-13", true, true, 1.5, 1.5, kUneven},
     {"EAN-13 + 5", true, true, 1.5, 1.5, kUneven},
