@@ -33,7 +33,12 @@ struct Family {
   int option1 = -1, option2 = 0;
   const char* primary = "";
   const char* alone = "";  // the main symbol without its add-on: a miss, not a wrong label
+  const char* settings = "";  // read in a run of its own with this command too
 };
+
+// EAN/UPC composites are read with their switch on, which stops the plain EAN/UPC symbols reading:
+// a run apart.
+const char kCompositeEan[] = "set \"read\":{\"composite_ean\":true}";
 
 // The samples' symbols, the drawings users reported unread and the kinds the samples leave out.
 const Family kFamilies[] = {
@@ -60,6 +65,7 @@ const Family kFamilies[] = {
     {"EAN-13", BARCODE_EANX, "590123412345", "5901234123457"},
     {"EAN-13 + 5", BARCODE_EANX, "590123412345+12345", "590123412345712345", DATA_MODE, -1, 0, "", "5901234123457"},
     {"EAN-8", BARCODE_EANX, "9638507", "96385074"},
+    {"UPC-A + 2", BARCODE_UPCA, "01234567890+12", "01234567890512", DATA_MODE, -1, 0, "", "012345678905"},
     {"UPC-A", BARCODE_UPCA, "01234567890", "012345678905"},
     {"UPC-E", BARCODE_UPCE, "0123456", "1234565"},
     {"GS1 DataBar", BARCODE_DBAR_OMN, "0950110153000", "0109501101530003"},
@@ -75,6 +81,8 @@ const Family kFamilies[] = {
      "0950110153000"},
     {"GS1-128 + CC-A", BARCODE_GS1_128_CC, "[10]AB123", "0109501101530003\\x1C10AB123", GS1_MODE, 1, 0,
      "[01]09501101530003"},
+    {"EAN-13 + CC-A", BARCODE_EANX_CC, "[10]AB123", "5901234123457\\x1C10AB123", GS1_MODE, 1, 0, "590123412345", "",
+     kCompositeEan},
     {"GS1 DataBar Expanded + CC-A", BARCODE_DBAR_EXP_CC, "[10]AB123", "0109501101530003\\x1C10AB123", GS1_MODE, 1, 0,
      "[01]09501101530003"},
     {"QR Code", BARCODE_QRCODE, "https://example.com/readerd", "https://example.com/readerd"},
@@ -119,6 +127,7 @@ const char kUneven[] = "1.5 px: modules drawn 1 and 2 pixels wide by turns; not 
 const char kCloseup[] = "close-up: the symbol fills most of the frame, fitted into it where wider";
 const char kAddOn[] = "close-up: the add-on is missed, the main symbol reads alone";
 const char kPostal[] = "not yet diagnosed";
+const char kComponent[] = "its component is missed (the EAN alone reads where composites are off); not yet diagnosed";
 const Known kKnown[] = {
     {"Code 128 letters", true, true, 1.5, 1.5, kUneven},
     {"Code 128 letters", true, true, 4, 8, kCloseup},
@@ -138,6 +147,12 @@ const Known kKnown[] = {
     {"EAN-13 + 5", true, true, 1.5, 1.5, kUneven},
     {"EAN-13 + 5", true, true, 4, 8, kAddOn},
     {"EAN-8", true, true, 1.5, 1.5, kUneven},
+    {"UPC-A + 2", true, true, 1.5, 1.5, kUneven},
+    {"UPC-A + 2", true, false, 5, 5, kAddOn},
+    {"UPC-A + 2", true, true, 6, 8, kAddOn},
+    {"EAN-13 + CC-A", true, true, 1.5, 1.5, kUneven},
+    {"EAN-13 + CC-A", true, true, 2, 2, kComponent},
+    {"EAN-13 + CC-A", true, true, 4, 8, kComponent},
     {"UPC-A", true, true, 1.5, 1.5, kUneven},
     {"UPC-E", true, true, 1.5, 1.5, kUneven},
     {"GS1 DataBar", true, true, 1.5, 1.5, kUneven},
@@ -236,7 +251,6 @@ TEST(ZintDrawings, ReadTightAndOnPaperNeverWrong) {
   const std::string folder = ::testing::TempDir() + "zint_drawings_" + std::to_string(::getpid());
   ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
   std::vector<Drawing> drawings;
-  std::string files;
   for (const Family& f : kFamilies) {
     for (float scale : kScales) {
       for (bool tight : {true, false}) {
@@ -246,18 +260,24 @@ TEST(ZintDrawings, ReadTightAndOnPaperNeverWrong) {
         Drawing d{&f, 2.0 * scale, tight, folder + name};
         std::string error;
         ASSERT_TRUE(Draw(f, scale, tight, d.path, error)) << f.name << ": " << error;
-        files += " '" + d.path + "'";
         drawings.push_back(d);
       }
     }
   }
-  // Every family on: the samples' command, and Aztec runes, which it leaves off. (The add-on and
-  // composite switches are left as they are: each makes the plain symbols of its kind wait for their
-  // add-on or component.)
+  // Every family on: the samples' command, and the add-ons and Aztec runes, which it leaves off.
   const std::string everyFamily = sampletest::Settings();
   ASSERT_FALSE(everyFamily.empty());
-  const std::string output =
-      tooltest::RunTool("-c '" + everyFamily + "' -c 'set \"read\":{\"aztec_runes\":true}'" + files);
+  const std::string more =
+      "set \"read\":{\"aztec_runes\":true,\"upc_a_addon2\":true,\"upc_a_addon5\":true,\"ean13_addon2\":true,"
+      "\"ean8_addon2\":true,\"ean8_addon5\":true,\"upc_e_addon2\":true,\"upc_e_addon5\":true}";
+  std::string output;
+  for (const char* settings : {"", kCompositeEan}) {
+    std::string files;
+    for (const Drawing& d : drawings)
+      if (std::strcmp(d.family->settings, settings) == 0) files += " '" + d.path + "'";
+    const std::string own = *settings != 0 ? " -c '" + std::string(settings) + "'" : std::string();
+    output += tooltest::RunTool("-c '" + everyFamily + "' -c '" + more + "'" + own + files);
+  }
   const auto labels = Labels(output);
   std::set<std::string> nowRead;
   // What reads, a line a family: the pixels a module of each drawing read, tight | with paper.
