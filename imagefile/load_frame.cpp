@@ -225,23 +225,30 @@ View Look(const std::vector<std::uint16_t>& pixels, int w, int h) {
   }
   const int middle = (dark + light) / 2, quarter = (light - dark) / 4;
   std::size_t border = 0, darkBorder = 0;
+  std::size_t sideDark[4] = {}, sidePixels[4] = {};  // top, bottom, left, right
   std::vector<std::uint16_t> lightSide, darkSide;
-  auto count = [&](std::uint16_t p) {
+  auto count = [&](int side, std::uint16_t p) {
     ++border;
+    ++sidePixels[side];
     darkBorder += p < middle;
+    sideDark[side] += p < middle;
     (p < middle ? darkSide : lightSide).push_back(p);
   };
   for (int x = 0; x < w; ++x) {
-    count(pixels[static_cast<std::size_t>(x)]);
-    count(pixels[static_cast<std::size_t>(h - 1) * w + x]);
+    count(0, pixels[static_cast<std::size_t>(x)]);
+    count(1, pixels[static_cast<std::size_t>(h - 1) * w + x]);
   }
   for (int y = 1; y + 1 < h; ++y) {
-    count(pixels[static_cast<std::size_t>(y) * w]);
-    count(pixels[static_cast<std::size_t>(y) * w + w - 1]);
+    count(2, pixels[static_cast<std::size_t>(y) * w]);
+    count(3, pixels[static_cast<std::size_t>(y) * w + w - 1]);
   }
-  // Bars cut by a tight crop cover at most about half the border (plus edge bars), even where they
-  // cover most of the picture; a dark ground covers nearly all of it.
-  view.lightOnDark = darkBorder * 4 >= border * 3;
+  // A dark ground runs round the picture: it covers nearly all of the border, and print reaching
+  // the edge (a light label, a symbol cut by the crop) interrupts it on one side at most. Print cut
+  // by a tight crop darkens at most two sides: a Data Matrix's solid L, the first and last bars of
+  // a tall linear symbol; its other sides alternate between ink and paper.
+  int darkSides = 0;
+  for (int side = 0; side < 4; ++side) darkSides += sideDark[side] * 4 >= sidePixels[side] * 3;
+  view.lightOnDark = darkBorder * 4 >= border * 3 && darkSides >= 3;
   // The paper as the picture's edge shows it, so that the frame continues it without a step.
   std::vector<std::uint16_t>& ground = view.lightOnDark ? darkSide : lightSide;
   std::nth_element(ground.begin(), ground.begin() + static_cast<std::ptrdiff_t>(ground.size() / 2), ground.end());

@@ -298,8 +298,10 @@ const Register telepenNumeric{Make("rt_telepen_numeric", R"("read":{"telepen":tr
 
 // --- MSI Plessey (one modulo 10 check digit: read and, by default, not sent), UK Plessey, Code 11 ---
 
+// At least three digits, the least the factory settings take (a close-up's large modules would
+// otherwise fit two).
 const Register msi{Make("rt_msi_plessey", R"("read":{"msi_plessey":true})", [](int i, double size) {
-  return Fit(Of(BARCODE_MSI_PLESSEY, 1), i, size, 30, 2, [](std::mt19937& rng, std::size_t n) { return Digits(rng, n); });
+  return Fit(Of(BARCODE_MSI_PLESSEY, 1), i, size, 30, 3, [](std::mt19937& rng, std::size_t n) { return Digits(rng, n); });
 })};
 
 // The two check characters the reader sends: the 8-bit cyclic check of the data's bits (each hex

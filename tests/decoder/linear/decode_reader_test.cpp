@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <zint.h>
 
 #include "support/camera.h"
 #include "support/image_io.h"
@@ -174,6 +178,110 @@ TEST(LoadCameraFrame, PhotographsKeepTheirPixels) {
     for (int x = 0; x < 200; ++x) ASSERT_EQ(At(frame, ox + x, oy + y), picture.pixels[static_cast<std::size_t>(y) * 200 + x]);
   }
   EXPECT_GT(At(frame, 0, 0), 450);  // the paper as its edge shows it, not the dark columns there
+}
+
+// zint's own drawing of a symbol (as its command line writes it), `ground` modules of its background
+// round it, grey: dark bars and light paper, or the two swapped.
+testkit::Frame ZintDrawing(int symbology, const char* data, float scale, int ground, bool inverted, int inputMode = DATA_MODE,
+                           float height = 0) {
+  testkit::Frame picture;
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = symbology;
+  z->input_mode = inputMode;
+  z->scale = scale;
+  z->whitespace_width = ground;
+  z->whitespace_height = ground;
+  z->show_hrt = 0;
+  if (height > 0) z->height = height;
+  if (inverted) {
+    std::strcpy(z->fgcolour, "ffffff");
+    std::strcpy(z->bgcolour, "000000");
+  }
+  if (ZBarcode_Encode_and_Buffer(z, reinterpret_cast<const unsigned char*>(data), static_cast<int>(std::strlen(data)), 0) <
+      5) {
+    picture.width = z->bitmap_width;
+    picture.height = z->bitmap_height;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+      picture.pixels[i] = static_cast<std::uint16_t>(z->bitmap[i * 3 + 1] * 4);
+  }
+  ZBarcode_Delete(z);
+  return picture;
+}
+
+// A picture's frame continues its ground: the paper, light, where print merely reaches the edge (a
+// symbol drawn without a quiet zone: a Data Matrix's solid L, a tall linear symbol's first and last
+// bars, a DataBar which needs none), dark only where a dark ground runs round the picture. A
+// symbol framed in its own ink loses its edge and does not read.
+TEST(LoadCameraFrame, FramesPrintTouchingTheEdgeInItsPaper) {
+  const char kSettings[] = "set \"read\":{\"data_matrix\":true,\"qr_code\":true,\"aztec_code\":true,"
+                           "\"gs1_databar\":true,\"code128\":true,\"pdf417\":true}";
+  struct Case {
+    const char* name;
+    int symbology;
+    const char* data;
+    float scale;  // zint's: 1 is two pixels a module
+    int ground;   // modules of background round the symbol
+    bool inverted;
+    float height;
+    bool darkFrame;
+    const char* expected;
+    bool reads = true;  // false: the factory settings read no light-on-dark linear symbol; never a wrong label
+  } const cases[] = {
+      {"Data Matrix, no quiet zone", BARCODE_DATAMATRIX, "Data Matrix sample", 1, 0, false, 0, false, "Data Matrix sample"},
+      {"Data Matrix 10 x 10, no quiet zone", BARCODE_DATAMATRIX, "AB", 2, 0, false, 0, false, "AB"},
+      {"Data Matrix 24 x 24 at one pixel a module", BARCODE_DATAMATRIX, "Data Matrix of 24 modules 0123456789", 0.5, 0,
+       false, 0, false, "Data Matrix of 24 modules 0123456789"},
+      {"QR Code, no quiet zone", BARCODE_QRCODE, "QR sample", 1.5, 0, false, 0, false, "QR sample"},
+      {"Aztec Code, no quiet zone", BARCODE_AZTEC, "Aztec sample", 1, 0, false, 0, false, "Aztec sample"},
+      {"GS1 DataBar, no quiet zone", BARCODE_DBAR_OMN, "0950110153000", 1, 0, false, 0, false, "0109501101530003"},
+      {"PDF417, no quiet zone", BARCODE_PDF417, "PDF417 sample", 1, 0, false, 0, false, "PDF417 sample"},
+      {"Code 128 cropped at its bars, taller than wide", BARCODE_CODE128, "A1", 1, 0, false, 80, false, "A1"},
+      {"inverted Data Matrix on a dark ground", BARCODE_DATAMATRIX, "Data Matrix sample", 1, 2, true, 0, true,
+       "Data Matrix sample"},
+      {"inverted QR Code on a dark ground", BARCODE_QRCODE, "QR sample", 1.5, 2, true, 0, true, "QR sample"},
+      {"inverted Code 128 on a dark ground", BARCODE_CODE128, "DARK 128", 1, 10, true, 0, true, "DARK 128", false},
+  };
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command(kSettings).substr(0, 1), "\x06");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testkit::Frame picture = ZintDrawing(c.symbology, c.data, c.scale, c.ground, c.inverted, DATA_MODE, c.height);
+    ASSERT_GT(picture.width, 0);
+    std::vector<std::uint16_t> frame = CameraView(picture);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(imagefile::kWidth) * imagefile::kHeight);
+    for (std::uint16_t corner : {At(frame, 0, 0), At(frame, imagefile::kWidth - 1, imagefile::kHeight - 1)}) {
+      if (c.darkFrame) EXPECT_LT(corner, 200);
+      else EXPECT_GT(corner, 800);
+    }
+    const std::vector<readerd_decode::Label> labels = reader.Decode(frame);
+    if (c.reads) ASSERT_FALSE(labels.empty());
+    for (const readerd_decode::Label& label : labels) EXPECT_EQ(label.data, c.expected);
+  }
+  // Photographs: a label on a dark ground, cut by the picture's edge or ringed by the ground, lies in
+  // that ground; a label on white paper lies on its paper.
+  const char* env = std::getenv("READERD_TESTDATA");
+  const std::string root = std::string(env != nullptr ? env : "../shared/testdata") + "/corpus/";
+  struct Photo {
+    const char* file;
+    bool darkFrame;
+  } const photos[] = {
+      {"code128-2/37.png", true},
+      {"qrcode-4/33.png", true},
+      {"qrcode-2/qr-inv-1.png", true},
+      {"code128-1/1.png", false},
+  };
+  for (const Photo& p : photos) {
+    SCOPED_TRACE(p.file);
+    std::vector<std::uint16_t> frame;
+    if (!imagefile::LoadCameraFrame(root + p.file, frame)) continue;  // no photographs here
+    imagefile::Frame photo;
+    ASSERT_TRUE(imagefile::LoadImageFile(root + p.file, photo));
+    const imagefile::View view = imagefile::Look(photo.pixels, photo.width, photo.height);
+    EXPECT_EQ(view.lightOnDark, p.darkFrame);
+    const int middle = (view.dark + view.light) / 2;
+    EXPECT_EQ(At(frame, 0, 0) < middle, p.darkFrame);
+  }
 }
 
 // A DataBar Expanded drawn at two pixels a module with sharp edges and cropped at its bars: the
