@@ -24,7 +24,7 @@ unsigned PrefixLength(const Gs1Ai& ai) {
 }
 
 // A field of fixed length is held to its kind; one of variable length, which encoders fill freely
-// (a price with its currency's letters, a lot with a space), only to its length.
+// (a price with its currency's letters, a lot with a space), is not.
 bool FixedFieldFits(const Gs1AiField& f, const char* data) {
   for (unsigned i = 0; i < f.length; ++i) {
     if (f.format == Gs1AiField::kFixedCharacters ? !IsGs1Character(data[i]) : !IsDigit(data[i])) return false;
@@ -72,9 +72,11 @@ unsigned Gs1AiFamilyLength(const char* text, unsigned n) {
   return 0;
 }
 
-bool IsGs1ElementStrings(const char* text, unsigned n, char separator) {
+Gs1Elements CheckGs1ElementStrings(const char* text, unsigned n, char separator) {
   auto ends = [separator](char c) { return c == kGs || (separator != 0 && c == separator); };
-  if (n == 0) return false;
+  constexpr Gs1Elements kNone = Gs1Elements::kNone;
+  if (n == 0) return kNone;
+  bool unknown = false;
   unsigned i = 0;
   while (i < n) {
     unsigned aiLength = 0;
@@ -82,13 +84,14 @@ bool IsGs1ElementStrings(const char* text, unsigned n, char separator) {
     if (ai == nullptr) {
       // An identifier the table lacks: its family's digits, then data up to a separator or the end.
       const unsigned length = Gs1AiFamilyLength(text + i, n - i);
-      if (length == 0 || n - i <= length) return false;
+      if (length == 0 || n - i <= length) return kNone;
       for (unsigned k = 0; k < length; ++k) {
-        if (!IsDigit(text[i + k])) return false;
+        if (!IsDigit(text[i + k])) return kNone;
       }
       i += length;
-      if (ends(text[i])) return false;
+      if (ends(text[i])) return kNone;
       while (i < n && !ends(text[i])) ++i;
+      unknown = true;
     } else {
       i += aiLength;
       // Leading fixed fields, a field of variable length up to a separator or the end, then fixed
@@ -101,12 +104,12 @@ bool IsGs1ElementStrings(const char* text, unsigned n, char separator) {
           variable = true;
           break;
         }
-        if (n - i < field.length) return false;
+        if (n - i < field.length) return kNone;
         for (unsigned k = 0; k < field.length; ++k) {
-          if (ends(text[i + k])) return false;
+          if (ends(text[i + k])) return kNone;
         }
         if (field.format == Gs1AiField::kPointDigit ? !IsDigit(text[i]) : !FixedFieldFits(field, text + i)) {
-          return false;
+          return kNone;
         }
         i += field.length;
       }
@@ -117,20 +120,20 @@ bool IsGs1ElementStrings(const char* text, unsigned n, char separator) {
         for (unsigned g = 3; g > f; --g) {
           const Gs1AiField& field = ai->fields[g];
           if (field.length == 0) continue;
-          if (tail - i < field.length) return false;
+          if (tail - i < field.length) return kNone;
           tail -= field.length;
-          if (!FixedFieldFits(field, text + tail)) return false;
+          if (!FixedFieldFits(field, text + tail)) return kNone;
         }
-        const unsigned least = ai->optionalTail ? 0u : 1u;
-        if (tail - i < least || tail - i > ai->fields[f].length) return false;
+        // Printed symbols carry longer fields than GS1 allows (a price of 54 digits): not a misread.
+        if (tail - i < (ai->optionalTail ? 0u : 1u)) return kNone;
         i = end;
       }
     }
     // A separator ends a field (and nothing at the very end); a field of fixed length may run into
     // the next identifier.
-    if (i < n && ends(text[i]) && ++i == n) return false;
+    if (i < n && ends(text[i]) && ++i == n) return kNone;
   }
-  return true;
+  return unknown ? Gs1Elements::kWithUnknown : Gs1Elements::kKnown;
 }
 
 }  // namespace DEC2DZarn

@@ -190,7 +190,6 @@ TEST_F(Reader, NoElementStringsNoLabel) {
       "[17]991301",                  // month 13
       "[01]09501101530003[10]",      // an empty lot
       "[10]A[80A0]12",               // a letter where an identifier's digits stand
-      "[10]" "ABCDEFGHIJKLMNOPQRSTU", // a lot of 21
   };
   for (const char* data : rows) {
     for (int symbology : {BARCODE_DBAR_EXP, BARCODE_DBAR_EXP_CC}) {
