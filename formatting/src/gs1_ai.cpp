@@ -3,10 +3,19 @@
 #include <cstring>
 #include <string>
 
+#include "core/gs1_ai_table.h"
+
 namespace {
 
 using E = AiTable::AiTableElement;
 using F = AiTable::Format;
+using G = DEC2DZarn::Gs1AiField;
+constexpr bool Same(F f, G::Format g) { return static_cast<int>(f) == static_cast<int>(g); }
+static_assert(Same(F::kDigits, G::kDigits) && Same(F::kCharacters, G::kCharacters) && Same(F::kDecimal, G::kDecimal) &&
+                  Same(F::kOddLength, G::kOddLength) && Same(F::kPointDigit, G::kPointDigit) &&
+                  Same(F::kFixedDigits, G::kFixedDigits) && Same(F::kFixedCharacters, G::kFixedCharacters) &&
+                  Same(F::kFixedDecimal, G::kFixedDecimal) && Same(F::kDate, G::kDate),
+              "the trie's leaves keep the table's field formats");
 
 // All tables of the trie: table 0 is the first digit's.
 struct Trie {
@@ -21,88 +30,35 @@ struct Trie {
         e = leaf;
         return;
       }
-      if (e.GetType() != AiTable::kLink) e = E::Link(used++);
+      if (e.GetType() != AiTable::kLink) {
+        if (used == AiTable::kTables) return;  // the table's test finds every identifier
+        e = E::Link(used++);
+      }
       t = e.LinkIndex();
     }
   }
   void AddRange(char const* prefix, int from, int to, E leaf) {
     for (int k = from; k <= to; ++k) Add((std::string(prefix) + std::to_string(k)).c_str(), leaf);
   }
-  void AddAll(std::initializer_list<char const*> ais, E leaf) {
-    for (char const* ai : ais) Add(ai, leaf);
-  }
 };
 
 Trie& TheTrie();
 
-E X(int max) { return E::Leaf(F::kCharacters, static_cast<std::uint8_t>(max)); }
-E N(int max) { return E::Leaf(F::kDigits, static_cast<std::uint8_t>(max)); }
-E NF(int n) { return E::Leaf(F::kFixedDigits, static_cast<std::uint8_t>(n)); }
-E Date() { return E::Leaf(F::kDate, 6); }
-
+// The trie holds the one identifier table the decoders check element strings against.
 void Build(Trie& t) {
-  t.Add("00", NF(18));
-  t.AddAll({"01", "02"}, NF(14));
-  t.AddAll({"10", "21", "22", "243", "254", "420", "7020", "7021", "7022", "710", "711", "712", "713", "714", "7240",
-            "8002", "8012"},
-           X(20));
-  t.AddAll({"11", "12", "13", "15", "16", "17", "7006"}, Date());
-  t.Add("20", NF(2));
-  t.Add("235", X(28));
-  t.AddAll({"240", "241", "250", "251", "400", "401", "403", "4308", "4319", "7002", "7023", "8004", "8007", "8010",
-            "90"},
-           X(30));
-  t.Add("242", N(6));
-  t.Add("252", NF(27));
-  t.Add("253", E::Leaf(F::kFixedDigits, 13, F::kCharacters, 17));
-  t.Add("255", E::Leaf(F::kFixedDigits, 13, F::kDigits, 12));
-  t.AddAll({"30", "37"}, N(8));
-  const E weight = E::Leaf(F::kPointDigit, 1, F::kFixedDecimal, 6);
-  t.AddRange("31", 0, 6, weight);
-  t.AddRange("32", 0, 9, weight);
-  t.AddRange("33", 0, 7, weight);
-  t.AddRange("34", 0, 9, weight);
-  t.AddRange("35", 0, 7, weight);
-  t.AddRange("36", 0, 9, weight);
-  t.Add("395", weight);
-  t.AddAll({"390", "392"}, E::Leaf(F::kPointDigit, 1, F::kDecimal, 15));
-  t.AddAll({"391", "393"}, E::Leaf(F::kPointDigit, 1, F::kFixedDigits, 3, F::kDecimal, 15));
-  t.Add("394", E::Leaf(F::kPointDigit, 1, F::kFixedDecimal, 4));
-  t.Add("402", NF(17));
-  t.AddRange("41", 0, 7, NF(13));
-  t.Add("7001", NF(13));
-  t.Add("421", E::Leaf(F::kFixedDigits, 3, F::kCharacters, 9));
-  t.AddAll({"422", "424", "426"}, NF(3));
-  t.AddAll({"423", "425"}, N(15));
-  t.AddAll({"427", "7008"}, X(3));
-  t.AddAll({"4300", "4301", "4310", "4311", "4320"}, X(35));
-  t.AddAll({"4302", "4303", "4304", "4305", "4306", "4312", "4313", "4314", "4315", "4316", "8110", "8112", "8200"},
-           X(70));
-  t.Add("4307", E::Leaf(F::kFixedCharacters, 2));
-  t.AddAll({"4317", "7010"}, X(2));
-  t.Add("4318", X(20));
-  t.AddAll({"4321", "4322", "4323"}, NF(1));
-  t.AddAll({"4324", "4325", "7003"}, NF(10));
-  t.AddAll({"4326", "8005"}, NF(6));
-  t.AddAll({"7004", "8111"}, N(4));
-  t.Add("7005", X(12));
-  t.Add("7007", E::Leaf(F::kDate, 6, F::kDigits, 12));
-  t.AddAll({"7009", "8019"}, N(10));
-  t.AddRange("703", 0, 9, E::Leaf(F::kFixedDigits, 3, F::kCharacters, 27));
-  t.Add("7040", E::Leaf(F::kFixedDigits, 1, F::kFixedCharacters, 3));
-  t.AddRange("723", 0, 9, E::Leaf(F::kFixedCharacters, 2, F::kCharacters, 28));
-  t.Add("8001", NF(14));
-  t.Add("8003", E::Leaf(F::kFixedDigits, 14, F::kCharacters, 16));
-  t.AddAll({"8006", "8026"}, E::Leaf(F::kFixedDigits, 14, F::kFixedDigits, 2, F::kFixedDigits, 2));
-  t.Add("8008", E::Leaf(F::kFixedDigits, 8, F::kDigits, 4));
-  t.Add("8009", X(50));
-  t.Add("8011", N(12));
-  t.AddAll({"8013", "8020"}, X(25));
-  t.AddAll({"8017", "8018"}, NF(18));
-  t.Add("8100", E::Leaf(F::kFixedDigits, 1, F::kFixedDigits, 5));
-  t.Add("8101", E::Leaf(F::kFixedDigits, 1, F::kFixedDigits, 5, F::kFixedDigits, 4));
-  t.Add("8102", E::Leaf(F::kFixedDigits, 1, F::kFixedDigits, 1));
-  t.AddRange("9", 1, 9, X(90));
+  unsigned count = 0;
+  const DEC2DZarn::Gs1Ai* rows = DEC2DZarn::Gs1AiTable(count);
+  for (unsigned k = 0; k < count; ++k) {
+    const DEC2DZarn::Gs1Ai& row = rows[k];
+    const DEC2DZarn::Gs1AiField* f = row.fields;
+    const E leaf = E::Leaf(f[0].format, f[0].length, f[1].format, f[1].length, f[2].format, f[2].length, f[3].format,
+                           f[3].length);
+    if (row.first == 0) {
+      t.Add(row.prefix, leaf);
+    } else {
+      t.AddRange(row.prefix, row.first - '0', row.last - '0', leaf);
+    }
+  }
 }
 
 Trie& TheTrie() {

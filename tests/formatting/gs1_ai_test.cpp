@@ -203,7 +203,8 @@ TEST(Gs1Ai, EveryIdentifierAgainstZint) {
     }
   };
   walk(AiTable::table(), "");
-  EXPECT_EQ(ais.size(), 207u);  // the point-digit identifiers count once, without their digit
+  // The point-digit identifiers count once, without their digit: the formatter's 207 and GS1's 25 newer.
+  EXPECT_EQ(ais.size(), 232u);
   auto zintAccepts = [](std::string const& ai, std::string const& data) {
     zint_symbol* s = ZBarcode_Create();
     s->symbology = BARCODE_DATAMATRIX;
@@ -213,8 +214,12 @@ TEST(Gs1Ai, EveryIdentifierAgainstZint) {
     ZBarcode_Delete(s);
     return r < ZINT_ERROR;
   };
-  // The table's own differences, and the coupon identifiers 8100-8102 that this libzint no longer knows.
-  const std::vector<std::string> differences = {"252", "7007", "8007", "4317", "423", "425", "8100", "8101", "8102"};
+  // The table's own differences, the coupon identifiers 8100-8102 that this libzint no longer knows, and
+  // GS1's identifiers newer than it (4330-4333 hold a minus sign where the walk writes a letter).
+  const std::vector<std::string> differences = {
+      "252",  "7007", "8007", "4317", "423",  "425",  "8100", "8101", "8102", "03",   "4330", "4331", "4332",
+      "4333", "7011", "7041", "716",  "717",  "7241", "7242", "7250", "7251", "7252", "7253", "7254",
+      "7255", "7256", "7257", "7258", "7259", "8014", "8030"};
   int checked = 0;
   for (std::string const& ai : ais) {
     AiTable::AiTableElement const* e = AiTable::Lookup(ai.c_str());
@@ -244,7 +249,7 @@ TEST(Gs1Ai, EveryIdentifierAgainstZint) {
     EXPECT_FALSE(zintAccepts(id, worse)) << id << " " << worse;
     ++checked;
   }
-  EXPECT_EQ(checked, 198);
+  EXPECT_EQ(checked, 200);  // 4309 and 715 newly among them
 }
 
 }  // namespace

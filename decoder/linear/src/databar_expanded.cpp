@@ -274,15 +274,20 @@ bool RSSDecoder::MakeExpandedData(BitReader& bits, DecodedLabel& label) const {
   } else {
     const unsigned fixed = out.Count();
     const BitReader general = bits;
-    bool latchSeen = false;
-    bool ok = GeneralField(bits, out, false, latchSeen);
-    if (ok && !out.IsEmpty() && *out.top == kGs) out.Pop();
-    if (!(ok && IsGs1ElementStrings(out.first, out.Count())) && latchSeen) {
-      // Read again with the needless latches skipped.
+    bool latchSeen = false, ok = false;
+    auto read = [&](bool skipLatch) {
       while (out.Count() > fixed) out.Pop();
       bits = general;
-      ok = GeneralField(bits, out, true, latchSeen);
+      ok = GeneralField(bits, out, skipLatch, latchSeen);
       if (ok && !out.IsEmpty() && *out.top == kGs) out.Pop();
+      return ok ? CheckGs1ElementStrings(out.first, out.Count()) : Gs1Elements::kNone;
+    };
+    const Gs1Elements plain = read(false);
+    // Read again with the needless latches skipped. An identifier the table lacks may be such a
+    // latch's letters read as digits: the plain reading stands only when the other has none.
+    if (plain != Gs1Elements::kKnown && latchSeen && read(true) != Gs1Elements::kKnown &&
+        plain == Gs1Elements::kWithUnknown) {
+      read(false);
     }
     if (!ok) return false;
   }

@@ -54,30 +54,35 @@ bool BitStream::FlushBitStream(unsigned n, unsigned& value) {
 int CC_ABC_Decoder::DecodeCC_ABC(const char* bytes, unsigned byteCount, unsigned bitCount, StackInterface<char>& text) {
   skipLatch_ = false;
   latchSeen_ = false;
-  if (Decode(bytes, byteCount, bitCount, text)) return 1;
-  if (!latchSeen_) return 0;
-  // Read again with the needless latches skipped.
+  const Gs1Elements plain = Decode(bytes, byteCount, bitCount, text);
+  if (plain == Gs1Elements::kKnown || !latchSeen_) return plain != Gs1Elements::kNone ? 1 : 0;
+  // Read again with the needless latches skipped. An identifier the table lacks may be such a
+  // latch's letters read as digits: the plain reading stands only when the other has none.
   skipLatch_ = true;
-  return Decode(bytes, byteCount, bitCount, text) ? 1 : 0;
+  const Gs1Elements skipped = Decode(bytes, byteCount, bitCount, text);
+  if (skipped == Gs1Elements::kKnown || plain == Gs1Elements::kNone) return skipped != Gs1Elements::kNone ? 1 : 0;
+  skipLatch_ = false;
+  return Decode(bytes, byteCount, bitCount, text) != Gs1Elements::kNone ? 1 : 0;
 }
 
-bool CC_ABC_Decoder::Decode(const char* bytes, unsigned byteCount, unsigned bitCount, StackInterface<char>& text) {
+Gs1Elements CC_ABC_Decoder::Decode(const char* bytes, unsigned byteCount, unsigned bitCount,
+                                   StackInterface<char>& text) {
   text.Clear();
   if (bitCount > byteCount * 8) bitCount = byteCount * 8;
   BitStream bits(bytes, bitCount);
   unsigned flag = 0;
-  if (!bits.FlushABit(flag)) return false;
+  if (!bits.FlushABit(flag)) return Gs1Elements::kNone;
   bool ok = false;
   if (flag == 0) {
     ok = DecodeGeneralCompaction(bits, NUMERIC, text);
   } else {
-    if (!bits.FlushABit(flag)) return false;
+    if (!bits.FlushABit(flag)) return Gs1Elements::kNone;
     ok = flag == 0 ? DecodeAI10Compaction(bits, text) : DecodeAI90Compaction(bits, text);
   }
-  if (!ok) return false;
+  if (!ok) return Gs1Elements::kNone;
   if (!text.IsEmpty() && (text.Top() == kGS || text.Top() == '^')) text.Pop();
   // Data that is no run of element strings was misread (an empty component says nothing).
-  return text.IsEmpty() || IsGs1ElementStrings(text.first, text.Count(), '^');
+  return text.IsEmpty() ? Gs1Elements::kKnown : CheckGs1ElementStrings(text.first, text.Count(), '^');
 }
 
 bool CC_ABC_Decoder::DecodeGeneralCompaction(BitStream& bits, COMPACTION_MODE start, StackInterface<char>& text) {

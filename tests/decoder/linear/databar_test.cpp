@@ -449,6 +449,12 @@ TEST(DataBar, ExpandedNeedlessLatchAfterFnc1ReadsAsMeant) {
        "0 00 00 0010011 0010101 0101101 1000101 0000 100000 000 0010101 0101101 0000 100000 01111 0011000 1110100 "
        "0010101 0101010 00000",
        "10123456A1234A" + gs + "15991231"},
+      // Read plainly, the latch's letters are digits of an identifier no table holds (7074); skipped, the
+      // same bits are a date (AI 15) and a lot: the reading of known identifiers is sent.
+      {"latch, or an identifier no table holds",
+       "0 00 1 0 0011111 0000 100000 00110 00111 01111 000 0 01100 00101 01100 01001 00101 01001 00110 00111 00110 "
+       "00111 01011",
+       "21A12" + gs + "1532011210063890"},
   };
   OmniLines omni;
   omni.module = 1.5;

@@ -212,6 +212,13 @@ TEST(CompositeComponent, BitStreams) {
       {"needless latch after FNC1", "0 0011111 0000 100000 01111 000 0011111 0010101", 1, "21A" + gs + "2112"},
       {"needless latch after ISO FNC1", "0 0011111 0000 00100 1011010 01111 000 0011111 0010101", 1,
        "21a" + gs + "2112"},
+      // Read plainly, the latch's letters here are digits of an identifier no table holds (7074); skipped,
+      // the same bits are AI 15 with a date: the reading of known identifiers is sent.
+      {"needless latch, or an identifier no table holds",
+       "0 0011111 0000 100000 01111 000 0 01100 00101 01100 01001 00101 00101", 1, "21A" + gs + "15320111"},
+      // No reading but the plain one gives element strings: it stands with its unknown identifier.
+      {"unknown identifier after FNC1, no latch", "0 0011111 0000 100000 01111 1100000 0110100 0010101 1100000", 1,
+       "21A" + gs + "8040" "1280"},
       // Read plainly, 000 1001 after the FNC1 is the pair "01": no latch then.
       {"pair 01 after FNC1",
        "0 0011111 0000 100000 01111 0001001 1110011 1101001 1100111 1001111 0110111 0011111 0001110", 1,

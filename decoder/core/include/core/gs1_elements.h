@@ -1,38 +1,36 @@
 // GS1 element strings as the GS1 symbologies carry them: application identifiers written as digits,
 // each followed by its data, FNC1 as GS after a field of variable length. A decoder that reads such
-// data checks it here before it sends it as GS1: bits that decode to identifiers that do not exist,
-// or to data of the wrong length or kind, are a misread, not a label.
+// data checks it here before it sends it as GS1: bits that decode to identifiers that exist in no
+// form, or to data of the wrong length or kind, are a misread, not a label.
 #pragma once
 
 #include <cstdint>
 
+#include "core/gs1_ai_table.h"
+
 namespace DEC2DZarn {
 
-// One application identifier, or a run of them that differ in one digit (and a decimal point's).
-struct Gs1AiFormat {
-  enum Kind : std::uint8_t {
-    kDigits = 0,      // every data character a digit
-    kCharacters = 1,  // the first `digits` characters digits, the rest of GS1's 82 characters
-    kDate = 2,        // digits, a date YYMMDD first (day 00 for a month's end)
-  };
-  char prefix[5];         // the identifier's first digits
-  char first, last;       // the range of the digit after them ('0'-'9'), or 0 for none
-  std::uint8_t min, max;  // data length
-  Kind kind;
-  std::uint8_t digits;  // kCharacters: leading characters that must be digits
-  char decimals;        // a last digit for the decimal point from '0' to this one, or 0 for none
-};
+// The identifier at the start of text (n bytes), and its length in digits (a point digit not
+// counted); null when no identifier of the table starts there.
+const Gs1Ai* FindGs1Ai(const char* text, unsigned n, unsigned& aiLength);
 
-// The identifiers, ordered by their digits. Defined in gs1_ai_table.cpp.
-const Gs1AiFormat* Gs1AiFormats(unsigned& count);
+// The length of the identifiers that start with the two digits at text (n bytes), or 0 when no
+// identifier of the table starts with them. GS1 gives all identifiers that share their first two
+// digits one length.
+unsigned Gs1AiFamilyLength(const char* text, unsigned n);
 
-// The format of the identifier at the start of text (n bytes), and its length in digits; null when
-// no identifier starts there.
-const Gs1AiFormat* FindGs1Ai(const char* text, unsigned n, unsigned& aiLength);
+// What text (n bytes, not empty) is: no run of element strings; one that holds an identifier the
+// table lacks; or one of the table's identifiers only, each with data of its length and kind. GS, or
+// `separator` when nonzero, ends a field of variable length (held to its leading fixed fields and to
+// some data, unless the table lets it be left out); a field of fixed length may also be followed by one.
+// An identifier the table lacks passes when its first two digits are those of identifiers of the
+// table, its digits (that family's length) are digits, and data follows up to a separator or the
+// end: an edition newer than the table's may have added it.
+enum class Gs1Elements : std::uint8_t { kNone, kWithUnknown, kKnown };
+Gs1Elements CheckGs1ElementStrings(const char* text, unsigned n, char separator = 0);
 
-// Whether text (n bytes, not empty) is a run of element strings: identifiers that exist, each with
-// data of its length and kind. GS, or `separator` when nonzero, ends a field of variable length (held
-// to its least length and leading digits only); a field of fixed length may also be followed by one.
-bool IsGs1ElementStrings(const char* text, unsigned n, char separator = 0);
+inline bool IsGs1ElementStrings(const char* text, unsigned n, char separator = 0) {
+  return CheckGs1ElementStrings(text, n, separator) != Gs1Elements::kNone;
+}
 
 }  // namespace DEC2DZarn

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/containers.h"
+#include "core/gs1_elements.h"
 
 namespace DEC2DZarn {
 
@@ -33,7 +34,7 @@ class CC_ABC_Decoder {
   static const char convertTableForAI90[17];
 
  private:
-  bool Decode(const char* bytes, unsigned byteCount, unsigned bitCount, StackInterface<char>& text);
+  Gs1Elements Decode(const char* bytes, unsigned byteCount, unsigned bitCount, StackInterface<char>& text);
   bool DecodeGeneralCompaction(BitStream& bits, COMPACTION_MODE start, StackInterface<char>& text);
   bool DecodeNumericCompaction(BitStream& bits, COMPACTION_MODE& next, StackInterface<char>& text);
   bool DecodeAlphaNumericCompaction(BitStream& bits, COMPACTION_MODE& next, StackInterface<char>& text);
