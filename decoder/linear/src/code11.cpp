@@ -36,8 +36,8 @@ bool CheckCharacterHolds(const Value& value, unsigned n, unsigned maxWeight) {
 
 // The weights alone split any three bars into narrow and wide, even three equal ones, and take a
 // broad faint dip of a light gap for a narrow bar. Within each colour, every wide element must
-// weigh half as much again as every narrow one, and no narrow element may be half as wide again as
-// a wide one: ink spread and blur keep both for a printed character.
+// weigh a quarter more than every narrow one (bars twice the narrow width grown by most of a module
+// still do), and no narrow element may be half as wide again as a wide one.
 bool WideStandsOut(const CommonPartialScanData& w, bool reversed, unsigned value) {
   for (int colour = 0; colour < 2; ++colour) {
     std::int64_t wideWeight = INT64_MAX, narrowWeight = 0, wideWidth = INT64_MAX, narrowWidth = 0;
@@ -55,7 +55,7 @@ bool WideStandsOut(const CommonPartialScanData& w, bool reversed, unsigned value
       }
     }
     if (!wide || !narrow) continue;
-    if (2 * wideWeight < 3 * narrowWeight || 2 * narrowWidth > 3 * wideWidth) return false;
+    if (4 * wideWeight < 5 * narrowWeight || 2 * narrowWidth > 3 * wideWidth) return false;
   }
   return true;
 }
