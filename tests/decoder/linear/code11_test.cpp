@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <string>
+#include <vector>
+
 #include "core/decoded_label.h"
 #include "line_kit.h"
 

@@ -1,5 +1,6 @@
 #include "linear/code128.h"
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>

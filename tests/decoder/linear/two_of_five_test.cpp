@@ -4,6 +4,7 @@
 #include <zint.h>
 
 #include <random>
+#include <vector>
 
 #include "line_kit.h"
 
