@@ -113,23 +113,28 @@ TEST_F(TwoOfFiveFixture, BarsOnlyCharactersNeedWideBarsThatStandOut) {
       {"IATA, a faint dip for a narrow bar", BARCODE_C25IATA, 14, dip, 2, false},
   };
   for (const Case& c : cases) {
-    for (double module : {2.0, 2.35, 3.7}) {
-      for (int noise : {0, 4, 8}) {
-        for (unsigned seed = 1; seed <= 5; ++seed) {
-          auto runs = linetest::ZintRuns(c.symbology, "123456");
-          ASSERT_FALSE(runs.empty());
-          runs.insert(runs.begin() + static_cast<long>(c.at), c.inserted.begin(), c.inserted.end());
-          LineLook look = Look(module, 0, noise);
-          look.seed = seed;
-          auto line = linetest::MakeLine(runs, look);
-          // The symbol's first run is the line's fourth element.
-          if (c.faint >= 0) line[3 + c.at + static_cast<std::size_t>(c.faint)].level = look.light - 15;
-          const TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
-          const auto r = linetest::ReadLine(decoder, tuning, line, 3);
-          EXPECT_EQ(r.ok, c.ok) << c.name << " at " << module << " px, noise " << noise << ", seed " << seed << ": "
-                                << r.text;
-          if (r.ok) {
-            EXPECT_EQ(r.text, "123456") << c.name;
+    for (bool reverse : {false, true}) {
+      for (double module : {2.0, 2.35, 3.7}) {
+        for (int noise : {0, 4, 8}) {
+          for (unsigned seed = 1; seed <= 5; ++seed) {
+            auto runs = linetest::ZintRuns(c.symbology, "123456");
+            ASSERT_FALSE(runs.empty());
+            runs.insert(runs.begin() + static_cast<long>(c.at), c.inserted.begin(), c.inserted.end());
+            LineLook look = Look(module, 0, noise, reverse);
+            look.seed = seed;
+            auto line = linetest::MakeLine(runs, look);
+            // The symbol's first run in the line (its last one backwards) is the line's fourth element.
+            if (c.faint >= 0) {
+              const std::size_t run = c.at + static_cast<std::size_t>(c.faint);
+              line[3 + (reverse ? runs.size() - 1 - run : run)].level = look.light - 15;
+            }
+            const TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
+            const auto r = linetest::ReadLine(decoder, tuning, line, 3);
+            EXPECT_EQ(r.ok, c.ok) << c.name << (reverse ? " backwards" : "") << " at " << module << " px, noise "
+                                  << noise << ", seed " << seed << ": " << r.text;
+            if (r.ok) {
+              EXPECT_EQ(r.text, "123456") << c.name;
+            }
           }
         }
       }
