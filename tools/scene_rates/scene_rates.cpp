@@ -13,6 +13,7 @@
 // ours ("z" and a count; "z-" where zxing-cpp reads none of the symbols even drawn clean, or not the
 // symbology: composites, Codablock F): a frame counts for it when it gives what it reads from a clean
 // drawing of the same symbol.
+// --spread S prints every symbol with ink spread of S modules (dark grows S/2 on each side, |S| < 1).
 // --save DIR writes each cell's first missed or wrong frame there as PNG (family_size_condition_k.png).
 // Prints, per size, reads out of frames for each condition, then the family's totals and its wrong
 // reads (a label whose data differs from the symbol's; a cell's first one with its frame index k).
@@ -202,11 +203,12 @@ bool PeerReference(testkit::SceneOptions o, ZXing::Result& reference) {
   reference = PeerRead(clean.frame, formats);
   return reference.isValid();
 }
+double spread = 0;
 
 void Usage() {
   std::fprintf(stderr,
                "usage: scene_rates [--frames N] [--jobs N] [--sizes a,b] [--conditions a,b] [--turns a,b] [--all-on]\n"
-               "                   [--save DIR] [--closeup] [--zxing]\n"
+               "                   [--save DIR] [--closeup] [--zxing] [--spread S]\n"
                "                   [--wrong-ok FAMILY]\n"
                "                   FAMILY... (a trailing * matches a prefix)\n"
                "       scene_rates --list\n");
@@ -238,6 +240,7 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
     testkit::SceneOptions& o = s.options;
     const std::uint32_t seed = static_cast<std::uint32_t>(k * 7919 + cell.condition * 104729 + cell.size * 1000);
     testkit::CameraLook(o, c, seed);
+    if (spread != 0) o.spread = spread;
     o.centre_x += (k % 5) * 3.3 - 6.6;
     o.centre_y += (k % 3) * 2.7 - 2.7;
     o.angle += (k % 4) * 0.7 - 1.0 + cell.turn;
@@ -361,6 +364,8 @@ int main(int argc, char** argv) {
       for (const auto& s : Split(value())) turns.push_back(std::atof(s.c_str()));
     } else if (a == "--conditions") {
       conditionNames = Split(value());
+    } else if (a == "--spread") {
+      spread = std::atof(value().c_str());
     } else if (a == "--save") {
       saveDir = value();
     } else if (a == "--wrong-ok") {

@@ -34,6 +34,32 @@ bool CheckCharacterHolds(const Value& value, unsigned n, unsigned maxWeight) {
   return sum % 11 == value(n);
 }
 
+// The weights alone split any three bars into narrow and wide, even three equal ones, and take a
+// broad faint dip of a light gap for a narrow bar. Within each colour, every wide element must
+// weigh a quarter more than every narrow one (bars twice the narrow width grown by most of a module
+// still do), and no narrow element may be half as wide again as a wide one.
+bool WideStandsOut(const CommonPartialScanData& w, bool reversed, unsigned value) {
+  for (int colour = 0; colour < 2; ++colour) {
+    std::int64_t wideWeight = INT64_MAX, narrowWeight = 0, wideWidth = INT64_MAX, narrowWidth = 0;
+    bool wide = false, narrow = false;
+    for (int j = colour; j < 5; j += 2) {
+      const PartialScanElement& e = w.elements[reversed ? 4 - j : j];
+      if ((value >> (4 - j)) & 1u) {
+        wide = true;
+        if (e.weight < wideWeight) wideWeight = e.weight;
+        if (e.Width() < wideWidth) wideWidth = e.Width();
+      } else {
+        narrow = true;
+        if (e.weight > narrowWeight) narrowWeight = e.weight;
+        if (e.Width() > narrowWidth) narrowWidth = e.Width();
+      }
+    }
+    if (!wide || !narrow) continue;
+    if (4 * wideWeight < 5 * narrowWeight || 2 * narrowWidth > 3 * wideWidth) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::uint8_t (&Code11Decoder::Table())[33][2] { return kTable.rows; }
@@ -52,6 +78,7 @@ bool Code11PartialScanData::CalcBarSymbol(bool reversed, BarSymbol& out) const {
   }
   const unsigned b = bars.pattern, s = spaces.pattern;
   out.value = ((b >> 2) & 1u) << 4 | ((s >> 1) & 1u) << 3 | ((b >> 1) & 1u) << 2 | (s & 1u) << 1 | (b & 1u);
+  if (!WideStandsOut(*this, reversed, out.value)) return false;
   out.begin = elements[0].begin;
   out.end = elements[4].end;
   out.moduleWidth = (bars.narrowWidth + spaces.narrowWidth) / 2;

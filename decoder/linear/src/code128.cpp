@@ -410,10 +410,76 @@ bool Code128PartialScanData::CalcOpeningBarSymbolForBigger(bool reversed, BarSym
   return RecogniseByPairs<true>(*this, reversed, out);
 }
 
+namespace {
+
+// Module widths of a pattern word's six elements; false unless it has six.
+bool ModulesOf(std::uint32_t pattern, std::int32_t (&modules)[6]) {
+  for (int k = 0; k < 6; ++k) modules[k] = 0;
+  int run = 0;
+  for (int bit = 10; bit >= 0; --bit) {
+    if (bit < 10 && ((pattern >> bit) & 1u) != ((pattern >> (bit + 1)) & 1u) && ++run > 5) return false;
+    ++modules[run];
+  }
+  return run == 5;
+}
+
+// The element widths of the 107 characters, from the symbol table.
+struct CharacterWidths {
+  std::int32_t modules[107][6];
+  CharacterWidths() {
+    for (unsigned word = 0; word < 1024; ++word) {
+      const unsigned value = Code128Decoder::ValueOf(word);
+      std::int32_t m[6];
+      if (value >= 107 || !ModulesOf(word, m) || (m[0] + m[2] + m[4]) % 2 != 0 || (word & 1u) == 0) continue;
+      for (int k = 0; k < 6; ++k) modules[value][k] = m[k];
+    }
+  }
+};
+
+// How far a character's bar-plus-space sums lie from the measured ones, in elevenths of the
+// character's width.
+std::int64_t PairMisfit(const std::int64_t (&e)[6], std::int64_t total, const std::int32_t (&modules)[6]) {
+  std::int64_t misfit = 0;
+  for (int k = 0; k < 5; ++k) {
+    const std::int64_t off = 11 * (e[k] + e[k + 1]) - (modules[k] + modules[k + 1]) * total;
+    misfit += off < 0 ? -off : off;
+  }
+  return misfit;
+}
+
+}  // namespace
+
+// A bar and the space after it (or a space and the bar after it) run from one edge to the next edge
+// of the same kind, which ink spread moves alike: those five sums measure the character as printed.
+// A character recognised from the element weights is refused when another character fits the sums
+// by far better (two misread characters can still pass the check character); blur leaves the sums
+// of the right one close enough.
+bool Code128Decoder::PairsAgree(const CommonPartialScanData& window, bool reversed, std::uint32_t pattern) {
+  static const CharacterWidths table;
+  std::int32_t modules[6];
+  if (window.count != 6 || !ModulesOf(pattern, modules)) return false;
+  std::int64_t e[6], total = 0;
+  for (int k = 0; k < 6; ++k) {
+    e[k] = window.elements[reversed ? 5 - k : k].Width();
+    total += e[k];
+  }
+  if (total <= 0) return false;
+  // Two modules in all: characters misread under ink spread were seen three and more modules worse
+  // than the best fit, right ones under 1.5 px of blur less than one.
+  const std::int64_t misfit = PairMisfit(e, total, modules), margin = 2 * total;
+  if (misfit < margin) return true;
+  for (const auto& other : table.modules) {
+    if (misfit - PairMisfit(e, total, other) >= margin) return false;
+  }
+  return true;
+}
+
 bool Code128Decoder::Recognise(Code128PartialScanData& window, bool reversed, BarSymbol& out) const {
-  if (bigger_) return window.CalcBarSymbolForBigger(reversed, out);
+  if (bigger_) return window.CalcBarSymbolForBigger(reversed, out) && PairsAgree(window, reversed, out.value);
+  // Correction moves the edges: the sums are measured before it.
+  const Code128PartialScanData raw = window;
   window.Correct();
-  return window.CalcBarSymbolPart(reversed, out);
+  return window.CalcBarSymbolPart(reversed, out) && PairsAgree(raw, reversed, out.value);
 }
 
 bool Code128Decoder::Margin(const CommonPartialScanData& window, std::int32_t width, bool after, bool inner,
@@ -457,7 +523,7 @@ void Code128Decoder::FindStart(Code128PartialScanData& w, bool reversed, unsigne
   bool first = true;  // the first window's margin is tested by the caller
   auto keep = [&](const BarSymbol& s, FoundStart& start) {
     if (reversed ? s.value == kStopPattern : IsStartPattern(s.value)) {
-      if (margin(s.end - s.begin, true)) {
+      if (PairsAgree(w, reversed, s.value) && margin(s.end - s.begin, true)) {
         start.symbol = s;
         start.window = w;
         start.found = true;

@@ -264,6 +264,21 @@ bool T::BarsOnly(int type, bool reverse, bool first, BarSymbol& out, unsigned& s
     stopCode = b.pattern >> 5;
   }
   if (!Check20f5Pattern(character)) return false;
+  // The weights split even five equal bars into two wide and three narrow when the next character's
+  // bars are in the window: every wide bar of the character must weigh a quarter more than every
+  // narrow one, and no narrow bar may be half as wide again as a wide one.
+  std::int64_t wideWeight = INT64_MAX, narrowWeight = 0, wideWidth = INT64_MAX, narrowWidth = 0;
+  for (int j = 0; j < 5; ++j) {
+    const PartialScanElement& e = elements[2 * j];
+    if ((character >> (reverse ? j : 4 - j)) & 1u) {
+      if (e.weight < wideWeight) wideWeight = e.weight;
+      if (e.Width() < wideWidth) wideWidth = e.Width();
+    } else {
+      if (e.weight > narrowWeight) narrowWeight = e.weight;
+      if (e.Width() > narrowWidth) narrowWidth = e.Width();
+    }
+  }
+  if (4 * wideWeight < 5 * narrowWeight || 2 * narrowWidth > 3 * wideWidth) return false;
   std::int64_t sw = 0, sn = 0;
   int spacesCounted = 0;
   for (int i = 1; i < n; i += 2) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <string>
+#include <vector>
+
 #include "core/decoded_label.h"
 #include "line_kit.h"
 
@@ -113,6 +116,56 @@ TEST_F(Code11Fixture, LengthPolarityAndMissingQuietZone) {
   LineLook tight = Look(2.0, 0, 0);
   tight.quietModules = 4;
   EXPECT_FALSE(Decode("123", tight).ok);
+}
+
+// A character slipped in after the first data character: without a check character only its shape
+// can refuse it. The weights split any three bars into narrow and wide, even equal ones whose levels
+// differ a little, and take a broad faint dip (a light gap barely darker in its middle) for a narrow
+// bar.
+TEST_F(Code11Fixture, RefusesCharactersWhoseWideElementsDoNotStandOut) {
+  struct Case {
+    const char* name;
+    std::vector<int> inserted;  // a character's five runs and the gap after it
+    int faint;                  // the run drawn 15 levels below the paper, or -1
+    bool ok;
+  };
+  const Case cases[] = {
+      {"as printed", {}, -1, true},
+      {"a character of five equal elements", {1, 1, 1, 1, 1, 1}, -1, false},
+      {"a broad faint dip between two wide bars", {2, 1, 5, 1, 2, 1}, 2, false},
+  };
+  prop.code11Check = 0;
+  prop.code11Transmit = 1;
+  for (const Case& c : cases) {
+    for (bool reverse : {false, true}) {
+      for (double module : {2.0, 2.35, 3.7}) {
+        for (int noise : {0, 4, 8}) {
+          for (unsigned seed = 1; seed <= 5; ++seed) {
+            auto runs = linetest::ZintRuns(BARCODE_CODE11, "123-45", 2);
+            ASSERT_FALSE(runs.empty());
+            // After the start, the first character and their gaps.
+            const std::size_t at = 12;
+            runs.insert(runs.begin() + static_cast<long>(at), c.inserted.begin(), c.inserted.end());
+            LineLook look = Look(module, 0, noise, reverse);
+            look.seed = seed;
+            auto line = linetest::MakeLine(runs, look);
+            // The symbol's first run in the line (its last one backwards) is the line's fourth element.
+            if (c.faint >= 0) {
+              const std::size_t run = at + static_cast<std::size_t>(c.faint);
+              line[3 + (reverse ? runs.size() - 1 - run : run)].level = look.light - 15;
+            }
+            Code11Decoder decoder(prop.p.detail, tuning, prop.p.code11);
+            const auto r = linetest::ReadLine(decoder, tuning, line, 3);
+            EXPECT_EQ(r.ok, c.ok) << c.name << (reverse ? " backwards" : "") << " at " << module << " px, noise "
+                                  << noise << ", seed " << seed << ": " << r.text;
+            if (r.ok) {
+              EXPECT_EQ(r.text, "123-45") << c.name;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Code11Fixture, FullStoresRefuseTheRead) {

@@ -1,5 +1,6 @@
 #include "linear/code128.h"
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -248,9 +249,10 @@ struct Search {
   const RateForTuningCalculator& tuning;
 
   bool Recognise(Code128PartialScanData& w, bool reversed, BarSymbol& out) const {
-    if (bigger) return w.CalcBarSymbolForBigger(reversed, out);
+    const Code128PartialScanData raw = w;
+    if (bigger) return w.CalcBarSymbolForBigger(reversed, out) && Code128Decoder::PairsAgree(raw, reversed, out.value);
     w.Correct();
-    return w.CalcBarSymbolPart(reversed, out);
+    return w.CalcBarSymbolPart(reversed, out) && Code128Decoder::PairsAgree(raw, reversed, out.value);
   }
   bool Margin(const CommonPartialScanData& w, std::int32_t width, bool after, bool inner) const {
     const unsigned length = static_cast<unsigned>((width * 10) / 11) * quietZone / 7;
@@ -648,6 +650,67 @@ TEST_F(Code128Fixture, CountsElevenModulesPerSymbol) {
   unsigned modules = 0;
   EXPECT_TRUE(decoder.CountModule(bars, modules));
   EXPECT_EQ(modules, 132u);
+}
+
+// The pattern word of a character's six widths.
+std::uint32_t WordOf(const char* widths) {
+  std::uint32_t word = 0;
+  for (int k = 0; widths[k] != 0; ++k) {
+    for (int m = 0; m < widths[k] - '0'; ++m) word = (word << 1) | static_cast<std::uint32_t>(k % 2);
+  }
+  return word;
+}
+
+// The sums of a bar and a space, which ink spread does not change, refuse a character that another
+// fits far better. Widths in line units, in line order (a reversed window holds the space first).
+TEST_F(Code128Fixture, PairSumsRefuseAMisreadCharacter) {
+  struct Case {
+    const char* name;
+    std::int32_t widths[6];
+    const char* read;  // the character recognised, as widths in reading order
+    bool reversed;
+    bool agrees;
+  };
+  const Case cases[] = {
+      {"an A (111323) as drawn", {300, 300, 300, 900, 600, 900}, "111323", false, true},
+      {"the A grown by 0.8 module", {540, 60, 540, 660, 840, 660}, "111323", false, true},
+      {"the grown A read as a space (212222)", {540, 60, 540, 660, 840, 660}, "212222", false, false},
+      {"a photographed A grown by ink", {1336, 334, 1303, 1692, 2231, 1687}, "111323", false, true},
+      {"the photographed A read as a space", {1336, 334, 1303, 1692, 2231, 1687}, "212222", false, false},
+      {"the photographed A backwards", {1687, 2231, 1692, 1303, 334, 1336}, "111323", true, true},
+      {"the photographed A backwards as a space", {1687, 2231, 1692, 1303, 334, 1336}, "212222", true, false},
+      {"the stop's six elements", {600, 900, 900, 300, 300, 300}, "233111", false, true},
+      {"the stop taken for a Start A (211412)", {600, 900, 900, 300, 300, 300}, "211412", false, false},
+  };
+  for (const Case& c : cases) {
+    Code128PartialScanData w;
+    std::int32_t x = 1000;
+    for (int k = 0; k < 6; ++k) {
+      const bool bright = (k % 2 == 1) != c.reversed;
+      w.elements[k] = PartialScanElement{bright, bright ? 820 : 160, x, x + c.widths[k], c.widths[k] / 16, 0};
+      x += c.widths[k];
+    }
+    EXPECT_EQ(Code128Decoder::PairsAgree(w, c.reversed, WordOf(c.read)), c.agrees) << c.name;
+  }
+}
+
+// Bars grown by most of a module: a read is the printed text or nothing, by either recognition.
+// "6217A68366" once lost its "A" and a "66" to two misread characters that the check character passed.
+TEST_F(Code128Fixture, InkSpreadNeverMisreadsACharacter) {
+  for (const char* text : {"6217A68366", "Code 128 reads", "0123456789012"}) {
+    for (double module : {2.0, 2.35, 2.5, 3.0}) {
+      for (double spread : {0.5, 0.6, 0.7, 0.8, 0.9}) {
+        const auto line = Spread(linetest::MakeLine(linetest::ZintRuns(BARCODE_CODE128, text), linetest::Look(module, 0, 0)),
+                                 static_cast<std::int32_t>(std::lround(module * 16 * spread / 2)));
+        for (bool bigger : {false, true}) {
+          const Read r = Decode(line, 3, bigger, false);
+          if (r.ok) {
+            EXPECT_EQ(r.text, text) << module << " px, spread " << spread << (bigger ? ", widened-element recognition" : "");
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Code128Fixture, ACorruptedCheckCharacterFails) {

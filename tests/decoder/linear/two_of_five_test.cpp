@@ -4,6 +4,7 @@
 #include <zint.h>
 
 #include <random>
+#include <vector>
 
 #include "line_kit.h"
 
@@ -85,6 +86,58 @@ TEST_F(TwoOfFiveFixture, IndustrialMatrixAndIataBothWays) {
       EXPECT_EQ(r.text, "13579024680") << c.name;
       EXPECT_EQ(r.symbology, c.number) << c.name;
       EXPECT_EQ(r.reversed, look.reverse) << c.name;
+    }
+  }
+}
+
+// Industrial and IATA: a character slipped in after the first digit, where no check digit refuses
+// it. The weights split five equal bars into two wide and three narrow when the next character's
+// bars share the window, and take a broad faint dip in a light run for a narrow bar.
+TEST_F(TwoOfFiveFixture, BarsOnlyCharactersNeedWideBarsThatStandOut) {
+  struct Case {
+    const char* name;
+    int symbology;
+    std::size_t at;             // the first run after the start and the first digit
+    std::vector<int> inserted;  // five bars, each with its narrow space
+    int faint;                  // the run drawn 15 levels below the paper, or -1
+    bool ok;
+  };
+  // A "1" (W n n n W) whose second bar is a dip five modules wide.
+  const std::vector<int> equal(10, 1), dip = {3, 1, 5, 1, 1, 1, 1, 1, 3, 1};
+  const Case cases[] = {
+      {"Industrial as printed", BARCODE_C25IND, 16, {}, -1, true},
+      {"Industrial, five equal bars", BARCODE_C25IND, 16, equal, -1, false},
+      {"Industrial, a faint dip for a narrow bar", BARCODE_C25IND, 16, dip, 2, false},
+      {"IATA as printed", BARCODE_C25IATA, 14, {}, -1, true},
+      {"IATA, five equal bars", BARCODE_C25IATA, 14, equal, -1, false},
+      {"IATA, a faint dip for a narrow bar", BARCODE_C25IATA, 14, dip, 2, false},
+  };
+  for (const Case& c : cases) {
+    for (bool reverse : {false, true}) {
+      for (double module : {2.0, 2.35, 3.7}) {
+        for (int noise : {0, 4, 8}) {
+          for (unsigned seed = 1; seed <= 5; ++seed) {
+            auto runs = linetest::ZintRuns(c.symbology, "123456");
+            ASSERT_FALSE(runs.empty());
+            runs.insert(runs.begin() + static_cast<long>(c.at), c.inserted.begin(), c.inserted.end());
+            LineLook look = Look(module, 0, noise, reverse);
+            look.seed = seed;
+            auto line = linetest::MakeLine(runs, look);
+            // The symbol's first run in the line (its last one backwards) is the line's fourth element.
+            if (c.faint >= 0) {
+              const std::size_t run = c.at + static_cast<std::size_t>(c.faint);
+              line[3 + (reverse ? runs.size() - 1 - run : run)].level = look.light - 15;
+            }
+            const TwoOfFiveDecoder decoder(prop.p.detail, tuning, prop.p.twoOfFive);
+            const auto r = linetest::ReadLine(decoder, tuning, line, 3);
+            EXPECT_EQ(r.ok, c.ok) << c.name << (reverse ? " backwards" : "") << " at " << module << " px, noise "
+                                  << noise << ", seed " << seed << ": " << r.text;
+            if (r.ok) {
+              EXPECT_EQ(r.text, "123456") << c.name;
+            }
+          }
+        }
+      }
     }
   }
 }

@@ -45,6 +45,10 @@ class Code128Decoder : public BarSymbolDecoder {
   static bool FinalBarFits(const PartialScanElement& first, const PartialScanElement& last,
                            const ScanElement* after, const ScanLineIterator& line, bool reversed, bool negative);
 
+  // Whether a character recognised in a six-element window (`pattern`) fits the window's bar-plus-
+  // space sums, which ink spread leaves as printed, about as well as any other character does.
+  static bool PairsAgree(const CommonPartialScanData& window, bool reversed, std::uint32_t pattern);
+
   Code128Decoder(const DecoderDetailSettings& detail, const RateForTuningCalculator& tuning, const Code128Settings& code128,
                  const Gs1_128Settings& gs1, const CodablockFSettings& codablock, bool bigger, bool negative)
       : BarSymbolDecoder(SYMBOLOGY_CODE128, detail, tuning),
