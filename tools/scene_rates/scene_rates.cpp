@@ -1,6 +1,6 @@
 // scene_rates: read-rate grids of the camera kit's conditions, per family and size.
 //   scene_rates [--frames N] [--jobs N] [--sizes a,b,..] [--conditions a,b,..] [--turns a,b,..] [--all-on]
-//               [--closeup] [--zxing] FAMILY...
+//               [--closeup] [--zxing] [--spread S] FAMILY...
 //   scene_rates --list
 // --closeup draws each frame as a reader held close to the label sees it: the symbol with its
 // quiet zone spans a random 60-100 % of what the frame allows (its width, unless the symbol's
