@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -327,5 +328,88 @@ TEST(LoadCameraFrame, DataBarGridFramesGiveNoWrongLabel) {
   }
 }
 
+const char kAddonsOn[] =
+    "set \"read\":{\"upc_a_addon2\":true,\"upc_a_addon5\":true,\"upc_e_addon2\":true,\"upc_e_addon5\":true,"
+    "\"ean13_addon2\":true,\"ean13_addon5\":true,\"ean8_addon2\":true,\"ean8_addon5\":true}";
+const char kAddonsOff[] =
+    "set \"read\":{\"upc_a_addon2\":false,\"upc_a_addon5\":false,\"upc_e_addon2\":false,\"upc_e_addon5\":false,"
+    "\"ean13_addon2\":false,\"ean13_addon5\":false,\"ean8_addon2\":false,\"ean8_addon5\":false}";
+// The settings tree outlives a reader: a test before may have left an EAN composite asked for.
+const char kNoEanComposite[] = "set \"read\":{\"composite_ean\":false}";
+
+// A retail symbol whose add-on stands past the candidate region's end (the code search parts the
+// main bars from the lower add-on bars): the lines read past the region, and the label carries the
+// add-on at every quarter turn when add-ons are on; with them off, the main symbol alone.
+TEST(LoadCameraFrame, AddOnPastTheRegionIsReadAtEveryQuarterTurn) {
+  struct Case {
+    const char* name;
+    int symbology;
+    const char* data;
+    double module;
+    const char* condition;
+    const char* on;
+    const char* off;
+  } const cases[] = {
+      {"EAN-13 + 5, sharp", BARCODE_EANX, "978088427178+52495", 3, "sharp_clean", "978088427178952495",
+       "9780884271789"},
+      {"EAN-13 + 5, blurred", BARCODE_EANX, "978088427178+52495", 3, "blur1.5", "978088427178952495",
+       "9780884271789"},
+      {"EAN-13 + 5, noisy", BARCODE_EANX, "978088427178+52495", 3, "noise16", "978088427178952495", "9780884271789"},
+      {"EAN-13 + 5, tilted", BARCODE_EANX, "978088427178+52495", 2.5, "tilt20", "978088427178952495",
+       "9780884271789"},
+      {"EAN-13 + 2", BARCODE_EANX, "501234567890+12", 3, "base", "501234567890012", "5012345678900"},
+      {"UPC-A + 2", BARCODE_UPCA, "72527273070+12", 3, "base", "72527273070612", "725272730706"},
+      {"UPC-A + 5", BARCODE_UPCA, "72527273070+54321", 3, "base", "72527273070654321", "725272730706"},
+  };
+  for (const Case& c : cases) {
+    for (const bool addons : {true, false}) {
+      readerd_decode::DecodeReader reader;
+      ASSERT_EQ(reader.Command(kNoEanComposite).substr(0, 1), "\x06");
+      ASSERT_EQ(reader.Command(addons ? kAddonsOn : kAddonsOff).substr(0, 1), "\x06");
+      for (const double turn : {0.0, 90.0, 180.0, 270.0}) {
+        for (int k = 0; k < 3; ++k) {
+          testkit::SceneOptions o;
+          o.symbology = c.symbology;
+          o.data = c.data;
+          o.module = c.module;
+          o.quiet_zone = 12;
+          testkit::Scene s = GridFrame(o, c.condition, k, turn);
+          ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
+          const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels, true);
+          ASSERT_FALSE(labels.empty()) << c.name << (addons ? ", add-ons on" : ", add-ons off") << ", turned " << turn
+                                       << ", frame " << k;
+          EXPECT_EQ(labels[0].data, addons ? c.on : c.off)
+              << c.name << (addons ? ", add-ons on" : ", add-ons off") << ", turned " << turn << ", frame " << k;
+        }
+      }
+    }
+  }
+}
+
+// The photograph of an EAN-13 with a five-digit add-on whose code search region ends at the add-on:
+// read with its add-on at every quarter turn (at 180 degrees it once came only through the lines
+// laid beside a DataBar finder seen in its bars).
+TEST(LoadCameraFrame, AddOnPhotographReadsAtEveryQuarterTurn) {
+  const char* root = std::getenv("READERD_TESTDATA");
+  const std::string path = std::string(root != nullptr ? root : "../shared/testdata") + "/faults/ean13-addon-turned.png";
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) GTEST_SKIP() << path << " is absent";
+  std::fclose(f);
+  for (const bool addons : {true, false}) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(kNoEanComposite).substr(0, 1), "\x06");
+    ASSERT_EQ(reader.Command(addons ? kAddonsOn : kAddonsOff).substr(0, 1), "\x06");
+    for (int turns = 0; turns < 4; ++turns) {
+      std::vector<std::uint16_t> frame;
+      ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, turns));
+      const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+      ASSERT_FALSE(labels.empty()) << (addons ? "add-ons on" : "add-ons off") << ", turned " << 90 * turns;
+      EXPECT_EQ(labels[0].data, addons ? "978088427178952495" : "9780884271789")
+          << (addons ? "add-ons on" : "add-ons off") << ", turned " << 90 * turns;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace decode_reader_test
+

@@ -73,6 +73,8 @@ class WPCDecoder : public BarSymbolDecoder {
   bool CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const override;
   bool CalcDecodedLineSegment(const GrayImage& image, const PtrLineSegment& line, bool reversed,
                               const StackInterface<BarSymbol>& bars, LineSegment& out) const override;
+  bool CalcReachPastLine(const StackInterface<BarSymbol>& bars, bool reversed, std::int32_t lineBegin,
+                         std::int32_t lineEnd, std::int32_t& before, std::int32_t& after) const override;
   bool ReadsBlocks() const override { return true; }
   bool KeepsReadState() const override { return true; }
   std::uint32_t ReadState() const override { return forcedAddon_; }
