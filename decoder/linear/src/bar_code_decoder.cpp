@@ -287,15 +287,19 @@ StackInterface<PickLineElement> LineAndPreBlockDecoder::SampleBand(const BarCode
 namespace {
 
 // How far past its end, up to `wanted` line coordinates, segment s may go on with its band's last
-// neighbour (last away) a pixel inside the frame all along.
+// neighbour (last away) inside the frame all along. Past an end that is no pixel of the line the walk
+// strays from the exact point, a 4-connected walk by its corners: three pixels of margin hold it.
 std::int32_t RoomPastEnd(const GrayImage& image, const LineSegment& s, std::int32_t squared, std::int32_t wanted,
                          const Vector& last) {
+  constexpr std::int32_t kMargin = 3;
+  const std::int32_t w = static_cast<std::int32_t>(image.width), h = static_cast<std::int32_t>(image.height);
+  const auto in = [&](const Point& p) {
+    return p.x >= kMargin && p.y >= kMargin && p.x < w - kMargin && p.y < h - kMargin;
+  };
   const auto fits = [&](std::int32_t extra) {
     Point p;
     PtrLineSegment::CalcLineCoordPoint(s, squared + extra, p);
-    const Point q{p.x + last.x, p.y + last.y};
-    const std::int32_t w = static_cast<std::int32_t>(image.width), h = static_cast<std::int32_t>(image.height);
-    return p.x >= 1 && p.y >= 1 && p.x < w - 1 && p.y < h - 1 && q.x >= 1 && q.y >= 1 && q.x < w - 1 && q.y < h - 1;
+    return in(p) && in(Point{p.x + last.x, p.y + last.y});
   };
   if (wanted <= 0 || !fits(0)) return 0;
   if (fits(wanted)) return wanted;

@@ -410,6 +410,37 @@ TEST(LoadCameraFrame, AddOnPhotographReadsAtEveryQuarterTurn) {
   }
 }
 
+// The same symbols pushed against the frame's edges and turned: the lines go on past the region
+// only as far as the frame holds them (the sanitizer build reads every pixel walked), and a label
+// is the symbol with or without its add-on, never another.
+TEST(LoadCameraFrame, AddOnAtTheFrameEdgeGivesNoWrongLabel) {
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command(kNoEanComposite).substr(0, 1), "\x06");
+  ASSERT_EQ(reader.Command(kAddonsOn).substr(0, 1), "\x06");
+  for (const double module : {3.0, 4.2}) {
+    for (const double turn : {0.0, 37.0, 180.0, 225.0, 270.0}) {
+      for (const int dx : {-160, 160}) {
+        for (const int dy : {-120, 0, 120}) {
+          testkit::SceneOptions o;
+          o.symbology = BARCODE_EANX;
+          o.data = "978088427178+52495";
+          o.module = module;
+          o.angle = turn;
+          o.centre_x += dx;
+          o.centre_y += dy;
+          o.quiet_zone = 12;
+          testkit::Scene s = testkit::RenderScene(o);
+          ASSERT_TRUE(s.ok) << s.error;
+          for (const readerd_decode::Label& label : reader.Decode(s.frame.pixels, false)) {
+            EXPECT_TRUE(label.data == "978088427178952495" || label.data == "9780884271789")
+                << label.data << ": " << module << " px, turned " << turn << ", moved " << dx << ", " << dy;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace decode_reader_test
 

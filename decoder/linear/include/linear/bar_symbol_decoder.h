@@ -62,7 +62,8 @@ class BarSymbolDecoder {
   virtual bool CheckPreviousLineDecodeData() const { return true; }
   // A read the line may have cut short of a part its symbol can carry beyond its ends (an add-on
   // beside a main symbol read alone): how much longer, in line coordinates, the line would have to
-  // be before lineBegin and after lineEnd to show that part. False when the read needs no more.
+  // be before lineBegin or after lineEnd (one of the two, the other 0) to show that part. False
+  // when the read needs no more.
   virtual bool CalcReachPastLine(const StackInterface<BarSymbol>& bars, bool reversed, std::int32_t lineBegin,
                                  std::int32_t lineEnd, std::int32_t& before, std::int32_t& after) const {
     (void)bars, (void)reversed, (void)lineBegin, (void)lineEnd, (void)before, (void)after;
