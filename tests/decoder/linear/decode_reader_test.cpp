@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -443,4 +443,3 @@ TEST(LoadCameraFrame, AddOnAtTheFrameEdgeGivesNoWrongLabel) {
 
 }  // namespace
 }  // namespace decode_reader_test
-
