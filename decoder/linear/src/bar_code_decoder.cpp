@@ -253,7 +253,20 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   SetLineWalk(image, s, region.manhattan, walk);
   auto sum = SampleBand(region, walk, t, region.sampleShift, line.line);
   if (own && !sum.IsEmpty()) lastPositions_[k] = sum.top->position;
+  const LinearDecoderSet& set = lineDecoder_.Decoders();
+  std::int32_t before = 0, after = 0;
+  for (unsigned d = 0; d < set.Count(); ++d) set.Decoder(d).TakeMissedReach(before, after);
   if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16)) {
+    // A symbol refused for want of a part the line's end may have cut off: read on past that end.
+    for (unsigned d = 0; d < set.Count(); ++d) {
+      if (!set.Decoder(d).TakeMissedReach(before, after)) continue;
+      if (!sum.IsEmpty() && !line.elements.IsEmpty() &&
+          ReadMissedPastRegion(image, region, s, t, sum.top->position, set.Decoder(d), before, after, line)) {
+        if (own) prolonged_[k] = true;
+        return line.CalcDecodedLineSegment(image, segment);
+      }
+      break;
+    }
     return false;
   }
   if (ReadPastRegion(image, region, s, t, sum.top->position, line) && own) prolonged_[k] = true;
@@ -301,7 +314,7 @@ std::int32_t RoomPastEnd(const GrayImage& image, const LineSegment& s, std::int3
     PtrLineSegment::CalcLineCoordPoint(s, squared + extra, p);
     return in(p) && in(Point{p.x + last.x, p.y + last.y});
   };
-  if (wanted <= 0 || !fits(0)) return 0;
+  if (wanted <= 0 || squared > INT32_MAX - wanted || !fits(0)) return 0;
   if (fits(wanted)) return wanted;
   std::int32_t lo = 0, hi = wanted;
   while (hi - lo > 1) {
@@ -329,8 +342,9 @@ bool LineAndPreBlockDecoder::SampleLonger(const GrayImage& image, const BarCodeS
   SetLineWalk(image, along, region.manhattan, walk);
   const std::int32_t squared = walk.squaredLength;
   const Vector last{(t - 1) * region.lineStep.x, (t - 1) * region.lineStep.y};
+  // As far as the frame holds it.
   const std::int32_t extra = RoomPastEnd(image, along, squared, wanted, last);
-  if (extra <= 0 || squared > INT32_MAX - extra) return false;
+  if (extra <= 0) return false;
   walk.squaredLength = squared + extra;
   PtrLineSegment unused;
   sum = SampleBand(region, walk, t, back ? -region.sampleShift : region.sampleShift, unused);
@@ -383,6 +397,35 @@ bool LineAndPreBlockDecoder::ReadPastRegion(const GrayImage& image, const BarCod
     return false;
   }
   // The line's walk still maps its positions, those past either end included.
+  line.Copy(longer_);
+  line.tuning = longer_.tuning;
+  line.starts.list.Clear();
+  for (const StartBarSymbol* r = longer_.starts.list.first; r <= longer_.starts.list.top; ++r) line.starts.Enter(*r);
+  return true;
+}
+
+bool LineAndPreBlockDecoder::ReadMissedPastRegion(const GrayImage& image, const BarCodeScanRegion& region,
+                                                  const LineSegment& s, int t, std::int32_t lastPosition,
+                                                  const BarSymbolDecoder& decoder, std::int32_t before,
+                                                  std::int32_t after, LineDecodeData& line) {
+  const bool back = after <= 0;
+  const std::int32_t wanted = back ? before : after;
+  if (wanted <= 0) return false;
+  if (reachWanted_ == 0 || reachBack_ == back) {
+    reachBack_ = back;
+    if (wanted > reachWanted_) reachWanted_ = wanted;
+  }
+  const std::int32_t lineBegin = line.elements.first->begin, lineEnd = line.elements.top->end;
+  StackInterface<PickLineElement> sum;
+  std::int32_t low = 0, high = 0;
+  if (!SampleLonger(image, region, s, t, lastPosition, back, wanted, sum, low, high) ||
+      !lineDecoder_.Reread(image, sum, decoder, longer_, low, high) || longer_.bars.IsEmpty()) {
+    return false;
+  }
+  // The read must be the symbol the line held (its part past the line, or the quiet zone after it,
+  // is what the line lacked): it begins on the line.
+  const BarSymbol& first = *longer_.bars.first;
+  if (first.begin < lineBegin || first.end > lineEnd) return false;
   line.Copy(longer_);
   line.tuning = longer_.tuning;
   line.starts.list.Clear();

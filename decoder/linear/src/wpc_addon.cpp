@@ -164,12 +164,34 @@ bool WPCDecoder::CalcReachPastLine(const StackInterface<BarSymbol>& bars, bool r
   return true;
 }
 
+bool WPCDecoder::Alone(bool taken, const StackInterface<BarSymbol>& bars, bool reversed,
+                       const ScanLineIterator& line) const {
+  if (taken || line.first == nullptr || line.last == nullptr) return taken;
+  const ScanElement* first = line.first < line.last ? line.first : line.last;
+  const ScanElement* last = line.first < line.last ? line.last : line.first;
+  std::int32_t before = 0, after = 0;
+  if (CalcReachPastLine(bars, reversed, first->begin, last->end, before, after) &&
+      before + after > missedBefore_ + missedAfter_) {
+    missedBefore_ = before;
+    missedAfter_ = after;
+  }
+  return false;
+}
+
+bool WPCDecoder::TakeMissedReach(std::int32_t& before, std::int32_t& after) const {
+  before = missedBefore_;
+  after = missedAfter_;
+  missedBefore_ = missedAfter_ = 0;
+  return before + after > 0;
+}
+
 bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIterator>& lines,
                                                StackInterface<MultiLineBlockData>& blocks, bool inverted,
                                                bool reversed, bool allow2, bool allow5) const {
   const unsigned b = blocks.Count();
   if (b != 6 && b != 8 && b != 12) return false;
   unsigned digits = 0;  // 2 or 5 once a line saw the add-on end there
+  bool third = false;   // some line read a third character
   for (unsigned k = 0; k < 5; ++k) {
     const MultiLineBlockData& previous = blocks.Top();
     const MultiLineBlockData& reference = reversed ? *blocks.first : blocks.first[b - 1];
@@ -225,6 +247,7 @@ bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIter
       if (reversed) c.symbol.value = (c.symbol.value & 127u) + 256u;
       block->records.Push(BlockRecord{c.symbol, line});
     }
+    if (k == 2 && !block->records.IsEmpty()) third = true;
     if (!block->Adjust(&previous)) {
       blocks.Pop();
       break;
@@ -232,9 +255,10 @@ bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIter
     if (ended) digits = k + 1;
   }
   unsigned n = digits == 5 ? (allow5 ? 5 : 0) : digits == 2 && allow2 ? 2 : 0;
-  // A character read past the second contradicts a two-digit end seen on some line: under blur a
-  // five-digit add-on's thin separator fades into a margin there.
-  if (blocks.Count() < b + n || (n == 2 && blocks.Count() > b + 2)) n = 0;
+  // A character read past the second, on any line, contradicts a two-digit end seen on some line:
+  // under blur a five-digit add-on's thin separator fades into a margin there, and a line that
+  // leaves the add-on's bars by its top edge after two characters sees paper past them.
+  if (blocks.Count() < b + n || (n == 2 && third)) n = 0;
   while (blocks.Count() > b + n) blocks.Pop();
   return n != 0;
 }

@@ -96,8 +96,9 @@ class LineAndPreBlockDecoder {
                                              int shift, PtrLineSegment& line);
   // The scan line of visit v: its segment and the band's thickness; false when it leaves the frame.
   bool LineOf(const GrayImage& image, const BarCodeScanRegion& region, unsigned visit, LineSegment& s, int& t) const;
-  // Line s (whose own samples ended at lastPosition) sampled on past its start (back) or its end by up
-  // to `wanted` line coordinates, within the frame; low and high bound its own middle half.
+  // Line s (whose own samples ended at lastPosition) sampled on past its start (back) or its end by
+  // up to `wanted` line coordinates, as far as the frame holds it; low and high bound its own middle
+  // half.
   bool SampleLonger(const GrayImage& image, const BarCodeScanRegion& region, const LineSegment& s, int t,
                     std::int32_t lastPosition, bool back, std::int32_t wanted, StackInterface<PickLineElement>& sum,
                     std::int32_t& low, std::int32_t& high);
@@ -106,6 +107,12 @@ class LineAndPreBlockDecoder {
   // decoder, and when that read holds the same symbol and more it replaces the line's (true).
   bool ReadPastRegion(const GrayImage& image, const BarCodeScanRegion& region, const LineSegment& s, int t,
                       std::int32_t lastPosition, LineDecodeData& line);
+  // A line without a read whose decoder refused a symbol for want of a part past the line's end
+  // (before or after it): the line, prolonged, is read again by that decoder; a read that holds
+  // what the line saw and more becomes the line's (true).
+  bool ReadMissedPastRegion(const GrayImage& image, const BarCodeScanRegion& region, const LineSegment& s, int t,
+                            std::int32_t lastPosition, const BarSymbolDecoder& decoder, std::int32_t before,
+                            std::int32_t after, LineDecodeData& line);
   // The region's lines lo..hi not prolonged yet get their runs past the side a read asked for.
   void ProlongLines(const GrayImage& image, const BarCodeScanRegion& region, int lo, int hi);
   // How far past the region's lines a read asked to look, on which side; per line, whether its runs

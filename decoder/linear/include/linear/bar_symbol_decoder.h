@@ -69,6 +69,12 @@ class BarSymbolDecoder {
     (void)bars, (void)reversed, (void)lineBegin, (void)lineEnd, (void)before, (void)after;
     return false;
   }
+  // The same for a symbol the decoder refused on the line's last tries because that part was
+  // missing (an add-on the settings ask for): the reach noted since the last call, which forgets it.
+  virtual bool TakeMissedReach(std::int32_t& before, std::int32_t& after) const {
+    (void)before, (void)after;
+    return false;
+  }
   // The image segment a read covers: first symbol's begin to last symbol's end on the line.
   virtual bool CalcDecodedLineSegment(const GrayImage& image, const PtrLineSegment& line, bool reversed,
                                       const StackInterface<BarSymbol>& bars, LineSegment& out) const {
