@@ -317,7 +317,7 @@ template <bool kBright>
   return true;
 }
 
-bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<PickLineElement>& samples,
+bool ScanSubroutine::Start(const GrayImage& image, const StackInterface<PickLineElement>& samples,
                            StackInterface<ScanElement>& elements, bool centred, unsigned divisor,
                            bool& weak, unsigned& maxStep) const {
   maxStep = 0;
@@ -325,8 +325,23 @@ bool ScanSubroutine::Start(const GrayImage& /*image*/, const StackInterface<Pick
   if (count < 2) return false;
   const std::int32_t lastPosition = samples.first[count - 1].position;
   const std::int32_t q = static_cast<std::int32_t>(static_cast<std::uint32_t>(lastPosition) >> 2);
-  centralLow_ = q;
-  centralHigh_ = lastPosition - q;
+  return Run(image, samples, elements, centred, divisor, q, lastPosition - q, weak, maxStep);
+}
+
+bool ScanSubroutine::StartWithin(const GrayImage& image, const StackInterface<PickLineElement>& samples,
+                                 StackInterface<ScanElement>& elements, std::int32_t centralLow,
+                                 std::int32_t centralHigh, bool& weak, unsigned& maxStep) const {
+  maxStep = 0;
+  if (samples.top - samples.first + 1 < 2 || centralHigh <= centralLow) return false;
+  return Run(image, samples, elements, true, 0, centralLow, centralHigh, weak, maxStep);
+}
+
+bool ScanSubroutine::Run(const GrayImage& /*image*/, const StackInterface<PickLineElement>& samples,
+                         StackInterface<ScanElement>& elements, bool centred, unsigned divisor,
+                         std::int32_t centralLow, std::int32_t centralHigh, bool& weak, unsigned& maxStep) const {
+  const std::int32_t count = static_cast<std::int32_t>(samples.top - samples.first + 1);
+  centralLow_ = centralLow;
+  centralHigh_ = centralHigh;
 
   // Derivative with the line's statistics (from its central half only in the centred mode).
   // Counts, bounds and extremes in locals: the table's stores could otherwise alias them.

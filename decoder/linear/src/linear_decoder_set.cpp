@@ -133,6 +133,37 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
   return false;
 }
 
+bool LineDecoder::CutRuns(const GrayImage& image, StackInterface<PickLineElement> samples, std::int32_t centralLow,
+                          std::int32_t centralHigh, StackInterface<ScanElement>& elements) const {
+  elements.Clear();
+  unsigned level = 0;
+  bool hint = false;
+  return scan_.StartWithin(image, samples, elements, centralLow, centralHigh, hint, level) && elements.Count() >= 2;
+}
+
+bool LineDecoder::Reread(const GrayImage& image, StackInterface<PickLineElement> samples,
+                         const BarSymbolDecoder& decoder, LineDecodeData& line, std::int32_t centralLow,
+                         std::int32_t centralHigh) const {
+  const SettingRef::Round round;
+  line.elements.Clear();
+  line.starts.list.Clear();
+  line.decoder = nullptr;
+  unsigned level = 0;
+  bool hint = false;
+  if (!scan_.StartWithin(image, samples, line.elements, centralLow, centralHigh, hint, level)) return false;
+  if (line.elements.Count() < 2) return false;
+  const unsigned threshold = level < 172 ? level / 2 : 85;
+  const bool tuning = detail_.tuning.Bool();
+  bool strongEdge = false;
+  auto it = ScanLineIterator::Forward(line.elements.first, line.elements.top);
+  for (const ScanElement* e = line.elements.first + 1; e <= line.elements.top; ++e) {
+    if (!IsCandidate(e, threshold, strongEdge)) continue;
+    it.current = e;
+    if (Try(it, line, decoder, tuning)) return true;
+  }
+  return false;
+}
+
 bool LineDecoder::ByCandidate(const GrayImage& image, const Region& region, LineDecodeData& line, unsigned threshold,
                               const Bounds& bounds, bool tuning) const {
   bool strongEdge = false;

@@ -225,7 +225,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
           const bool a2 = e1 ? s_.upcE1Addon2.Bool() : s_.upcEAddon2.Bool();
           const bool a5 = e1 ? s_.upcE1Addon5.Bool() : s_.upcEAddon5.Bool();
           if ((a2 || a5) && ReadAddon(end, false, inverted, previous.symbol.moduleWidth, bars, a2, a5)) return true;
-          return e1 ? s_.upcE1.Bool() : s_.upcE.Bool();
+          return Alone(e1 ? s_.upcE1.Bool() : s_.upcE.Bool(), bars, false, line);
         }
       }
       const bool any12 = s_.upcA.Bool() || s_.upcAAddon2.Bool() || s_.upcAAddon5.Bool() || s_.ean13.Bool() ||
@@ -254,19 +254,19 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
     if (!(reversed ? strictEnd : strict)) return false;
     const bool a2 = s_.ean8Addon2.Bool(), a5 = s_.ean8Addon5.Bool();
     if ((a2 || a5) && ReadAddon(addonFrom, reversed, inverted, moduleWidth, bars, a2, a5)) return true;
-    return (reversed ? strict : strictEnd) && s_.ean8.Bool();
+    return Alone((reversed ? strict : strictEnd) && s_.ean8.Bool(), bars, reversed, line);
   }
   const bool upca = IsUpca(bars, reversed);
   forcedAddon_ = CheckForcedAddon(bars, reversed);
   if (upca) {
     const bool a2 = s_.upcAAddon2.Bool(), a5 = s_.upcAAddon5.Bool();
     if ((a2 || a5) && ReadAddon(addonFrom, reversed, inverted, moduleWidth, bars, a2, a5)) return true;
-    return forcedAddon_ == 0 && s_.upcA.Bool();
+    return Alone(forcedAddon_ == 0 && s_.upcA.Bool(), bars, reversed, line);
   }
   const bool a2 = s_.ean13Addon2.Bool() || forcedAddon_ == 1 || forcedAddon_ == 3;
   const bool a5 = s_.ean13Addon5.Bool() || forcedAddon_ == 2 || forcedAddon_ == 3;
   if ((a2 || a5) && ReadAddon(addonFrom, reversed, inverted, moduleWidth, bars, a2, a5)) return true;
-  return forcedAddon_ == 0 && s_.ean13.Bool();
+  return Alone(forcedAddon_ == 0 && s_.ean13.Bool(), bars, reversed, line);
 }
 
 bool WPCDecoder::NextCharacter(const CommonPartialScanData& current, bool afterGuard, bool inverted,

@@ -123,12 +123,75 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
   return false;
 }
 
+bool WPCDecoder::CalcReachPastLine(const StackInterface<BarSymbol>& bars, bool reversed, std::int32_t lineBegin,
+                                   std::int32_t lineEnd, std::int32_t& before, std::int32_t& after) const {
+  const unsigned n = bars.Count();
+  // A main symbol alone: six, eight (an EAN-8, not a UPC-E with two add-on digits) or twelve characters.
+  if (n != 6 && n != 12 && !(n == 8 && bars.first[6].value < 128u)) return false;
+  bool a2, a5;
+  if (n == 6) {
+    const bool e1 = IsUpcE1(bars, reversed);
+    a2 = e1 ? s_.upcE1Addon2.Bool() : s_.upcEAddon2.Bool();
+    a5 = e1 ? s_.upcE1Addon5.Bool() : s_.upcEAddon5.Bool();
+  } else if (n == 8) {
+    a2 = s_.ean8Addon2.Bool(), a5 = s_.ean8Addon5.Bool();
+  } else if (IsUpca(bars, reversed)) {
+    a2 = s_.upcAAddon2.Bool(), a5 = s_.upcAAddon5.Bool();
+  } else {
+    // The forced state is the one this read's binarization left.
+    a2 = s_.ean13Addon2.Bool() || forcedAddon_ == 1 || forcedAddon_ == 3;
+    a5 = s_.ean13Addon5.Bool() || forcedAddon_ == 2 || forcedAddon_ == 3;
+  }
+  if (!a2 && !a5) return false;
+  std::int64_t first = bars.first->begin, last = bars.first->end, widths = 0;
+  for (const BarSymbol* b = bars.first; b <= bars.top; ++b) {
+    if (b->begin < first) first = b->begin;
+    if (b->end > last) last = b->end;
+    widths += b->end - b->begin;
+  }
+  const std::int64_t m = widths / (7 * static_cast<std::int64_t>(n));
+  if (m <= 0) return false;
+  // Past the main characters: the guard, the widest gap the add-on reader allows, the add-on and
+  // its quiet zone, and a module to spare. The add-on lies after the symbol read forwards and before
+  // it read from its right-hand end.
+  const std::int64_t guard = n == 6 ? 6 : 3;
+  const std::int64_t need = m * (guard + 14 + (a5 ? 47 : 20) + 1) + QuietZone() * m * 5 / 7;
+  const std::int64_t room = reversed ? first - lineBegin : lineEnd - last;
+  if (room >= need) return false;
+  const std::int64_t more = need - room > 0x7FFFFFFF ? 0x7FFFFFFF : need - room;
+  before = reversed ? static_cast<std::int32_t>(more) : 0;
+  after = reversed ? 0 : static_cast<std::int32_t>(more);
+  return true;
+}
+
+bool WPCDecoder::Alone(bool taken, const StackInterface<BarSymbol>& bars, bool reversed,
+                       const ScanLineIterator& line) const {
+  if (taken || line.first == nullptr || line.last == nullptr) return taken;
+  const ScanElement* first = line.first < line.last ? line.first : line.last;
+  const ScanElement* last = line.first < line.last ? line.last : line.first;
+  std::int32_t before = 0, after = 0;
+  if (CalcReachPastLine(bars, reversed, first->begin, last->end, before, after) &&
+      before + after > missedBefore_ + missedAfter_) {
+    missedBefore_ = before;
+    missedAfter_ = after;
+  }
+  return false;
+}
+
+bool WPCDecoder::TakeMissedReach(std::int32_t& before, std::int32_t& after) const {
+  before = missedBefore_;
+  after = missedAfter_;
+  missedBefore_ = missedAfter_ = 0;
+  return before + after > 0;
+}
+
 bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIterator>& lines,
                                                StackInterface<MultiLineBlockData>& blocks, bool inverted,
                                                bool reversed, bool allow2, bool allow5) const {
   const unsigned b = blocks.Count();
   if (b != 6 && b != 8 && b != 12) return false;
   unsigned digits = 0;  // 2 or 5 once a line saw the add-on end there
+  bool third = false;   // some line read a third character
   for (unsigned k = 0; k < 5; ++k) {
     const MultiLineBlockData& previous = blocks.Top();
     const MultiLineBlockData& reference = reversed ? *blocks.first : blocks.first[b - 1];
@@ -184,6 +247,7 @@ bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIter
       if (reversed) c.symbol.value = (c.symbol.value & 127u) + 256u;
       block->records.Push(BlockRecord{c.symbol, line});
     }
+    if (k == 2 && !block->records.IsEmpty()) third = true;
     if (!block->Adjust(&previous)) {
       blocks.Pop();
       break;
@@ -191,9 +255,10 @@ bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIter
     if (ended) digits = k + 1;
   }
   unsigned n = digits == 5 ? (allow5 ? 5 : 0) : digits == 2 && allow2 ? 2 : 0;
-  // A character read past the second contradicts a two-digit end seen on some line: under blur a
-  // five-digit add-on's thin separator fades into a margin there.
-  if (blocks.Count() < b + n || (n == 2 && blocks.Count() > b + 2)) n = 0;
+  // A character read past the second, on any line, contradicts a two-digit end seen on some line:
+  // under blur a five-digit add-on's thin separator fades into a margin there, and a line that
+  // leaves the add-on's bars by its top edge after two characters sees paper past them.
+  if (blocks.Count() < b + n || (n == 2 && third)) n = 0;
   while (blocks.Count() > b + n) blocks.Pop();
   return n != 0;
 }

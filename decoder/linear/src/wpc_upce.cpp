@@ -64,7 +64,7 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
   const bool a2 = e1 ? s_.upcE1Addon2.Bool() : s_.upcEAddon2.Bool();
   const bool a5 = e1 ? s_.upcE1Addon5.Bool() : s_.upcEAddon5.Bool();
   if ((a2 || a5) && ReadAddon(kept, true, inverted, previous.symbol.moduleWidth, bars, a2, a5)) return true;
-  return e1 ? s_.upcE1.Bool() : s_.upcE.Bool();
+  return Alone(e1 ? s_.upcE1.Bool() : s_.upcE.Bool(), bars, true, line);
 }
 
 bool WPCDecoder::IsUpcE1(const StackInterface<BarSymbol>& bars, bool reversed) {

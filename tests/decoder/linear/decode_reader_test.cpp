@@ -435,5 +435,171 @@ TEST(LoadCameraFrame, DataBarGridFramesGiveNoWrongLabel) {
   }
 }
 
+const char kAddonsOn[] =
+    "set \"read\":{\"upc_a_addon2\":true,\"upc_a_addon5\":true,\"upc_e_addon2\":true,\"upc_e_addon5\":true,"
+    "\"ean13_addon2\":true,\"ean13_addon5\":true,\"ean8_addon2\":true,\"ean8_addon5\":true}";
+const char kAddonsOff[] =
+    "set \"read\":{\"upc_a_addon2\":false,\"upc_a_addon5\":false,\"upc_e_addon2\":false,\"upc_e_addon5\":false,"
+    "\"ean13_addon2\":false,\"ean13_addon5\":false,\"ean8_addon2\":false,\"ean8_addon5\":false}";
+// The settings tree outlives a reader: a test before may have left an EAN composite asked for.
+const char kNoEanComposite[] = "set \"read\":{\"composite_ean\":false}";
+// The main symbols alone taken, or only with an add-on.
+const char kMainsOn[] = "set \"read\":{\"upc_a\":true,\"upc_e\":true,\"ean13\":true,\"ean8\":true}";
+const char kMainsOff[] = "set \"read\":{\"upc_a\":false,\"upc_e\":false,\"ean13\":false,\"ean8\":false}";
+
+// A retail symbol whose add-on stands past the candidate region's end (the code search parts the
+// main bars from the lower add-on bars): the lines read past the region, and the label carries the
+// add-on at every quarter turn when add-ons are on, whether the main symbol alone is taken or not;
+// with add-ons off, the main symbol alone.
+TEST(LoadCameraFrame, AddOnPastTheRegionIsReadAtEveryQuarterTurn) {
+  struct Case {
+    const char* name;
+    int symbology;
+    const char* data;
+    double module;
+    const char* condition;
+    const char* on;
+    const char* off;
+    int gap = 0;  // modules between the main symbol and its add-on; 0 zint's own
+  } const cases[] = {
+      {"EAN-13 + 5, sharp", BARCODE_EANX, "978088427178+52495", 3, "sharp_clean", "978088427178952495",
+       "9780884271789"},
+      {"EAN-13 + 5, blurred", BARCODE_EANX, "978088427178+52495", 3, "blur1.5", "978088427178952495",
+       "9780884271789"},
+      {"EAN-13 + 5, noisy", BARCODE_EANX, "978088427178+52495", 3, "noise16", "978088427178952495", "9780884271789"},
+      {"EAN-13 + 5, tilted", BARCODE_EANX, "978088427178+52495", 2.5, "tilt20", "978088427178952495",
+       "9780884271789"},
+      {"EAN-13 + 2", BARCODE_EANX, "501234567890+12", 3, "base", "501234567890012", "5012345678900"},
+      {"UPC-A + 2", BARCODE_UPCA, "72527273070+12", 3, "base", "72527273070612", "725272730706"},
+      {"UPC-A + 5", BARCODE_UPCA, "72527273070+54321", 3, "base", "72527273070654321", "725272730706"},
+      {"EAN-13 + 5, gap 12, sharp", BARCODE_EANX, "590123412345+86104", 2.5, "sharp_clean", "590123412345786104",
+       "5901234123457", 12},
+      {"UPC-A + 2, gap 11", BARCODE_UPCA, "01234567890+12", 2.5, "base", "01234567890512", "012345678905", 11},
+  };
+  struct Mode {
+    const char* name;
+    const char* mains;
+    bool addons;
+  } const modes[] = {{"add-ons on", kMainsOn, true}, {"add-ons only", kMainsOff, true}, {"add-ons off", kMainsOn, false}};
+  for (const Case& c : cases) {
+    for (const Mode& m : modes) {
+      readerd_decode::DecodeReader reader;
+      ASSERT_EQ(reader.Command(kNoEanComposite).substr(0, 1), "\x06");
+      ASSERT_EQ(reader.Command(m.mains).substr(0, 1), "\x06");
+      ASSERT_EQ(reader.Command(m.addons ? kAddonsOn : kAddonsOff).substr(0, 1), "\x06");
+      const bool addons = m.addons;
+      for (const double turn : {0.0, 90.0, 180.0, 270.0}) {
+        for (int k = 0; k < 3; ++k) {
+          testkit::SceneOptions o;
+          o.symbology = c.symbology;
+          o.data = c.data;
+          o.module = c.module;
+          o.option_2 = c.gap;
+          o.quiet_zone = 12;
+          testkit::Scene s = GridFrame(o, c.condition, k, turn);
+          ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
+          const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels, true);
+          EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, addons ? c.on : c.off)
+              << c.name << ", " << m.name << ", turned " << turn << ", frame " << k;
+        }
+      }
+    }
+  }
+}
+
+// The photograph of an EAN-13 with a five-digit add-on whose code search region ends at the add-on:
+// read with its add-on at every quarter turn (at 180 degrees it once came only through the lines
+// laid beside a DataBar finder seen in its bars).
+TEST(LoadCameraFrame, AddOnPhotographReadsAtEveryQuarterTurn) {
+  const char* root = std::getenv("READERD_TESTDATA");
+  const std::string path = std::string(root != nullptr ? root : "../shared/testdata") + "/faults/ean13-addon-turned.png";
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) GTEST_SKIP() << path << " is absent";
+  std::fclose(f);
+  for (const bool addons : {true, false}) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(kNoEanComposite).substr(0, 1), "\x06");
+    ASSERT_EQ(reader.Command(kMainsOn).substr(0, 1), "\x06");
+    ASSERT_EQ(reader.Command(addons ? kAddonsOn : kAddonsOff).substr(0, 1), "\x06");
+    for (int turns = 0; turns < 4; ++turns) {
+      std::vector<std::uint16_t> frame;
+      ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, turns));
+      const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+      EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, addons ? "978088427178952495" : "9780884271789")
+          << (addons ? "add-ons on" : "add-ons off") << ", turned " << 90 * turns;
+    }
+  }
+}
+
+// The same symbols pushed against the frame's edges and turned: the lines go on past the region
+// only as far as the frame holds them (the sanitizer build reads every pixel walked), and a label
+// is the symbol with or without its add-on, never another.
+TEST(LoadCameraFrame, AddOnAtTheFrameEdgeGivesNoWrongLabel) {
+  for (const char* mains : {kMainsOn, kMainsOff}) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(kNoEanComposite).substr(0, 1), "\x06");
+    ASSERT_EQ(reader.Command(mains).substr(0, 1), "\x06");
+    ASSERT_EQ(reader.Command(kAddonsOn).substr(0, 1), "\x06");
+    for (const double module : {3.0, 4.2}) {
+      for (const double turn : {0.0, 37.0, 180.0, 225.0, 270.0}) {
+        for (const int dx : {-160, 160}) {
+          for (const int dy : {-120, 0, 120}) {
+            testkit::SceneOptions o;
+            o.symbology = BARCODE_EANX;
+            o.data = "978088427178+52495";
+            o.module = module;
+            o.angle = turn;
+            o.centre_x += dx;
+            o.centre_y += dy;
+            o.quiet_zone = 12;
+            testkit::Scene s = testkit::RenderScene(o);
+            ASSERT_TRUE(s.ok) << s.error;
+            for (const readerd_decode::Label& label : reader.Decode(s.frame.pixels, false)) {
+              const bool alone = mains == kMainsOn && label.data == "9780884271789";
+              EXPECT_TRUE(label.data == "978088427178952495" || alone)
+                  << label.data << ": " << module << " px, turned " << turn << ", moved " << dx << ", " << dy;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Frames of the add-on read-rate grid (main symbols alone refused) that once read wrongly; each may
+// go unread, never read wrongly.
+TEST(LoadCameraFrame, AddOnGridFramesGiveNoWrongLabel) {
+  struct Case {
+    const char* name;
+    int symbology;
+    const char* data;
+    double module;
+    const char* condition;
+    int k;
+    const char* expected;
+  } const cases[] = {
+      // Three lines read the third character of the five-digit add-on, too few for its block, and
+      // one leaving the add-on by its top edge saw paper after the second: sent as two digits.
+      {"EAN-8 + 5, sharp, a line off the add-on's top", BARCODE_EANX, "6797511+36612", 4, "blur0", 9,
+       "6797511236612"},
+  };
+  for (const Case& c : cases) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(kNoEanComposite).substr(0, 1), "\x06");
+    ASSERT_EQ(reader.Command(kMainsOff).substr(0, 1), "\x06");
+    ASSERT_EQ(reader.Command(kAddonsOn).substr(0, 1), "\x06");
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    o.data = c.data;
+    o.module = c.module;
+    o.quiet_zone = 14;
+    testkit::Scene s = GridFrame(o, c.condition, c.k, 0);
+    ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
+    for (const readerd_decode::Label& label : reader.Decode(s.frame.pixels, true)) {
+      EXPECT_EQ(label.data, c.expected) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace decode_reader_test

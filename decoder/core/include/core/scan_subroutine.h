@@ -36,6 +36,11 @@ class ScanSubroutine {
   bool Start(const GrayImage& image, const StackInterface<PickLineElement>& samples,
              StackInterface<ScanElement>& elements, bool centred, unsigned divisor, bool& weak,
              unsigned& maxStep) const;
+  // Centred, with the statistics and the doubt test taken between two sample positions instead of
+  // the middle half: a line prolonged past another is cut into runs as that one was.
+  bool StartWithin(const GrayImage& image, const StackInterface<PickLineElement>& samples,
+                   StackInterface<ScanElement>& elements, std::int32_t centralLow, std::int32_t centralHigh,
+                   bool& weak, unsigned& maxStep) const;
 
   // The derivative between neighbouring samples: level step * 1024 / position step (truncated,
   // dx > 0) and the middle position (a + b) / 2, as if in 64 bits; on a 32-bit core the common
@@ -69,6 +74,9 @@ class ScanSubroutine {
     std::int32_t extreme;
   };
 
+  bool Run(const GrayImage& image, const StackInterface<PickLineElement>& samples,
+           StackInterface<ScanElement>& elements, bool centred, unsigned divisor, std::int32_t centralLow,
+           std::int32_t centralHigh, bool& weak, unsigned& maxStep) const;
   // One pass of the edge search with hysteresis k; fills edges_ and the doubt flags. stopAtTwo:
   // the pass may end at the second doubtful run of one colour (its edges then go unused).
   bool SearchEdges(std::int32_t k, bool stopAtTwo, bool& firstLight, bool& someDoubtful, bool& twoDoubtful,

@@ -60,6 +60,21 @@ class BarSymbolDecoder {
   virtual std::uint32_t ReadState() const { return 0; }
   virtual void RestoreReadState(std::uint32_t state) const { (void)state; }
   virtual bool CheckPreviousLineDecodeData() const { return true; }
+  // A read the line may have cut short of a part its symbol can carry beyond its ends (an add-on
+  // beside a main symbol read alone): how much longer, in line coordinates, the line would have to
+  // be before lineBegin or after lineEnd (one of the two, the other 0) to show that part. False
+  // when the read needs no more.
+  virtual bool CalcReachPastLine(const StackInterface<BarSymbol>& bars, bool reversed, std::int32_t lineBegin,
+                                 std::int32_t lineEnd, std::int32_t& before, std::int32_t& after) const {
+    (void)bars, (void)reversed, (void)lineBegin, (void)lineEnd, (void)before, (void)after;
+    return false;
+  }
+  // The same for a symbol the decoder refused on the line's last tries because that part was
+  // missing (an add-on the settings ask for): the reach noted since the last call, which forgets it.
+  virtual bool TakeMissedReach(std::int32_t& before, std::int32_t& after) const {
+    (void)before, (void)after;
+    return false;
+  }
   // The image segment a read covers: first symbol's begin to last symbol's end on the line.
   virtual bool CalcDecodedLineSegment(const GrayImage& image, const PtrLineSegment& line, bool reversed,
                                       const StackInterface<BarSymbol>& bars, LineSegment& out) const {

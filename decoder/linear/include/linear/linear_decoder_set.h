@@ -96,6 +96,14 @@ class LineDecoder {
   bool Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
              bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor) const;
   const LinearDecoderSet& Decoders() const { return set_; }
+  // A line prolonged past one already read, read by that line's decoder alone from every start
+  // candidate (nothing else is tried or gathered), its runs cut with the statistics of the sample
+  // positions the first line's middle half covers. True on a read that passed its check.
+  bool Reread(const GrayImage& image, StackInterface<PickLineElement> samples, const BarSymbolDecoder& decoder,
+              LineDecodeData& line, std::int32_t centralLow, std::int32_t centralHigh) const;
+  // The runs of such a line alone.
+  bool CutRuns(const GrayImage& image, StackInterface<PickLineElement> samples, std::int32_t centralLow,
+               std::int32_t centralHigh, StackInterface<ScanElement>& elements) const;
   // One decoder from one start candidate (the iterator's current element); tuning is the tuning
   // setting, read once per line rather than once per try.
   bool Start(const ScanLineIterator& candidate, LineDecodeData& line, const BarSymbolDecoder& decoder,

@@ -73,6 +73,9 @@ class WPCDecoder : public BarSymbolDecoder {
   bool CountModule(const StackInterface<BarSymbol>& bars, unsigned& modules) const override;
   bool CalcDecodedLineSegment(const GrayImage& image, const PtrLineSegment& line, bool reversed,
                               const StackInterface<BarSymbol>& bars, LineSegment& out) const override;
+  bool CalcReachPastLine(const StackInterface<BarSymbol>& bars, bool reversed, std::int32_t lineBegin,
+                         std::int32_t lineEnd, std::int32_t& before, std::int32_t& after) const override;
+  bool TakeMissedReach(std::int32_t& before, std::int32_t& after) const override;
   bool ReadsBlocks() const override { return true; }
   bool KeepsReadState() const override { return true; }
   std::uint32_t ReadState() const override { return forcedAddon_; }
@@ -130,6 +133,9 @@ class WPCDecoder : public BarSymbolDecoder {
   // Reads an add-on after (or, backwards, before) the window; pushes its characters.
   bool ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted, std::uint32_t moduleWidth,
                  StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const;
+  // Answers whether the main symbol alone is taken; when it is not, notes how far past the line
+  // an add-on could still stand.
+  bool Alone(bool taken, const StackInterface<BarSymbol>& bars, bool reversed, const ScanLineIterator& line) const;
   bool AnyRead() const;
   bool AnyUpcERead() const;
   enum class BlockKind { kCharacter, kCentre, kEnd, kUpcEEnd };
@@ -141,6 +147,9 @@ class WPCDecoder : public BarSymbolDecoder {
   bool fromUpcERight_;
   // Written by every 12-character binarization, read by the next Start.
   mutable unsigned forcedAddon_ = 0;
+  // The farthest reach past the line of a main symbol refused for want of its add-on.
+  mutable std::int32_t missedBefore_ = 0;
+  mutable std::int32_t missedAfter_ = 0;
 };
 
 }  // namespace DEC2DZarn
