@@ -52,7 +52,10 @@ bool JudgeEdgeLineSubroutine::Walk(const GrayImage& image, Point p, const Vector
   gradientStack.Clear();
   // The walk's state and steps stay in locals, the state written back where the walk stops: each
   // gradient's store would otherwise reload the members after it.
-  std::int32_t shifted = backStep, highest = INT_MIN, lowest = INT_MAX, sum = 0, strongs = 0;
+  // The first window straddles the contour: a cell's contour runs half a step past its top-left
+  // sample, so the window starts a step back and its middle difference lies on the contour at any step.
+  std::int32_t shifted = backStep * static_cast<std::int32_t>(step), highest = INT_MIN, lowest = INT_MAX, sum = 0,
+               strongs = 0;
   bool bright = brightLeft;
   const std::int32_t back = backStep, cross = crossStep;
   const auto keep = [&] {
@@ -138,21 +141,28 @@ bool JudgeEdgeLineSubroutine::Judge(const GrayImage& image, const LineSegment& s
   const int index = ((SquareAngle::CalcAngleValue(v.x, v.y, b) & ((1 << b) - 1)) + 1) >> 1;
   const Vector w = SquareAngle::CalcAngleVector(index, b - 1);
   const int n = (static_cast<int>(length) - walkStep) / walkStep;
-  // A side joins contour cells by their top-left samples, half a pixel up and left of the contour
-  // at the one-pixel step: on a sloping side the cross samples then sit off the contour by half a
-  // pixel times the slope, inward on some turns of the frame and outward on others. The walk starts
-  // on the whole pixel along the side that leans them outward, to the quiet side of the region (its
-  // corners run clockwise, its inside on the right), not into its own structure.
+  // A side joins contour cells by their top-left samples, half a step up and left of the contour:
+  // on a sloping side the cross samples then sit off the contour by half a step times the slope,
+  // inward on some turns of the frame and outward on others. The walk starts half a step along the
+  // side, on the contour's own row or column. At the one-pixel step that is no whole pixel: it starts
+  // on the one that leans the samples outward, to the quiet side of the region (its corners run
+  // clockwise, its inside on the right), not into its own structure.
   const bool acrossRows = crossStep != 1;
   const std::int32_t slopeSign = acrossRows ? v.y : -v.x;
-  const int half = s == 1 && slopeSign > 0 ? 1 : 0;
+  const int half = s == 1 ? (slopeSign > 0 ? 1 : 0) : static_cast<int>(s / 2);
   const Point along{acrossRows ? half : 0, acrossRows ? 0 : half};
-  if (!Walk(image, Point{side.start.x + along.x, side.start.y + along.y}, w, n)) {
+  // A walk that runs through without holding the edge (a corner of the region off the side, so that
+  // it starts inside the symbol's own bar) says nothing of the side: the walk from the other end
+  // judges it then, as it does when the first walk breaks off.
+  const auto held = [this] {
+    const unsigned count = gradientStack.Count();
+    return count != 0 && 3u * static_cast<unsigned>(strongCount) >= count;
+  };
+  if (!Walk(image, Point{side.start.x + along.x, side.start.y + along.y}, w, n) || !held()) {
     const Point back{side.end.x + along.x, side.end.y + along.y};
-    if (!Walk(image, back, Vector{-w.x, -w.y}, n)) return false;
+    if (!Walk(image, back, Vector{-w.x, -w.y}, n) || !held()) return false;
   }
   const unsigned count = gradientStack.Count();
-  if (count == 0 || 3u * static_cast<unsigned>(strongCount) < count) return false;
   strength = static_cast<std::int32_t>(static_cast<unsigned>(strength) / count);
   bright = brightLeft;
   if (q >= 3 && q <= 6) bright = !bright;

@@ -10,6 +10,7 @@
 #include "dm_ecc000_samples.h"
 #include "dm_scenes.h"
 #include "dm_symbols.h"
+#include "engine/decode_option.h"
 #include "handle/decoder_handle.h"
 #include "../scenes/qr_reader.h"
 #include "../scenes/scene_fixture.h"
@@ -380,6 +381,85 @@ TEST_F(DmScenes, ExactQuarterTurnsOfOneFrameAllRead) {
       EXPECT_EQ(c.calls, 1) << "size " << r.size << " module " << r.module << " angle " << r.angle << " turned "
                             << 90 * q;
       EXPECT_EQ(c.data, o.data) << "size " << r.size << " angle " << r.angle << " turned " << 90 * q;
+    }
+  }
+}
+
+struct StepTwoRow {
+  const char* data;
+  int size;  // zint option_2
+  double module, angle, quietZone, blur, noise, gradient, gradientAngle;
+  std::uint32_t seed;
+  double x, y;
+};
+
+// The frame turned clockwise by quarter turns about a corner of the two-pixel sampling grid: every
+// sample the search takes turns onto a sample it takes, so a read that changes with the turn comes
+// from a step that looks one way. The row and column that wrap round are paper.
+std::vector<std::uint16_t> TurnedOnGrid(const std::vector<std::uint16_t>& pixels, int side, int quarters) {
+  std::vector<std::uint16_t> out(pixels.size());
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      int tx = x, ty = y;
+      for (int q = 0; q < quarters; ++q) {
+        const int nx = (side - ty) % side;
+        ty = tx;
+        tx = nx;
+      }
+      out[static_cast<std::size_t>(ty) * side + tx] = pixels[static_cast<std::size_t>(y) * side + x];
+    }
+  }
+  return out;
+}
+
+// At the two-pixel search step the same symbol reads at every quarter turn: frames that once read
+// only where the L faced one way (the straight-side judge's window sat a pixel towards +x and +y).
+TEST_F(DmScenes, TwoPixelStepReadsAlikeAtEveryQuarterTurn) {
+  constexpr int kSide = 480;
+  const StepTwoRow rows[] = {
+      {"DM 0123456789", 8, 4.055, 315.3, 1, 0.5, 6, 0.0, 141, 2285257250u, 240.42, 241.30},
+      {"Turned frame 42", 10, 3.029, 2.5, 1, 0.0, 6, 0.3, 338, 2114500819u, 240.14, 241.08},
+      {"Turned frame 42", 4, 3.965, 266.4, 2, 1.0, 12, 0.3, 302, 1023793957u, 240.54, 240.76},
+      {"Turned frame 42", 7, 2.201, 76.5, 1, 0.5, 12, 0.3, 246, 1142747095u, 241.52, 240.56},
+      {"PARCEL-55501", 4, 2.297, 251.7, 1, 0.5, 6, 0.0, 82, 3927095257u, 240.26, 240.86},
+      {"DM 0123456789", 3, 4.790, 126.4, 2, 0.0, 0, 0.3, 107, 2934757729u, 241.68, 240.34},
+      {"DM 0123456789", 3, 3.707, 86.8, 1, 0.0, 0, 0.0, 229, 1765328802u, 241.06, 240.46},
+      {"LOT 7781-X EXP 2027", 5, 4.820, 215.4, 1, 1.0, 12, 0.0, 244, 3918502555u, 241.26, 240.52},
+      {"PARCEL-55501", 12, 4.694, 227.4, 2, 0.5, 12, 0.3, 321, 1765808951u, 240.52, 241.64},
+      {"DM 0123456789", 4, 2.885, 340.8, 1, 0.0, 0, 0.0, 4, 671658727u, 241.32, 240.12},
+      {"DM 0123456789", 12, 2.852, 230.4, 2, 1.0, 6, 0.3, 30, 1620115538u, 240.38, 240.46},
+      {"LOT 7781-X EXP 2027", 5, 2.387, 171.6, 1, 0.0, 6, 0.0, 223, 181059065u, 240.86, 241.66},
+  };
+  for (const StepTwoRow& r : rows) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DATAMATRIX;
+    o.data = r.data;
+    o.option_2 = r.size;
+    o.module = r.module;
+    o.angle = r.angle;
+    o.quiet_zone = r.quietZone;
+    o.blur = r.blur;
+    o.noise = r.noise;
+    o.gradient = r.gradient;
+    o.gradient_angle = r.gradientAngle;
+    o.seed = r.seed;
+    o.frame_width = kSide;
+    o.frame_height = kSide;
+    o.centre_x = r.x;
+    o.centre_y = r.y;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    for (int q = 0; q < 4; ++q) {
+      std::vector<std::uint16_t> turned = TurnedOnGrid(s.frame.pixels, kSide, q);
+      DEC2DZarn::tagDecodeOption option{};
+      DEC2DZarn::DefaultDecodeOption(kSide, kSide, 1, 2, option);  // handheld, two-pixel step
+      Captured c;
+      DEC2D_HANDLE h = qrtest::Handle();
+      DEC2D_ImplementFormatter(h, &c, 0, 0, qrtest::Capture);
+      DEC2D_OnTriggerDown(h);
+      DEC2D_Main(h, kSide, kSide, kSide, turned.data(), &option);
+      EXPECT_EQ(c.calls, 1) << r.data << " size " << r.size << " angle " << r.angle << " turned " << 90 * q;
+      EXPECT_EQ(c.data, o.data) << r.data << " size " << r.size << " angle " << r.angle << " turned " << 90 * q;
     }
   }
 }

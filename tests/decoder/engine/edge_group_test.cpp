@@ -181,6 +181,38 @@ TEST(EdgeGroup, JudgeRejectsShortAndMixedSides) {
   EXPECT_FALSE(judge.Start(image, LineSegment{{10, 98}, {60, 98}}, 2, false, bright));
 }
 
+// A side whose start lies inside the symbol's own dark bar (the region's corner a few pixels past
+// the L's corner): the walk from there meets one strong step and then only the bar's inside, and
+// runs through without holding the edge. The walk from the far end follows the edge and judges the
+// side. The same pixels at every quarter turn.
+TEST(EdgeGroup, JudgeTakesTheFarEndWhenTheFirstWalkHoldsNoEdge) {
+  constexpr int kSide = 400;
+  Canvas upright(kSide, kSide, 800);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 100; x < kSide; ++x) upright.pixels[x + y * kSide] = static_cast<std::uint16_t>(200 + 2 * (x - 100) / 3);
+  }
+  upright.Fill(107, 290, 140, 300, 60);  // a dark spot where the first walk starts
+  const Point start{106, 300}, end{100, 100};  // light on the side's left
+  for (int q = 0; q < 4; ++q) {
+    // Turned clockwise q times: (x, y) -> (side - 1 - y, x).
+    auto turn = [q](Point p) {
+      for (int i = 0; i < q; ++i) p = Point{kSide - 1 - p.y, p.x};
+      return p;
+    };
+    Canvas turned(kSide, kSide, 0);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const Point t = turn(Point{x, y});
+        turned.pixels[t.x + t.y * kSide] = upright.pixels[x + y * kSide];
+      }
+    }
+    JudgeEdgeLineSubroutine judge;
+    bool bright = false;
+    EXPECT_TRUE(judge.Start(turned.Image(), LineSegment{turn(start), turn(end)}, 1, false, bright)) << 90 * q;
+    EXPECT_TRUE(bright) << 90 * q;
+  }
+}
+
 TEST(DotCheck, Classification) {
   Canvas canvas(40, 40, 800);
   canvas.Fill(18, 18, 22, 22, 100);

@@ -55,7 +55,7 @@ struct Judge {
 
   bool Walk(const GrayImage& image, Point p, const Vector& w, int n) {
     gradients.clear();
-    offset = backStep;
+    offset = backStep * static_cast<std::int32_t>(step);  // a step back: the middle difference on the contour
     maxGradient = INT_MIN;
     minGradient = INT_MAX;
     strength = 0;
@@ -137,16 +137,23 @@ struct Judge {
     const int index = ((SquareAngle::CalcAngleValue(v.x, v.y, b) & ((1 << b) - 1)) + 1) >> 1;
     const Vector w = SquareAngle::CalcAngleVector(index, b - 1);
     const int n = (static_cast<int>(length) - walkStep) / walkStep;
-    // At the one-pixel step the walk starts a pixel along the side where the side falls in its
-    // cross direction (the samples then lean to the region's outside).
+    // The walk starts half a step along the side, on the contour's row or column; at the one-pixel
+    // step a pixel along where the side falls in its cross direction (the samples then lean to the
+    // region's outside), else not at all.
     const bool rows = crossStep != 1;
     const bool falls = rows ? v.y > 0 : v.x < 0;
-    const Vector along = s == 1 && falls ? (rows ? Vector{1, 0} : Vector{0, 1}) : Vector{0, 0};
-    if (!Walk(image, Point{side.start.x + along.x, side.start.y + along.y}, w, n)) {
-      if (!Walk(image, Point{side.end.x + along.x, side.end.y + along.y}, Vector{-w.x, -w.y}, n)) return false;
+    const int half = s == 1 ? (falls ? 1 : 0) : static_cast<int>(s / 2);
+    const Vector along = rows ? Vector{half, 0} : Vector{0, half};
+    // A walk that ends with too few strong steps hands over to the other end, as a broken one does.
+    auto held = [this] {
+      const unsigned count = static_cast<unsigned>(gradients.size());
+      return count != 0 && 3u * static_cast<unsigned>(strongCount) >= count;
+    };
+    if (!Walk(image, Point{side.start.x + along.x, side.start.y + along.y}, w, n) || !held()) {
+      if (!Walk(image, Point{side.end.x + along.x, side.end.y + along.y}, Vector{-w.x, -w.y}, n) || !held())
+        return false;
     }
     const unsigned count = static_cast<unsigned>(gradients.size());
-    if (count == 0 || 3u * static_cast<unsigned>(strongCount) < count) return false;
     strength = static_cast<std::int32_t>(static_cast<unsigned>(strength) / count);
     bright = brightLeft;
     if (q >= 3 && q <= 6) bright = !bright;
