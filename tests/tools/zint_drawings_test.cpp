@@ -179,15 +179,10 @@ const Known kKnown[] = {
     {"Intelligent Mail", true, false, 1.5, 1.5, kUneven},
     {"Japan Post", true, false, 1.5, 1.5, kUneven},
     {"KIX", true, false, 1.5, 1.5, kUneven},
-    {"KIX", true, true, 5, 5, kPostal},
     {"Royal Mail 4-state", true, false, 1.5, 1.5, kUneven},
-    {"Royal Mail 4-state", true, true, 5, 5, kPostal},
-    {"Royal Mail 4-state", true, false, 8, 8, kPostal},
     {"Mailmark", true, false, 1.5, 1.5, kUneven},
     {"Mailmark", false, true, 5, 8, kPostal},
     {"Australia Post", true, false, 1.5, 1.5, kUneven},
-    {"Australia Post", true, true, 5, 5, kPostal},
-    {"Australia Post", true, false, 8, 8, kPostal},
 };
 
 bool Listed(const std::string& family, bool tight, double pixels, const char** reason) {

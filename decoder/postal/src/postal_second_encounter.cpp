@@ -38,6 +38,20 @@ bool BarsBesideTheEnd(const GrayImage& image, const LineSegment& line, std::int3
   return false;
 }
 
+// Paper that must follow a group's last bar for the symbol to end there: a pitch and a half. A line
+// that stops at the frame's edge sees no more paper than the frame holds (a symbol held close, its
+// quiet zone partly outside the frame); there, paper over the next bar's place, a gap and half a
+// bar, shows that no bar follows, as bars come at one pitch.
+unsigned EndMargin(const GrayImage& image, const LineSegment& line, unsigned lineCount,
+                   const PatternInfoForPostalDecoder& pattern) {
+  const unsigned margin = 3 * (pattern.barWidth + pattern.gapWidth) / 2;
+  const int edge = static_cast<int>(lineCount) + 4;
+  const Point& p = line.end;
+  const bool atFrameEdge = p.x <= edge || p.y <= edge || p.x >= static_cast<int>(image.width) - 1 - edge ||
+                           p.y >= static_cast<int>(image.height) - 1 - edge;
+  return atFrameEdge ? std::min(margin, pattern.gapWidth + pattern.barWidth / 2) : margin;
+}
+
 // The new end group's lines again, each turned to the direction of the longest stretch read so
 // far: the boundaries fitted to seven turned bars can point ten or fifteen degrees off the symbol,
 // and such a line leaves the bars after a few of them, while a long regular run lies along them.
@@ -208,8 +222,7 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
 
   if (U == n || U + 1 == n) {
     // No bars beyond the group: the symbol ends here when a quiet zone follows.
-    const unsigned margin =
-        static_cast<unsigned>(1.5 * (static_cast<double>(pattern.barWidth) + static_cast<double>(pattern.gapWidth)));
+    const unsigned margin = EndMargin(image, chosen.scanLine, lines, pattern);
     const unsigned level = (pattern.barLevel + pattern.gapLevel) / 2;
     if (!common_->CheckEndMarginCarefully(margin, level, level, it)) return 0;
     const std::int32_t pitch = static_cast<std::int32_t>(pattern.barWidth + pattern.gapWidth);
@@ -223,8 +236,7 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
   // after the run, with the far end taking the near end's bar direction and reach. An empty record
   // closes that end of the stack.
   const auto endsHere = [&]() {
-    const unsigned margin =
-        static_cast<unsigned>(1.5 * (static_cast<double>(pattern.barWidth) + static_cast<double>(pattern.gapWidth)));
+    const unsigned margin = EndMargin(image, chosen.scanLine, lines, pattern);
     const unsigned level = (pattern.barLevel + pattern.gapLevel) / 2;
     ScanElements at = it;
     if (!common_->CheckEndMarginCarefully(margin, level, level, at)) return 0;
