@@ -172,7 +172,6 @@ const Known kKnown[] = {
     {"GS1-128 + CC-A", true, true, 4, 8, kCloseup},
     {"GS1 DataBar Expanded + CC-A", false, true, 5, 8, kCloseup},
     {"Aztec runes", true, false, 1.5, 1.5, kUneven},
-    {"DotCode", false, true, 1.5, 2, "small dots on paper: not yet diagnosed"},
     {"Han Xin", true, false, 1.5, 1.5, kUneven},
     {"Postnet", true, false, 1.5, 1.5, kUneven},
     {"Planet", true, false, 1.5, 1.5, kUneven},
