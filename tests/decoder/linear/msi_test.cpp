@@ -175,7 +175,7 @@ MSIPlesseyPartialScanDataWithStart StartWindow(const std::vector<int>& shares) {
 // Equal bars and spaces (a 4-state symbol's tracker, seen alone along its middle) split into the two
 // kinds of pair by noise only: a start found so took the rest for zeros, and an RM4SCC drawing read
 // as "000000". Without a reference yet, a start needs a real difference between wide and narrow.
-TEST(MSIStart, NeedsWideAndNarrowPairsThatDiffer) {
+TEST_F(MSIFixture, StartNeedsWideAndNarrowPairsThatDiffer) {
   const struct {
     std::vector<int> shares;
     bool start;
