@@ -183,9 +183,6 @@ const Known kKnown[] = {
     {"KIX", true, false, 1.5, 1.5, kUneven},
     {"Royal Mail 4-state", true, false, 1.5, 1.5, kUneven},
     {"Mailmark", true, false, 1.5, 1.5, kUneven},
-    {"Mailmark", false, true, 5, 8,
-     "fitted into the frame: the candidate region starts inside the symbol, and at 5 px the next lines drawn "
-     "from the bars there ran 6 degrees off the tracker; not yet mended"},
     {"Australia Post", true, false, 1.5, 1.5, kUneven},
 };
 

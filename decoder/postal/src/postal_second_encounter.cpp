@@ -184,15 +184,26 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
   unsigned bestU = 0;
   unsigned shortList[PostalDecodeData::kCandidates];
   unsigned shortCount = 0;
-  for (unsigned i = 0; i < candidates.Count(); ++i) {
-    const CandidatePostalData& c = candidates[i];
-    if (c.scanLine.start == c.scanLine.end) continue;
-    if (!CheckCandidateScanLine(image, c.scanLine, c.anchor, lines, R, strict, n, &threshold, &count, &output,
-                                &pattern, &it, tools, &positions, data))
-      continue;
-    const unsigned U = output.barCount;
-    if (best < 0 || U > bestU) best = static_cast<int>(i), bestU = U;
-    if (U <= 7 && shortCount < PostalDecodeData::kCandidates) shortList[shortCount++] = i;
+  const auto consider = [&](unsigned from) {
+    for (unsigned i = from; i < candidates.Count(); ++i) {
+      const CandidatePostalData& c = candidates[i];
+      if (c.scanLine.start == c.scanLine.end) continue;
+      if (!CheckCandidateScanLine(image, c.scanLine, c.anchor, lines, R, strict, n, &threshold, &count, &output,
+                                  &pattern, &it, tools, &positions, data))
+        continue;
+      const unsigned U = output.barCount;
+      if (best < 0 || U > bestU) best = static_cast<int>(i), bestU = U;
+      if (U <= 7 && shortCount < PostalDecodeData::kCandidates) shortList[shortCount++] = i;
+    }
+  };
+  consider(0);
+  // No line ran past the group: the lines drawn from its bars' boundaries may have left the tracker
+  // (a group whose bar lengths mislead them: six degrees off on a Mailmark fitted into the frame, its
+  // region starting inside the symbol). The lines along the longest run read so far are tried too.
+  if (best < 0 || bestU <= n) {
+    const unsigned tried = candidates.Count();
+    AddAxisCandidates(*process_, image, stack, lineCount, &candidates);
+    consider(tried);
   }
   if (best < 0) return 0;
   const CandidatePostalData chosen = candidates[static_cast<unsigned>(best)];
