@@ -215,7 +215,17 @@ View Look(const std::vector<std::uint16_t>& pixels, int w, int h) {
   View view;
   std::vector<std::uint32_t> histogram(1024, 0);
   for (std::uint16_t p : pixels) ++histogram[std::min<std::uint16_t>(p, 1023)];
-  const std::uint16_t dark = Percentile(histogram, pixels.size(), 20), light = Percentile(histogram, pixels.size(), 980);
+  std::uint16_t dark = Percentile(histogram, pixels.size(), 20), light = Percentile(histogram, pixels.size(), 980);
+  // A drawing of two levels is ink and paper however little ink it has: a small DotCode on paper
+  // inks under one pixel in fifty, and the percentiles took it for blank paper.
+  int levels = 0, lowest = -1, highest = -1;
+  for (int v = 0; v < 1024; ++v) {
+    if (histogram[static_cast<std::size_t>(v)] == 0) continue;
+    ++levels;
+    if (lowest < 0) lowest = v;
+    highest = v;
+  }
+  if (levels == 2) dark = static_cast<std::uint16_t>(lowest), light = static_cast<std::uint16_t>(highest);
   view.dark = dark;
   view.light = light;
   if (light - dark < 64) {

@@ -126,7 +126,6 @@ struct Known {
 const char kUneven[] = "1.5 px: modules drawn 1 and 2 pixels wide by turns; not yet diagnosed";
 const char kCloseup[] = "close-up: the symbol fills most of the frame, fitted into it where wider";
 const char kAddOn[] = "close-up: the add-on is missed, the main symbol reads alone";
-const char kPostal[] = "not yet diagnosed";
 const char kComponent[] = "its component is missed (the EAN alone reads where composites are off); not yet diagnosed";
 const Known kKnown[] = {
     {"Code 128 letters", true, true, 1.5, 1.5, kUneven},
@@ -137,11 +136,15 @@ const Known kKnown[] = {
     {"Code 93", true, true, 1.5, 1.5, kUneven},
     {"Code 93", true, false, 5, 8, kCloseup},
     {"Code 11", true, true, 1.5, 1.5, kUneven},
-    {"ITF-14", true, false, 1.5, 3, "its bearer box drawn tight round it: not yet diagnosed"},
+    {"ITF-14", true, false, 1.5, 3,
+     "zint draws the 10 modules of quiet zone inside its bearer box; measured at 9.8, short of the 10 the factory "
+     "quiet zone asks"},
     {"Industrial 2 of 5", true, false, 1.5, 1.5, kUneven},
     {"IATA 2 of 5", true, false, 1.5, 1.5, kUneven},
     {"Korean postal", true, true, 1.5, 1.5, kUneven},
-    {"Korean postal", true, true, 4, 8, kPostal},
+    {"Korean postal", true, true, 4, 8,
+     "close-up: the bar search ends its region at 32 pixels without bars, which its widest spaces (11 modules) "
+     "outgrow"},
     {"Codablock F", true, true, 1.5, 1.5, kUneven},
     {"EAN-13", true, true, 1.5, 1.5, kUneven},
     {"EAN-13 + 5", true, true, 1.5, 1.5, kUneven},
@@ -172,22 +175,15 @@ const Known kKnown[] = {
     {"GS1-128 + CC-A", true, true, 4, 8, kCloseup},
     {"GS1 DataBar Expanded + CC-A", false, true, 5, 8, kCloseup},
     {"Aztec runes", true, false, 1.5, 1.5, kUneven},
-    {"DotCode", false, true, 1.5, 2, "small dots on paper: not yet diagnosed"},
     {"Han Xin", true, false, 1.5, 1.5, kUneven},
     {"Postnet", true, false, 1.5, 1.5, kUneven},
     {"Planet", true, false, 1.5, 1.5, kUneven},
     {"Intelligent Mail", true, false, 1.5, 1.5, kUneven},
     {"Japan Post", true, false, 1.5, 1.5, kUneven},
     {"KIX", true, false, 1.5, 1.5, kUneven},
-    {"KIX", true, true, 5, 5, kPostal},
     {"Royal Mail 4-state", true, false, 1.5, 1.5, kUneven},
-    {"Royal Mail 4-state", true, true, 5, 5, kPostal},
-    {"Royal Mail 4-state", true, false, 8, 8, kPostal},
     {"Mailmark", true, false, 1.5, 1.5, kUneven},
-    {"Mailmark", false, true, 5, 8, kPostal},
     {"Australia Post", true, false, 1.5, 1.5, kUneven},
-    {"Australia Post", true, true, 5, 5, kPostal},
-    {"Australia Post", true, false, 8, 8, kPostal},
 };
 
 bool Listed(const std::string& family, bool tight, double pixels, const char** reason) {

@@ -69,6 +69,27 @@ void Describe(const CommonPartialScanData& w, unsigned pattern, BarSymbol& out) 
   out.flag = 0;
 }
 
+// The bars stand on the symbol's pitch: a space of k units puts the next bar's centre k pitches on.
+// Sorting spaces into narrow and wide alone does not hold that: the descenders of a 4-state symbol,
+// seen alone, leave gaps of 1, 3, 5 ... modules that sort into two classes just as well.
+bool OnPitch(const CommonPartialScanData& w, unsigned spaceCount, const unsigned* units) {
+  std::int64_t total = 0;
+  for (unsigned i = 0; i < spaceCount; ++i) total += units[i];
+  auto centre = [&](unsigned bar) {
+    const PartialScanElement& e = w.elements[2 * bar];
+    return static_cast<std::int64_t>(e.begin) + e.end;
+  };
+  const std::int64_t span = centre(spaceCount) - centre(0);
+  if (span <= 0 || total == 0) return false;
+  for (unsigned i = 0; i < spaceCount; ++i) {
+    // Each gap within a quarter pitch of its units: |gap - units * span / total| <= span / (4 * total).
+    std::int64_t off = (centre(i + 1) - centre(i)) * total - static_cast<std::int64_t>(units[i]) * span;
+    if (off < 0) off = -off;
+    if (off * 4 > span) return false;
+  }
+  return true;
+}
+
 unsigned SymbolWidth(const BarSymbol& s) { return static_cast<unsigned>(s.end - s.begin); }
 
 }  // namespace
@@ -79,7 +100,7 @@ bool KoreanPostalPartialScanData::CalcBarSymbol(bool reverse, BarSymbol& out) co
   if (!AllTwo(bars, 5)) return false;
   KoreanPostalUnits(*this, 1, 4, 6, spaces);
   const unsigned bits = Bits(spaces, 4, reverse, wide);
-  if (wide > 2) return false;
+  if (wide > 2 || !OnPitch(*this, 4, spaces)) return false;
   Describe(*this, bits, out);
   return true;
 }
@@ -112,7 +133,7 @@ bool KoreanPostalStartPartialScanData::CalcBarSymbol(bool reverse, BarSymbol& ou
   unsigned spaces[3], wide = 0;
   KoreanPostalUnits(*this, spaceStart, 3, total, spaces);
   const unsigned bits = Bits(spaces, 3, reverse, wide);
-  if (wide + implied != expected) return false;
+  if (wide + implied != expected || !OnPitch(*this, 3, spaces)) return false;
   // The implied space leads the digit in its own reading order.
   Describe(*this, (implied << 3) | bits, out);
   spaceUnits = total;

@@ -8,6 +8,10 @@ namespace {
 
 constexpr unsigned kNoPrevious = 16;  // neither all-0 nor all-1 before this window
 constexpr unsigned kMaxPairs = 16;
+// Without a reference (a start), the bar shares of the two kinds of pair must differ by an eighth of a
+// pair (of 256) at least: equal bars and spaces, as along a 4-state symbol's tracker, differ by
+// noise only and would split anywhere.
+constexpr std::int64_t kLeastSplit = 32;
 
 bool Measure(const CommonPartialScanData& w, bool reverse, unsigned first, unsigned pairs, unsigned pitch,
              unsigned previous, unsigned& pattern, unsigned& reference) {
@@ -46,6 +50,7 @@ bool Measure(const CommonPartialScanData& w, bool reverse, unsigned first, unsig
   for (unsigned i = 0; i < count; ++i) (i >= split ? high : low) += sorted[i];
   const std::int64_t d = high / (count - split) - low / split;
   const std::int64_t r = reference;
+  if (r == 0 && d < kLeastSplit) return false;
   const std::int32_t threshold = sorted[split];
   bool bit[kMaxPairs];
   if (7 * d > 4 * r) {

@@ -24,7 +24,11 @@ const ScanElement* Ahead(const CommonPostalDecoder::Elements& it, int n) {
 
 bool CommonPostalDecoder::CheckSimilarities(unsigned a, unsigned b, unsigned c, unsigned d, unsigned e, unsigned f) {
   const std::uint64_t A = a, B = b, E = e, F = f;
-  return B * E >= A * F && A * E >= B * F && (5ull * c) / 8 <= d && d <= (8ull * c) / 5;
+  // Levels a few counts apart are the same ink: near black a factor means nothing, and a sharp
+  // print's bars at level 1 against a smoothed level that rounds down to 0 broke every run.
+  constexpr unsigned kLevelSlack = 8;
+  const bool level = (c > d ? c - d : d - c) <= kLevelSlack || ((5ull * c) / 8 <= d && d <= (8ull * c) / 5);
+  return B * E >= A * F && A * E >= B * F && level;
 }
 
 void CommonPostalDecoder::Merge(unsigned pairs, unsigned level, Elements* it, StackInterface<ScanElement>* scan) {

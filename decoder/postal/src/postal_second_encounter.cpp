@@ -38,6 +38,20 @@ bool BarsBesideTheEnd(const GrayImage& image, const LineSegment& line, std::int3
   return false;
 }
 
+// Paper that must follow a group's last bar for the symbol to end there: a pitch and a half. A line
+// that stops at the frame's edge sees no more paper than the frame holds (a symbol held close, its
+// quiet zone partly outside the frame); there, paper over the next bar's place, a gap and half a
+// bar, shows that no bar follows, as bars come at one pitch.
+unsigned EndMargin(const GrayImage& image, const LineSegment& line, unsigned lineCount,
+                   const PatternInfoForPostalDecoder& pattern) {
+  const unsigned margin = 3 * (pattern.barWidth + pattern.gapWidth) / 2;
+  const int edge = static_cast<int>(lineCount) + 4;
+  const Point& p = line.end;
+  const bool atFrameEdge = p.x <= edge || p.y <= edge || p.x >= static_cast<int>(image.width) - 1 - edge ||
+                           p.y >= static_cast<int>(image.height) - 1 - edge;
+  return atFrameEdge ? std::min(margin, pattern.gapWidth + pattern.barWidth / 2) : margin;
+}
+
 // The new end group's lines again, each turned to the direction of the longest stretch read so
 // far: the boundaries fitted to seven turned bars can point ten or fifteen degrees off the symbol,
 // and such a line leaves the bars after a few of them, while a long regular run lies along them.
@@ -170,15 +184,26 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
   unsigned bestU = 0;
   unsigned shortList[PostalDecodeData::kCandidates];
   unsigned shortCount = 0;
-  for (unsigned i = 0; i < candidates.Count(); ++i) {
-    const CandidatePostalData& c = candidates[i];
-    if (c.scanLine.start == c.scanLine.end) continue;
-    if (!CheckCandidateScanLine(image, c.scanLine, c.anchor, lines, R, strict, n, &threshold, &count, &output,
-                                &pattern, &it, tools, &positions, data))
-      continue;
-    const unsigned U = output.barCount;
-    if (best < 0 || U > bestU) best = static_cast<int>(i), bestU = U;
-    if (U <= 7 && shortCount < PostalDecodeData::kCandidates) shortList[shortCount++] = i;
+  const auto consider = [&](unsigned from) {
+    for (unsigned i = from; i < candidates.Count(); ++i) {
+      const CandidatePostalData& c = candidates[i];
+      if (c.scanLine.start == c.scanLine.end) continue;
+      if (!CheckCandidateScanLine(image, c.scanLine, c.anchor, lines, R, strict, n, &threshold, &count, &output,
+                                  &pattern, &it, tools, &positions, data))
+        continue;
+      const unsigned U = output.barCount;
+      if (best < 0 || U > bestU) best = static_cast<int>(i), bestU = U;
+      if (U <= 7 && shortCount < PostalDecodeData::kCandidates) shortList[shortCount++] = i;
+    }
+  };
+  consider(0);
+  // No line ran past the group: the lines drawn from its bars' boundaries may have left the tracker
+  // (a group whose bar lengths mislead them: six degrees off on a Mailmark fitted into the frame, its
+  // region starting inside the symbol). The lines along the longest run read so far are tried too.
+  if (best < 0 || bestU <= n) {
+    const unsigned tried = candidates.Count();
+    AddAxisCandidates(*process_, image, stack, lineCount, &candidates);
+    consider(tried);
   }
   if (best < 0) return 0;
   const CandidatePostalData chosen = candidates[static_cast<unsigned>(best)];
@@ -208,8 +233,7 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
 
   if (U == n || U + 1 == n) {
     // No bars beyond the group: the symbol ends here when a quiet zone follows.
-    const unsigned margin =
-        static_cast<unsigned>(1.5 * (static_cast<double>(pattern.barWidth) + static_cast<double>(pattern.gapWidth)));
+    const unsigned margin = EndMargin(image, chosen.scanLine, lines, pattern);
     const unsigned level = (pattern.barLevel + pattern.gapLevel) / 2;
     if (!common_->CheckEndMarginCarefully(margin, level, level, it)) return 0;
     const std::int32_t pitch = static_cast<std::int32_t>(pattern.barWidth + pattern.gapWidth);
@@ -223,8 +247,7 @@ int PostalSecondEncounter::NextEncount(const GrayImage& image, unsigned lineCoun
   // after the run, with the far end taking the near end's bar direction and reach. An empty record
   // closes that end of the stack.
   const auto endsHere = [&]() {
-    const unsigned margin =
-        static_cast<unsigned>(1.5 * (static_cast<double>(pattern.barWidth) + static_cast<double>(pattern.gapWidth)));
+    const unsigned margin = EndMargin(image, chosen.scanLine, lines, pattern);
     const unsigned level = (pattern.barLevel + pattern.gapLevel) / 2;
     ScanElements at = it;
     if (!common_->CheckEndMarginCarefully(margin, level, level, at)) return 0;

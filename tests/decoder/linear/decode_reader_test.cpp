@@ -213,6 +213,28 @@ testkit::Frame ZintDrawing(int symbology, const char* data, float scale, int gro
 // symbol drawn without a quiet zone: a Data Matrix's solid L, a tall linear symbol's first and last
 // bars, a DataBar which needs none), dark only where a dark ground runs round the picture. A
 // symbol framed in its own ink loses its edge and does not read.
+// A drawing whose ink covers under one pixel in fifty (a small DotCode on its paper, dots of one
+// pixel) is still a drawing of two levels: enlarged and softened like any other, it reads as the
+// same drawing cropped tight does. Taken for blank paper it stayed one pixel a dot and did not.
+TEST(LoadCameraFrame, SparseDrawingsAreDrawingsToo) {
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command("set \"read\":{\"dot_code\":true}").substr(0, 1), "\x06");
+  for (float scale : {0.75F, 1.0F}) {
+    for (int ground : {0, 10, 20}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", paper " << ground);
+      const testkit::Frame picture = ZintDrawing(BARCODE_DOTCODE, "DotCode 123", scale, ground, false);
+      ASSERT_GT(picture.width, 0);
+      const imagefile::View view = imagefile::Look(picture.pixels, picture.width, picture.height);
+      EXPECT_TRUE(view.twoLevels);
+      EXPECT_EQ(view.finestRun, 1);
+      std::vector<std::uint16_t> frame = CameraView(picture);
+      const std::vector<readerd_decode::Label> labels = reader.Decode(frame);
+      ASSERT_EQ(labels.size(), 1u);
+      EXPECT_EQ(labels[0].data, "DotCode 123");
+    }
+  }
+}
+
 TEST(LoadCameraFrame, FramesPrintTouchingTheEdgeInItsPaper) {
   const char kSettings[] = "set \"read\":{\"data_matrix\":true,\"qr_code\":true,\"aztec_code\":true,"
                            "\"gs1_databar\":true,\"code128\":true,\"pdf417\":true}";

@@ -190,6 +190,40 @@ TEST_F(KoreanFixture, RefusesBadDigitsAndSums) {
   EXPECT_FALSE(Decode(KoreanRuns("6543219"), Look(2.0, 0, 0)).ok);
 }
 
+// A line along a 4-state symbol's ascenders or descenders sees equal bars with gaps of 1, 3, 5 ...
+// modules, which sort into narrow and wide spaces too; an Intelligent Mail symbol's descenders once
+// read as "000-538" when its sum came out right by chance. The bars of a Korean symbol stand on its
+// pitch; these do not.
+TEST_F(KoreanFixture, FourStateRowsAreNoSymbol) {
+  const struct {
+    int symbology;
+    const char* data;
+  } symbols[] = {{BARCODE_USPS_IMAIL, "01234567094987654321"}, {BARCODE_USPS_IMAIL, "01234567094987654321-01234567891"},
+                 {BARCODE_RM4SCC, "BX11LT1A"},                {BARCODE_KIX, "2500GG30250"},
+                 {BARCODE_AUSPOST, "96184209"},               {BARCODE_MAILMARK, "1100000000000XY11"},
+                 {BARCODE_JAPANPOST, "15400233-16-4-205"}};
+  std::vector<LineLook> looks = linetest::CameraLooks(30);
+  for (double module : {1.25, 1.5, 1.75, 2.5, 2.64, 3.0}) {
+    for (bool reverse : {false, true}) looks.push_back(Look(module, 0, 0, reverse));
+  }
+  for (const auto& sym : symbols) {
+    const auto rows = linetest::ZintRowRuns(sym.symbology, sym.data);
+    ASSERT_EQ(rows.size(), 3u) << sym.data;
+    for (std::size_t row : {0u, 2u}) {
+      // The row as a camera line, and as lines that start at one of its first bars.
+      for (std::size_t cut : {0u, 2u, 4u, 6u, 8u}) {
+        const std::vector<int> runs(rows[row].begin() + static_cast<std::ptrdiff_t>(cut), rows[row].end());
+        for (const LineLook& look : looks) {
+          prop.v.polarity = look.invert ? kBoth : kPositive;
+          const auto r = Decode(runs, look);
+          EXPECT_FALSE(r.ok) << sym.data << " row " << row << " from " << cut << " module " << look.moduleWidth
+                             << (look.reverse ? " reversed" : "") << ": " << r.text;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(KoreanFixture, FullStoreRefusesTheRead) {
   const auto line = linetest::MakeLine(KoreanRuns("6543219"), Look(2.0, 0, 0));
   KoreanPostalDecoder decoder(prop.p.detail, tuning, prop.p.koreanPostal);

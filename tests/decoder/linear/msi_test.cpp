@@ -159,6 +159,40 @@ TEST_F(MSIFixture, EachInstanceReadsItsPolarity) {
   }
 }
 
+// A start window of six pairs whose bars take `shares` of each 256-unit pair.
+MSIPlesseyPartialScanDataWithStart StartWindow(const std::vector<int>& shares) {
+  MSIPlesseyPartialScanDataWithStart w;
+  std::int32_t x = 0;
+  for (int p = 0; p < 6; ++p) {
+    const std::int32_t bar = shares[static_cast<std::size_t>(p)], space = 256 - bar;
+    w.elements[2 * p] = PartialScanElement{false, 100, x, x + bar, bar, bar * 100};
+    w.elements[2 * p + 1] = PartialScanElement{true, 900, x + bar, x + 256, space, space * 100};
+    x += 256;
+  }
+  return w;
+}
+
+// Equal bars and spaces (a 4-state symbol's tracker, seen alone along its middle) split into the two
+// kinds of pair by noise only: a start found so took the rest for zeros, and an RM4SCC drawing read
+// as "000000". Without a reference yet, a start needs a real difference between wide and narrow.
+TEST_F(MSIFixture, StartNeedsWideAndNarrowPairsThatDiffer) {
+  const struct {
+    std::vector<int> shares;
+    bool start;
+  } cases[] = {
+      {{171, 85, 85, 85, 85, 85}, true},      // the start and a zero bit's pairs
+      {{160, 96, 96, 96, 96, 96}, true},      // ink spread and blur
+      {{153, 152, 152, 152, 152, 152}, false},  // equal pairs, one a hair wider
+      {{128, 118, 128, 118, 128, 128}, false},
+  };
+  for (const auto& c : cases) {
+    const MSIPlesseyPartialScanDataWithStart w = StartWindow(c.shares);
+    BarSymbol symbol{};
+    unsigned reference = 0;
+    EXPECT_EQ(w.CalcStartBarSymbol(symbol, false, reference), c.start) << c.shares[0] << "/" << c.shares[1];
+  }
+}
+
 TEST_F(MSIFixture, FullStoreRefusesTheRead) {
   prop.msiTransmit = 2;
   const auto line = linetest::MakeLine(linetest::ZintRuns(BARCODE_MSI_PLESSEY, "4711", 1), Look(2.0, 0, 0));

@@ -190,6 +190,10 @@ TEST(CommonPostalDecoderTest, EndMarginConversionsAndAverages) {
   EXPECT_TRUE(CommonPostalDecoder::CheckSimilarities(30, 45, 20, 32, 16, 10));
   EXPECT_FALSE(CommonPostalDecoder::CheckSimilarities(30, 49, 20, 20, 16, 10));
   EXPECT_FALSE(CommonPostalDecoder::CheckSimilarities(30, 30, 20, 11, 16, 10));
+  // Near black a factor means nothing: a bar at level 1 against a smoothed level rounded to 0.
+  EXPECT_TRUE(CommonPostalDecoder::CheckSimilarities(30, 30, 0, 1, 16, 10));
+  EXPECT_TRUE(CommonPostalDecoder::CheckSimilarities(30, 30, 3, 0, 16, 10));
+  EXPECT_FALSE(CommonPostalDecoder::CheckSimilarities(30, 30, 0, 40, 16, 10));
 }
 
 }  // namespace

@@ -161,6 +161,42 @@ TEST_F(PostalScenes, CleanPrintsReadWithTheirOwnSwitchAndWithAllEight) {
   qrtest::Set(kAllEight);
 }
 
+// Sharp prints whose ink is not quite zero: the bars' level 1 against a smoothed level that rounded
+// down to 0 failed the level comparison of every bar, and a symbol drawn at 5 pixels a module (the
+// picture loader's ink) read nothing. And symbols held close, filling the frame with a quiet zone of
+// two or three modules: the candidate lines stop at the frame's edge a little past the last bar,
+// where no pitch and a half of paper fits; a line through the ascenders that ended in that paper
+// counted as bars running off the frame and gave up the whole region.
+TEST_F(PostalScenes, SharpPrintsAndCloseUpsRead) {
+  const struct {
+    const Symbol* symbol;
+    double module, quiet;
+    int dark;
+  } rows[] = {
+      {&kKix, 2.5, 10, 1},        {&kRm4scc, 2.5, 10, 1},     {&kAustralia, 2.5, 10, 1},
+      {&kKix, 3.5, 10, 2},        {&kRm4scc, 3.5, 10, 2},     {&kIntelligentMail, 2.5, 10, 1},
+      {&kRm4scc, 6.5, 2.5, 0},    {&kRm4scc, 6.4, 3.0, 0},    {&kAustralia, 8, 2.5, 0},
+      {&kAustralia, 7.8, 3.0, 0}, {&kKix, 6.8, 2.0, 0},       {&kKix, 6.5, 2.5, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.symbol->data << " module " << r.module << " quiet " << r.quiet << " dark "
+                                    << r.dark);
+    testkit::SceneOptions o;
+    o.symbology = r.symbol->symbology;
+    o.data = r.symbol->data;
+    o.module = r.module;
+    o.quiet_zone = r.quiet;
+    o.dark = r.dark;
+    o.light = 1020;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, r.symbol->expected);
+    EXPECT_EQ(c.symbology, r.symbol->tag);
+  }
+}
+
 // A 4-state symbol at 30 degrees once lost the bar tracking at the ends (the spine's step, taken
 // from 30-degree sectors, ran 30 to 45 degrees off the bars) and read nothing.
 TEST_F(PostalScenes, ThirtyDegreeSymbolReads) {
