@@ -277,7 +277,9 @@ TEST(LoadCameraFrame, FramesPrintTouchingTheEdgeInItsPaper) {
       else EXPECT_GT(corner, 800);
     }
     const std::vector<readerd_decode::Label> labels = reader.Decode(frame);
-    if (c.reads) ASSERT_FALSE(labels.empty());
+    if (c.reads) {
+      ASSERT_FALSE(labels.empty());
+    }
     for (const readerd_decode::Label& label : labels) EXPECT_EQ(label.data, c.expected);
   }
   // Photographs: a label on a dark ground, cut by the picture's edge or ringed by the ground, lies in
