@@ -28,6 +28,35 @@ void SortByLength(PtrPointWithBarLength* items, unsigned count) {
                   [](const PtrPointWithBarLength* x, const PtrPointWithBarLength* y) { return CompareLength(x, y); });
 }
 
+}  // namespace
+
+unsigned MeanElementWidth16(const GrayImage& image, const Point& from, const Point& to) {
+  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
+  if (!Geometry::IsIncluding(frame, from) || !Geometry::IsIncluding(frame, to) || from == to) return 0;
+  PtrLineSegment walk;
+  walk.Set(image, LineSegment{from, to});
+  unsigned lo = 0xFFFFu, hi = 0;
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    lo = *p < lo ? *p : lo;
+    hi = *p > hi ? *p : hi;
+  });
+  if (hi <= lo) return 0;
+  // Edges are crossings of the middle level by more than an eighth of the contrast each way, so
+  // that noise on a bar or a space is no edge.
+  const unsigned mid = (lo + hi) / 2, margin = (hi - lo) / 8;
+  int colour = 0;  // 1 light, -1 dark, 0 not yet known
+  unsigned edges = 0;
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    const int now = *p > mid + margin ? 1 : (*p + margin < mid ? -1 : colour);
+    if (now != colour && colour != 0) ++edges;
+    colour = now;
+  });
+  if (edges < 2) return 0;
+  return 16u * Cheb(from, to) / edges;
+}
+
+namespace {
+
 bool InRing(const RingStackInterface<Region>& ring, const Point& p) {
   RingStackIterator<Region> it = ring.GetReverceIterator();
   while (!it.finished) {
@@ -270,9 +299,22 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   unsigned limit = meanWidth < 3 * meanLength ? meanWidth : 3 * meanLength;
   if (limit < 32) limit = 32;
   limit >>= 1;
+  // A line counts as bars once about five edges have gathered since the last such line, and each
+  // edge of a sharp symbol is seen by one line only, or in part where the line runs a little across
+  // the bars: among large modules the run must span five of the symbol's elements wherever they are
+  // widest, with room to spare: twelve mean elements. The symbol still ends at
+  // ground without edges as wide as four mean elements (seven modules and more, wider than any
+  // element), or as the shortest run where that is wider, so that the search stops in the quiet
+  // zone before the label's edge.
+  const unsigned element16 = MeanElementWidth16(image, cf, ck);
+  const unsigned spanned = (12 * element16 / 16 + a - 1) / a;
+  const unsigned quiet = 4 * element16 / 16;
+  heightAnalysis.quietRun = quiet > 16 * a ? quiet : 16 * a;
+  if (spanned > limit) limit = spanned;
   Line out1 = lineF, out2 = lineK;
   const bool r1 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineF, negV, dir, edgeTolerance, limit, out1);
   const bool r2 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineK, v, dir, edgeTolerance, limit, out2);
+  heightAnalysis.quietRun = 0;
   if (r1 && !r2) endFwd = false;
   if (!r1 && r2) endBack = false;
   if (!(r1 && r2) && endFwd != endBack) status = 2;

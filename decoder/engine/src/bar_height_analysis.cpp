@@ -21,7 +21,7 @@ Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
 BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterface<Region>& labels)
     : sampling(&s), labelRegions(&labels), histogram{}, total{}, failLimit(1), failCount(0), spacing(1),
       direction{0}, tolerance(3), lastGood(nullptr), maxContrast(0), contrastSum(0), contrastCount(0),
-      skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0) {}
+      skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0), quietRun(0), emptyCount(0) {}
 
 void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross,
                                CrossSamples& out) const {
@@ -35,6 +35,38 @@ void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment
   SampleCross(cross, image.stride, walk, &out.lo, &out.hi);
   out.largest = walk.largest;
   out.count = walk.count;
+}
+
+bool BarHeightAnalysis::Passes(const CrossSamples& s) const {
+  const unsigned contrast = s.hi - s.lo;
+  if (contrast < 63 || 3 * contrast < maxContrast) return false;
+  EdgeDirectionHistogram h = histogram;
+  for (int k = 0; k < 16; ++k) h.bins[k] += s.bins[k];
+  h.largest = s.largest > h.largest ? s.largest : h.largest;
+  h.count += s.count;
+  h.secondCount += s.count;
+  return h.IsDirectionBar(direction, tolerance);
+}
+
+void BarHeightAnalysis::SampleSection(const GrayImage& image, const CyclePatternSegment<5u>& cross,
+                                      CrossSamples& out) const {
+  Sample(image, cross, out);
+  // The gradient samples are half a step wide and a step apart: a perfectly sharp edge between two
+  // of them shows in none. A section that would fail is sampled again half a step back across the
+  // bars (the samples read ahead, never behind), and that sample is taken when it passes.
+  const int half = static_cast<int>(cross.multiple >> 1);
+  if (half == 0 || cross.count == 0 || Passes(out)) return;
+  const unsigned o = (direction.value + 8) & 15u;
+  const bool acrossX = o <= 4 || o >= 12;
+  std::int32_t toLast = 0;
+  for (unsigned i = 0; i + 1 < cross.count; ++i) toLast += cross.steps[i & 3];
+  const Point a = Coordinates(image, cross.start.pixel), b = Coordinates(image, cross.start.pixel + toLast);
+  if ((acrossX ? (a.x < b.x ? a.x : b.x) : (a.y < b.y ? a.y : b.y)) < half) return;
+  CyclePatternSegment<5u> back = cross;
+  back.start.pixel -= acrossX ? half : half * static_cast<std::int32_t>(image.stride);
+  CrossSamples moved;
+  Sample(image, back, moved);
+  if (Passes(moved)) out = moved;
 }
 
 bool BarHeightAnalysis::Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const {
@@ -82,7 +114,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const CyclePatternSegment<
   }
   if (cross.count == 0) return true;
   CrossSamples s;
-  Sample(image, cross, s);
+  SampleSection(image, cross, s);
   return Judge(s, cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1, at);
 }
 
@@ -128,7 +160,7 @@ bool BarHeightAnalysis::WalkBelt(const GrayImage& image, const CodeAnalysisBelt&
       ++skipCount;
     }
     if (cross.count == 0) return true;
-    if (!replay) Sample(image, cross, first);
+    if (!replay) SampleSection(image, cross, first);
     return Judge(first, cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1, PtrPoint{p});
   });
 }
@@ -220,6 +252,68 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const LineSegment& segment
   return failCount >= failLimit;
 }
 
+bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegment& segment,
+                                        const RectangleBorder& border, unsigned minimum, const Vector& step) const {
+  const unsigned space = spacing >> 1 > 1 ? spacing >> 1 : 1;
+  LineSegment t;
+  if (spacing == 0 || !Geometry::TrimLineSegment(segment, border, t)) return Start(image, segment, border, minimum);
+  // A sample is `space` wide and the lines lie `spacing` apart: samples shifted back towards the
+  // previous line, one per `space`, see the edges between the two as well, whether or not blur
+  // spreads them. Each point of the line keeps its strongest sample, so a line counts its points as
+  // one sample would. A shift that would read beyond the frame is left out.
+  const int s = static_cast<int>(spacing), w = static_cast<int>(space);
+  std::int32_t shifts[8];
+  unsigned n = 0;
+  const int lowX = t.start.x < t.end.x ? t.start.x : t.end.x, highX = t.start.x < t.end.x ? t.end.x : t.start.x;
+  const int lowY = t.start.y < t.end.y ? t.start.y : t.end.y, highY = t.start.y < t.end.y ? t.end.y : t.start.y;
+  for (int j = 0; j * w < s && n < 8; ++j) {
+    const int dx = -(step.x * j * w) / s, dy = -(step.y * j * w) / s;
+    if (lowX + dx < 0 || lowY + dy < 0 || highX + dx + w >= static_cast<int>(image.width) ||
+        highY + dy + w >= static_cast<int>(image.height)) {
+      break;
+    }
+    shifts[n++] = dx + dy * static_cast<std::int32_t>(image.stride);
+  }
+  PtrManhattanLineSegment walk;
+  walk.Set(image, t);
+  sampling->histogram = &histogram;
+  sampling->spacing = space;
+  const std::uint32_t threshold = sampling->threshold;
+  const std::int32_t below = w * static_cast<std::int32_t>(image.stride);
+  std::uint32_t largest = 0, count = 0, points = 0;
+  walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
+    ++points;
+    unsigned best = 0, bestClass = 0;
+    for (unsigned j = 0; j < n; ++j) {
+      const std::uint16_t* q = p + shifts[j];
+      const int a = q[0], b = q[w], c = q[below], d = q[below + w];
+      const int gy = a + b - c - d, gx = b + d - a - c;
+      const unsigned magnitude = static_cast<unsigned>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1;
+      if (magnitude > best) {
+        best = magnitude;
+        bestClass = OrientationClass(gy, gx);
+      }
+    }
+    if (best <= threshold) return;
+    histogram.bins[bestClass] += best;
+    largest = best > largest ? best : largest;
+    count += 1;
+  });
+  histogram.largest = largest > histogram.largest ? largest : histogram.largest;
+  histogram.count += count;
+  histogram.secondCount += count;
+  // An edge along the line shows in most of its points; a few strong samples are specks.
+  emptyCount = 8 * count < points ? emptyCount + 1 : 0;
+  if (minimum < (spacing * histogram.secondCount) / 2 && histogram.ExistDirectionBar(direction, tolerance)) {
+    histogram.Clear();
+    failCount = 0;
+    return false;
+  }
+  failCount += 1;
+  if (quietRun != 0 && emptyCount * spacing >= quietRun) return true;
+  return failCount >= failLimit;
+}
+
 bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const Line& lineB,
                               const RectangleBorder& border, unsigned, const Line& start, const Vector& step,
                               Direction<4u> dir, unsigned tol, unsigned limit, Line& out) const {
@@ -229,15 +323,18 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   failLimit = limit;
   failCount = 0;
   spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
+  emptyCount = 0;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position
   // Each position moves the line by one step; the image border ends the walk at the latest.
+  // Where the frame ends the walk, the bar-free run so far may already be the symbol's quiet zone.
+  auto atFrameEdge = [&]() { return quietRun != 0 && failCount * spacing >= quietRun; };
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
     if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;
     LineSegment t;
-    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
+    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return atFrameEdge();
     const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
     const std::int64_t e1 = Geometry::CalcEuclideanDistance(u);
     if (e1 * e2 == 0) return false;
@@ -246,15 +343,15 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
     if (cosine > 56754 || cosine < -56754) return false;
     Rectangle bounds;
     Geometry::CalcRectangle(p, q, bounds);
-    if (!Geometry::IsIncluding(bounds, t)) return false;
-    if (Geometry::CalcManhattanDistance(t) < 4) return false;
+    if (!Geometry::IsIncluding(bounds, t)) return atFrameEdge();
+    if (Geometry::CalcManhattanDistance(t) < 4) return atFrameEdge();
     Point centre;
     Geometry::CalcCenterPoint(t.start, t.end, centre);
     if (IsIncludedInSearchedRegions(*labelRegions, centre, direction)) return true;
     out = line;
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
     line.Move(step);
-    if (Start(image, t, border, 2 * length)) return true;
+    if (CheckLineAcross(image, t, border, 2 * length, step)) return true;
   }
   return false;
 }

@@ -191,8 +191,9 @@ TEST(BarCodeSearcher, OuterEdgeRunCountsSteps) {
   } cases[] = {
       {"quiet ground", 0, 16, false},
       {"short gap", 6, 16, true},
-      {"long gap", 20, 16, false},
-      {"long gap, longer run", 20, 30, true},
+      {"gap shorter than the run", 20, 16, true},
+      {"long gap", 40, 16, false},
+      {"long gap, longer run", 40, 30, true},
   };
   for (const Case& c : cases) {
     // The first field spans 10..39, the second 20 pixels from the gap on; bars along y 25..74.

@@ -140,8 +140,44 @@ bool DirectionBar(const EdgeDirectionHistogram& h, Direction<4u> dir, unsigned t
 
 }  // namespace reference
 
+// A section's levels and gradients, each walked one pixel at a time from `from`.
+struct PlainSection {
+  unsigned lo = 0xFFFFu, hi = 0;
+  EdgeDirectionHistogram h{};
+};
+
+PlainSection PlainSamples(const GrayImage& image, const CyclePatternSegment<5u>& cross, std::uint16_t* from,
+                          unsigned spacing, unsigned threshold) {
+  PlainSection s;
+  cross.Walk(from, [&](std::uint16_t* p) {
+    if (*p < s.lo) s.lo = *p;
+    if (*p > s.hi) s.hi = *p;
+    return false;
+  });
+  cross.Walk(from, [&](std::uint16_t* p) {
+    reference::Sample(image, p, spacing, threshold, s.h);
+    return false;
+  });
+  return s;
+}
+
+// Whether the section would go on with the bars: its contrast, and the direction test over the
+// histogram with its gradients added.
+bool PlainPasses(const BarHeightAnalysis& a, const PlainSection& s) {
+  const unsigned contrast = s.hi - s.lo;
+  if (contrast < 63 || 3 * contrast < a.maxContrast) return false;
+  EdgeDirectionHistogram h = a.histogram;
+  for (int k = 0; k < 16; ++k) h.bins[k] += s.h.bins[k];
+  h.largest = std::max(h.largest, s.h.largest);
+  h.count += s.h.count;
+  h.secondCount += s.h.secondCount;
+  return reference::DirectionBar(h, a.direction, a.tolerance);
+}
+
 // The cross section as first written: the levels walked one pixel at a time for the contrast, then
-// the gradients walked again into the histogram once the section passed.
+// the gradients walked again into the histogram once the section passed. A section that would fail
+// is laid again half its step back across the bars (along x for bars nearer vertical, else along y)
+// when it stays in the frame there, and taken there when it passes so.
 bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const CyclePatternSegment<5u>& cross,
                        const PtrPoint& at) {
   if (a.skipBudget != 0) {
@@ -150,23 +186,36 @@ bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const
     ++a.skipCount;
   }
   if (cross.count == 0) return true;
-  unsigned lo = 0xFFFFu, hi = 0;
-  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-    if (*p < lo) lo = *p;
-    if (*p > hi) hi = *p;
-    return false;
-  });
-  const unsigned contrast = hi - lo;
+  const unsigned spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
+  PlainSection s = PlainSamples(image, cross, cross.start.pixel, spacing, a.sampling->threshold);
+  const int half = static_cast<int>(cross.multiple / 2);
+  if (half > 0 && !PlainPasses(a, s)) {
+    const int o = ((a.direction.value + 8) % 16 + 16) % 16;
+    const bool alongX = o <= 4 || o >= 12;
+    int least = 1 << 30;
+    cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+      int x, y;
+      image.ToCoordinates(p, x, y);
+      least = std::min(least, alongX ? x : y);
+      return false;
+    });
+    if (least >= half) {
+      std::uint16_t* from = cross.start.pixel - (alongX ? half : half * static_cast<int>(image.stride));
+      const PlainSection moved = PlainSamples(image, cross, from, spacing, a.sampling->threshold);
+      if (PlainPasses(a, moved)) s = moved;
+    }
+  }
+  const unsigned contrast = s.hi - s.lo;
   if (contrast < 63 || 3 * contrast < a.maxContrast) return true;
   if (8 * contrast > 10 * a.maxContrast) a.maxContrast = contrast;
   a.contrastSum += contrast;
   a.contrastCount += 1;
   a.sampling->histogram = &a.histogram;
-  a.sampling->spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
-  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-    reference::Sample(image, p, a.sampling->spacing, a.sampling->threshold, a.histogram);
-    return false;
-  });
+  a.sampling->spacing = spacing;
+  for (int k = 0; k < 16; ++k) a.histogram.bins[k] += s.h.bins[k];
+  a.histogram.largest = std::max(a.histogram.largest, s.h.largest);
+  a.histogram.count += s.h.count;
+  a.histogram.secondCount += s.h.secondCount;
   if (reference::DirectionBar(a.histogram, a.direction, a.tolerance)) {
     *a.lastGood = at;
     for (int k = 0; k < 16; ++k) a.total.bins[k] += a.histogram.bins[k];
@@ -691,8 +740,65 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
   }
 }
 
+// The line check of the walk between two boundary lines, written plainly: the segment's points every
+// `spacing` pixels, each point's strongest gradient among the samples moved back towards the
+// previous line by every `spacing / 2` (those that stay in the frame), a line with edges at fewer
+// than an eighth of its points counted as empty.
+bool PlainCoveringSegment(const BarHeightAnalysis& a, const GrayImage& image, const LineSegment& segment,
+                          const RectangleBorder& border, unsigned minimum, const Vector& step) {
+  LineSegment t;
+  if (a.spacing == 0 || !Geometry::TrimLineSegment(segment, border, t)) return PlainSegment(a, image, segment, border, minimum);
+  const int s = static_cast<int>(a.spacing), w = std::max(1, s / 2);
+  std::vector<Vector> shifts;
+  for (int j = 0; j * w < s && shifts.size() < 8; ++j) {
+    const Vector d{-(step.x * j * w) / s, -(step.y * j * w) / s};
+    const bool inside = std::min(t.start.x, t.end.x) + d.x >= 0 && std::min(t.start.y, t.end.y) + d.y >= 0 &&
+                        std::max(t.start.x, t.end.x) + d.x + w < static_cast<int>(image.width) &&
+                        std::max(t.start.y, t.end.y) + d.y + w < static_cast<int>(image.height);
+    if (!inside) break;
+    shifts.push_back(d);
+  }
+  PtrManhattanLineSegment walk;
+  walk.Set(image, t);
+  a.sampling->histogram = &a.histogram;
+  a.sampling->spacing = static_cast<std::uint32_t>(w);
+  unsigned points = 0, strong = 0;
+  walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
+    ++points;
+    std::int64_t best = 0;
+    int bestClass = 0;
+    for (const Vector& d : shifts) {
+      const std::uint16_t* q = p + d.x + d.y * static_cast<std::ptrdiff_t>(image.stride);
+      const std::ptrdiff_t below = static_cast<std::ptrdiff_t>(w) * static_cast<std::ptrdiff_t>(image.stride);
+      const std::int64_t v0 = q[0], v1 = q[w], v2 = q[below], v3 = q[below + w];
+      const std::int64_t gy = v0 + v1 - v2 - v3, gx = v1 + v3 - v0 - v2;
+      const std::int64_t magnitude = (std::llabs(gy) + std::llabs(gx)) >> 1;
+      if (magnitude > best) {
+        best = magnitude;
+        bestClass = reference::Orientation(gy, gx);
+      }
+    }
+    if (best <= static_cast<std::int64_t>(a.sampling->threshold)) return;
+    a.histogram.bins[bestClass] += static_cast<std::uint32_t>(best);
+    a.histogram.largest = std::max<std::uint32_t>(a.histogram.largest, static_cast<std::uint32_t>(best));
+    a.histogram.count += 1;
+    a.histogram.secondCount += 1;
+    ++strong;
+  });
+  a.emptyCount = 8 * strong < points ? a.emptyCount + 1 : 0;
+  if (minimum < (a.spacing * a.histogram.secondCount) / 2 && reference::DirectionBar(a.histogram, a.direction, a.tolerance)) {
+    a.histogram.Clear();
+    a.failCount = 0;
+    return false;
+  }
+  a.failCount += 1;
+  if (a.quietRun != 0 && a.emptyCount * a.spacing >= a.quietRun) return true;
+  return a.failCount >= a.failLimit;
+}
+
 // The walk between two boundary lines as first written: every length taken again at each position,
-// each position's line checked by the plain segment test.
+// each position's line checked by the plain covering line check; where the frame's edge ends the
+// walk, a run of failed lines at least quietRun long answers true.
 bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const Line& lineA, const Line& lineB,
                        const RectangleBorder& border, const Line& start, const Vector& step, Direction<4u> dir,
                        unsigned tol, unsigned limit, Line& out) {
@@ -702,13 +808,15 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.failLimit = limit;
   a.failCount = 0;
   a.spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
+  a.emptyCount = 0;
+  auto frameEdge = [&]() { return a.quietRun != 0 && a.failCount * a.spacing >= a.quietRun; };
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
     if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;
     LineSegment t;
-    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
+    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return frameEdge();
     const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
     const std::int64_t e1 = Geometry::CalcEuclideanDistance(u), e2 = Geometry::CalcEuclideanDistance(step);
     if (e1 * e2 == 0) return false;
@@ -717,15 +825,15 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
     if (cosine > 56754 || cosine < -56754) return false;
     Rectangle bounds;
     Geometry::CalcRectangle(p, q, bounds);
-    if (!Geometry::IsIncluding(bounds, t)) return false;
-    if (Geometry::CalcManhattanDistance(t) < 4) return false;
+    if (!Geometry::IsIncluding(bounds, t)) return frameEdge();
+    if (Geometry::CalcManhattanDistance(t) < 4) return frameEdge();
     Point centre;
     Geometry::CalcCenterPoint(t.start, t.end, centre);
     if (IsIncludedInSearchedRegions(*a.labelRegions, centre, a.direction)) return true;
     out = line;
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
     line.Move(step);
-    if (PlainSegment(a, image, t, border, 2 * length)) return true;
+    if (PlainCoveringSegment(a, image, t, border, 2 * length, step)) return true;
   }
   return false;
 }
@@ -755,6 +863,7 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       const Line start = line(Point{coordinate(), coordinate()}, Vector{along.y, -along.x});
       const Direction<4u> dir{static_cast<int>(random() % 16)};
       const unsigned tol = 3 + random() % 5, limit = 1 + random() % 4;
+      pair.fast.quietRun = pair.plain.quietRun = random() % 3 == 0 ? 0 : 1 + random() % 24;
       Line outFast = start, outPlain = start;
       const bool a = pair.fast.Start(image, lineA, lineB, border, 0, start, stepVector, dir, tol, limit, outFast);
       const bool b = PlainBetweenLines(pair.plain, image, lineA, lineB, border, start, stepVector, dir, tol, limit,
@@ -763,6 +872,7 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       ASSERT_EQ(a, b) << where;
       ASSERT_EQ(std::memcmp(&outFast, &outPlain, sizeof outFast), 0) << where;
       ASSERT_EQ(pair.fast.spacing, pair.plain.spacing) << where;
+      ASSERT_EQ(pair.fast.emptyCount, pair.plain.emptyCount) << where;
       pair.ExpectSame(where);
     }
   }

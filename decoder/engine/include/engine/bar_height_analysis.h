@@ -52,6 +52,11 @@ class BarHeightAnalysis {
   // (endRun of them in a row so far).
   mutable bool shortBarEnds;
   mutable unsigned endRun;
+  // Set by the caller of the outer edge search (0: not used): a run of positions that see no edge at
+  // all, at least this many pixels long, ends the search on bar-free ground; so does a run of
+  // positions without bars as long that meets the frame's edge.
+  mutable unsigned quietRun;
+  mutable unsigned emptyCount;  // positions in a row whose line saw no edge
 
  private:
   // A cross section's samples: the gradient bins, their largest and count, and the level extremes.
@@ -62,12 +67,20 @@ class BarHeightAnalysis {
   };
   void Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross, CrossSamples& out) const;
   bool Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const;
+  // Whether a section with these samples would go on with the bars, in the present state.
+  bool Passes(const CrossSamples& s) const;
+  // A section's samples; where they would fail, those of the section half a step back when these pass.
+  void SampleSection(const GrayImage& image, const CyclePatternSegment<5u>& cross, CrossSamples& out) const;
   void BeginBelt(const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance, unsigned failLimit,
                  unsigned spacing, PtrPoint& lastGood) const;
   // The belt walk of Start(image, belt, ...) with the first section's samples taken from first when
   // replay is set, or kept there otherwise.
   bool WalkBelt(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance,
                 unsigned failLimit, unsigned spacing, PtrPoint& lastGood, CrossSamples& first, bool replay) const;
+  // The line check of the outer edge search, with samples covering the whole step back to the
+  // previous line.
+  bool CheckLineAcross(const GrayImage& image, const LineSegment& segment, const RectangleBorder& border,
+                       unsigned minimum, const Vector& step) const;
   bool Measure(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
                unsigned step, unsigned tolerance, unsigned crossLength, unsigned skip, unsigned shortLimit,
                unsigned shortWidth, LineSegmentWithWidth& out) const;
