@@ -224,6 +224,117 @@ TEST(BarCodeSearcher, OuterEdgeRunCountsSteps) {
   }
 }
 
+// Perfectly sharp bars whose edges all fall between the lines the search lays, a step of 2 apart:
+// each line's samples are half a step wide, so only the samples moved back over the whole step see
+// the edges. The field spans 11..99 (or 10..98), and the search from inside reaches past its end.
+TEST(BarCodeSearcher, OuterEdgeSeesSharpEdgesBetweenItsLines) {
+  struct Case {
+    const char* name;
+    int left, width;  // the first bar's left column and every bar's and space's width
+  } cases[] = {
+      {"bars 4 wide, edges at odd columns", 11, 4},
+      {"bars 4 wide, edges at even columns", 10, 4},
+      {"bars 6 wide, edges at odd columns", 11, 6},
+      {"bars 8 wide, edges at odd columns", 11, 8},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> pixels(kSize * kSize, 900);
+    const int right = c.left + 88;
+    for (int y = 25; y < 75; ++y)
+      for (int x = c.left; x < right; ++x) pixels[x + y * kSize] = ((x - c.left) / c.width) % 2 == 0 ? 100 : 900;
+    const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
+    Searcher s;
+    Line lineA, lineB, start, out;
+    LineSegment{{0, 24}, {159, 24}}.CalcLine(lineA);
+    LineSegment{{0, 75}, {159, 75}}.CalcLine(lineB);
+    LineSegment{{31, 24}, {31, 75}}.CalcLine(start);
+    out = start;
+    ASSERT_TRUE(s.bar.heightAnalysis.Start(image, lineA, lineB, RectangleBorder::FromImage(image, 1), 0, start,
+                                           Vector{2, 0}, Direction<4u>{8}, 3, 16, out))
+        << c.name;
+    Point at;
+    ASSERT_TRUE(Geometry::CalcCrossPoint(out, lineA, at)) << c.name;
+    EXPECT_GE(at.x, right) << c.name;
+    EXPECT_LE(at.x, right + 2 * 16) << c.name;
+  }
+}
+
+// A height section a step wide across sharp bars with every edge between two of its samples sees
+// them from half a step back: the height through upright bars reaches their ends.
+TEST(BarCodeSearcher, HeightOfSharpBarsWithEdgesBetweenSamples) {
+  for (const int width : {4, 6, 8}) {
+    std::vector<std::uint16_t> pixels(kSize * kSize, 900);
+    for (int y = 20; y < 140; ++y)
+      for (int x = 21; x < 141; ++x) pixels[x + y * kSize] = ((x - 21) / width) % 2 == 0 ? 100 : 900;
+    const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
+    Searcher s;
+    LineSegmentWithWidth out{};
+    ASSERT_TRUE(s.bar.heightAnalysis.Start(image, RectangleBorder::FromImage(image, 1), PtrPoint{image.At(80, 80)},
+                                           Direction<4u>{8}, 2, 3, out, 32))
+        << width;
+    EXPECT_LE(std::min(out.lineSegment.start.y, out.lineSegment.end.y), 22) << width;
+    EXPECT_GE(std::max(out.lineSegment.start.y, out.lineSegment.end.y), 137) << width;
+  }
+}
+
+// The mean element width along a segment, in sixteenths of a pixel: noise below an eighth of the
+// contrast makes no edge; a segment that leaves the frame or meets fewer than two edges gives 0.
+TEST(BarCodeSearcher, MeanElementWidth) {
+  struct Case {
+    const char* name;
+    int width;     // of every bar and space; 0: no bars
+    int noise;     // added to every other pixel
+    Point from, to;
+    unsigned want;
+  } cases[] = {
+      {"elements 5 wide", 5, 0, {20, 50}, {120, 50}, 16 * 100 / 20},
+      {"elements 8 wide, noisy", 8, 60, {20, 50}, {116, 50}, 16 * 96 / 12},
+      {"no bars", 0, 0, {20, 50}, {120, 50}, 0},
+      {"leaves the frame", 5, 0, {20, 50}, {170, 50}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> pixels(kSize * kSize, 900);
+    for (int y = 0; y < static_cast<int>(kSize); ++y)
+      for (int x = 0; x < static_cast<int>(kSize); ++x) {
+        const bool dark = c.width != 0 && ((x + c.width - 20 % c.width) / c.width) % 2 == 1;
+        pixels[x + y * kSize] = static_cast<std::uint16_t>((dark ? 100 : 900) - ((x & 1) != 0 ? c.noise : 0));
+      }
+    const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
+    EXPECT_EQ(MeanElementWidth16(image, c.from, c.to), c.want) << c.name;
+  }
+}
+
+// The frame's edge ends the outer edge search. Behind a run of bar-free positions as long as the
+// quiet run the symbol has ended there; bars up to the edge are cut by it.
+TEST(BarCodeSearcher, FrameEdgeAfterAQuietRun) {
+  struct Case {
+    const char* name;
+    int fieldEnd;       // the bars' last column + 1
+    unsigned quietRun;  // pixels; 0: not used
+    bool ended;
+  } cases[] = {
+      {"paper to the edge", 120, 30, true},
+      {"paper to the edge, no quiet run asked", 120, 0, false},
+      {"bars to the edge", 159, 30, false},
+  };
+  for (const Case& c : cases) {
+    BarField field(10, c.fieldEnd, 25, 75);
+    const GrayImage image = field.Image();
+    Searcher s;
+    Line lineA, lineB, start, out;
+    LineSegment{{0, 24}, {159, 24}}.CalcLine(lineA);
+    LineSegment{{0, 75}, {159, 75}}.CalcLine(lineB);
+    LineSegment{{60, 24}, {60, 75}}.CalcLine(start);
+    out = start;
+    s.bar.heightAnalysis.quietRun = c.quietRun;
+    // A run far longer than the paper beside the bars: only the frame's edge ends the walk.
+    EXPECT_EQ(s.bar.heightAnalysis.Start(image, lineA, lineB, RectangleBorder::FromImage(image, 1), 0, start,
+                                         Vector{2, 0}, Direction<4u>{8}, 3, 60, out),
+              c.ended)
+        << c.name;
+  }
+}
+
 // Of three segments the end whose length lies farther from the first measurement goes; a tie drops
 // the last one.
 TEST(BarCodeSearcher, DropFartherEnd) {
