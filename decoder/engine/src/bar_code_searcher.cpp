@@ -299,22 +299,20 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   unsigned limit = meanWidth < 3 * meanLength ? meanWidth : 3 * meanLength;
   if (limit < 32) limit = 32;
   limit >>= 1;
-  // A line counts as bars once about five edges have gathered since the last such line, and each
-  // edge of a sharp symbol is seen by one line only, or in part where the line runs a little across
-  // the bars: among large modules the run must span five of the symbol's elements wherever they are
-  // widest, with room to spare: twelve mean elements. The symbol still ends at
-  // ground without edges as wide as four mean elements (seven modules and more, wider than any
-  // element), or as the shortest run where that is wider, so that the search stops in the quiet
-  // zone before the label's edge.
+  // A line counts as bars once about five edges have gathered since the last such line, and the
+  // check's samples see half the edges of a perfectly sharp symbol, or none: the run goes on while
+  // lines still cross edges, up to the symbol's widest stretch of that many edges with room to
+  // spare, sixteen mean elements; ground without edges four mean elements wide (seven modules and
+  // more, wider than any element) ends it.
   const unsigned element16 = MeanElementWidth16(image, cf, ck);
-  const unsigned spanned = (12 * element16 / 16 + a - 1) / a;
-  const unsigned quiet = 4 * element16 / 16;
-  heightAnalysis.quietRun = quiet > 16 * a ? quiet : 16 * a;
-  if (spanned > limit) limit = spanned;
+  const unsigned spanned = (16 * element16 / 16 + a - 1) / a;
+  heightAnalysis.quietRun = 4 * element16 / 16;
+  heightAnalysis.runLimit = spanned > limit ? spanned : limit;
   Line out1 = lineF, out2 = lineK;
   const bool r1 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineF, negV, dir, edgeTolerance, limit, out1);
   const bool r2 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineK, v, dir, edgeTolerance, limit, out2);
   heightAnalysis.quietRun = 0;
+  heightAnalysis.runLimit = 0;
   if (r1 && !r2) endFwd = false;
   if (!r1 && r2) endBack = false;
   if (!(r1 && r2) && endFwd != endBack) status = 2;

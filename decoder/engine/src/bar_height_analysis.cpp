@@ -21,7 +21,7 @@ Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
 BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterface<Region>& labels)
     : sampling(&s), labelRegions(&labels), histogram{}, total{}, failLimit(1), failCount(0), spacing(1),
       direction{0}, tolerance(3), lastGood(nullptr), maxContrast(0), contrastSum(0), contrastCount(0),
-      skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0), quietRun(0), emptyCount(0) {}
+      skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0), quietRun(0), runLimit(0), sinceEdge(0), edgeGap(0) {}
 
 void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross,
                                CrossSamples& out) const {
@@ -52,10 +52,11 @@ void BarHeightAnalysis::SampleSection(const GrayImage& image, const CyclePattern
                                       CrossSamples& out) const {
   Sample(image, cross, out);
   // The gradient samples are half a step wide and a step apart: a perfectly sharp edge between two
-  // of them shows in none. A section that would fail is sampled again half a step back across the
-  // bars (the samples read ahead, never behind), and that sample is taken when it passes.
+  // of them shows in none. A section that would fail with edges in fewer than a quarter of its
+  // samples is sampled again half a step back across the bars (the samples read ahead, never
+  // behind), and that sample is taken when it passes.
   const int half = static_cast<int>(cross.multiple >> 1);
-  if (half == 0 || cross.count == 0 || Passes(out)) return;
+  if (half == 0 || cross.count == 0 || 4 * out.count >= cross.count || Passes(out)) return;
   const unsigned o = (direction.value + 8) & 15u;
   const bool acrossX = o <= 4 || o >= 12;
   std::int32_t toLast = 0;
@@ -254,64 +255,54 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const LineSegment& segment
 
 bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegment& segment,
                                         const RectangleBorder& border, unsigned minimum, const Vector& step) const {
-  const unsigned space = spacing >> 1 > 1 ? spacing >> 1 : 1;
   LineSegment t;
-  if (spacing == 0 || !Geometry::TrimLineSegment(segment, border, t)) return Start(image, segment, border, minimum);
-  // A sample is `space` wide and the lines lie `spacing` apart: samples shifted back towards the
-  // previous line, one per `space`, see the edges between the two as well, whether or not blur
-  // spreads them. Each point of the line keeps its strongest sample, so a line counts its points as
-  // one sample would. A shift that would read beyond the frame is left out.
-  const int s = static_cast<int>(spacing), w = static_cast<int>(space);
-  std::int32_t shifts[8];
-  unsigned n = 0;
-  const int lowX = t.start.x < t.end.x ? t.start.x : t.end.x, highX = t.start.x < t.end.x ? t.end.x : t.start.x;
-  const int lowY = t.start.y < t.end.y ? t.start.y : t.end.y, highY = t.start.y < t.end.y ? t.end.y : t.start.y;
-  for (int j = 0; j * w < s && n < 8; ++j) {
-    const int dx = -(step.x * j * w) / s, dy = -(step.y * j * w) / s;
-    if (lowX + dx < 0 || lowY + dy < 0 || highX + dx + w >= static_cast<int>(image.width) ||
-        highY + dy + w >= static_cast<int>(image.height)) {
-      break;
-    }
-    shifts[n++] = dx + dy * static_cast<std::int32_t>(image.stride);
-  }
-  PtrManhattanLineSegment walk;
-  walk.Set(image, t);
-  sampling->histogram = &histogram;
-  sampling->spacing = space;
-  const std::uint32_t threshold = sampling->threshold;
-  const std::int32_t below = w * static_cast<std::int32_t>(image.stride);
-  std::uint32_t largest = 0, count = 0, points = 0;
-  walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
-    ++points;
-    unsigned best = 0, bestClass = 0;
-    for (unsigned j = 0; j < n; ++j) {
-      const std::uint16_t* q = p + shifts[j];
-      const int a = q[0], b = q[w], c = q[below], d = q[below + w];
-      const int gy = a + b - c - d, gx = b + d - a - c;
-      const unsigned magnitude = static_cast<unsigned>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1;
-      if (magnitude > best) {
-        best = magnitude;
-        bestClass = OrientationClass(gy, gx);
+  if (spacing != 0 && Geometry::TrimLineSegment(segment, border, t)) {
+    // The check's samples are half a step wide and the lines a step apart: a perfectly sharp edge
+    // between two lines shows in neither. Whether a line crosses any edge at all is judged on samples
+    // moved back towards the previous line as well, one every half step, so that no edge is missed.
+    // A shift that would read beyond the frame is left out.
+    const int s = static_cast<int>(spacing), w = spacing >> 1 > 1 ? static_cast<int>(spacing >> 1) : 1;
+    std::int32_t shifts[8];
+    unsigned n = 0;
+    const int lowX = t.start.x < t.end.x ? t.start.x : t.end.x, highX = t.start.x < t.end.x ? t.end.x : t.start.x;
+    const int lowY = t.start.y < t.end.y ? t.start.y : t.end.y, highY = t.start.y < t.end.y ? t.end.y : t.start.y;
+    for (int j = 0; j * w < s && n < 8; ++j) {
+      const int dx = -(step.x * j * w) / s, dy = -(step.y * j * w) / s;
+      if (lowX + dx < 0 || lowY + dy < 0 || highX + dx + w >= static_cast<int>(image.width) ||
+          highY + dy + w >= static_cast<int>(image.height)) {
+        break;
       }
+      shifts[n++] = dx + dy * static_cast<std::int32_t>(image.stride);
     }
-    if (best <= threshold) return;
-    histogram.bins[bestClass] += best;
-    largest = best > largest ? best : largest;
-    count += 1;
-  });
-  histogram.largest = largest > histogram.largest ? largest : histogram.largest;
-  histogram.count += count;
-  histogram.secondCount += count;
-  // An edge along the line shows in most of its points; a few strong samples are specks.
-  emptyCount = 8 * count < points ? emptyCount + 1 : 0;
-  if (minimum < (spacing * histogram.secondCount) / 2 && histogram.ExistDirectionBar(direction, tolerance)) {
-    histogram.Clear();
-    failCount = 0;
-    return false;
+    PtrManhattanLineSegment walk;
+    walk.Set(image, t);
+    const std::uint32_t threshold = sampling->threshold;
+    const std::int32_t below = w * static_cast<std::int32_t>(image.stride);
+    unsigned points = 0, edges = 0;
+    walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
+      ++points;
+      for (unsigned j = 0; j < n; ++j) {
+        const std::uint16_t* q = p + shifts[j];
+        const int a = q[0], b = q[w], c = q[below], d = q[below + w];
+        const int gy = a + b - c - d, gx = b + d - a - c;
+        if (static_cast<std::uint32_t>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1 > threshold) {
+          ++edges;
+          return;
+        }
+      }
+    });
+    // An edge along the line shows in a good part of its points; a few strong samples are specks.
+    // Lines in a row across one edge make one edge; edgeGap is the bar-free run before the last.
+    const bool across = 4 * edges >= points;
+    if (across && sinceEdge != 0) edgeGap = sinceEdge;
+    sinceEdge = across ? 0 : sinceEdge + 1;
   }
-  failCount += 1;
-  if (quietRun != 0 && emptyCount * spacing >= quietRun) return true;
-  return failCount >= failLimit;
+  if (!Start(image, segment, border, minimum)) return false;
+  // The run without bars is long enough. Among bars whose edges the check's own samples miss it
+  // goes on, up to runLimit, while the last edge crossed lies within quietRun of the one before and
+  // of this line: a lone edge (a label's border) beyond a quiet zone is no bar.
+  return quietRun == 0 || sinceEdge * spacing >= quietRun || edgeGap * spacing >= quietRun ||
+         failCount >= runLimit;
 }
 
 bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const Line& lineB,
@@ -323,13 +314,15 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   failLimit = limit;
   failCount = 0;
   spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
-  emptyCount = 0;
+  sinceEdge = 0;
+  edgeGap = 0;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position
   // Each position moves the line by one step; the image border ends the walk at the latest.
-  // Where the frame ends the walk, the bar-free run so far may already be the symbol's quiet zone.
-  auto atFrameEdge = [&]() { return quietRun != 0 && failCount * spacing >= quietRun; };
+  // Where the frame ends the walk, the ground without edges so far may already be the symbol's quiet
+  // zone.
+  auto atFrameEdge = [&]() { return quietRun != 0 && sinceEdge * spacing >= quietRun; };
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
     if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;

@@ -191,9 +191,8 @@ TEST(BarCodeSearcher, OuterEdgeRunCountsSteps) {
   } cases[] = {
       {"quiet ground", 0, 16, false},
       {"short gap", 6, 16, true},
-      {"gap shorter than the run", 20, 16, true},
-      {"long gap", 40, 16, false},
-      {"long gap, longer run", 40, 30, true},
+      {"long gap", 20, 16, false},
+      {"long gap, longer run", 20, 30, true},
   };
   for (const Case& c : cases) {
     // The first field spans 10..39, the second 20 pixels from the gap on; bars along y 25..74.
@@ -225,8 +224,10 @@ TEST(BarCodeSearcher, OuterEdgeRunCountsSteps) {
 }
 
 // Perfectly sharp bars whose edges all fall between the lines the search lays, a step of 2 apart:
-// each line's samples are half a step wide, so only the samples moved back over the whole step see
-// the edges. The field spans 11..99 (or 10..98), and the search from inside reaches past its end.
+// the check's own samples, half a step wide, see none of them, and its runs fail all across the
+// field. The edges that samples moved back over the whole step see carry the run on (up to sixteen
+// elements), and ground without edges four elements wide ends it. The field spans 11..99 (or
+// 10..98); the search from inside reaches past its end and stops in the quiet ground after it.
 TEST(BarCodeSearcher, OuterEdgeSeesSharpEdgesBetweenItsLines) {
   struct Case {
     const char* name;
@@ -247,15 +248,17 @@ TEST(BarCodeSearcher, OuterEdgeSeesSharpEdgesBetweenItsLines) {
     Line lineA, lineB, start, out;
     LineSegment{{0, 24}, {159, 24}}.CalcLine(lineA);
     LineSegment{{0, 75}, {159, 75}}.CalcLine(lineB);
-    LineSegment{{31, 24}, {31, 75}}.CalcLine(start);
+    LineSegment{{51, 24}, {51, 75}}.CalcLine(start);
     out = start;
+    s.bar.heightAnalysis.quietRun = static_cast<unsigned>(4 * c.width);
+    s.bar.heightAnalysis.runLimit = static_cast<unsigned>(8 * c.width);
     ASSERT_TRUE(s.bar.heightAnalysis.Start(image, lineA, lineB, RectangleBorder::FromImage(image, 1), 0, start,
-                                           Vector{2, 0}, Direction<4u>{8}, 3, 16, out))
+                                           Vector{2, 0}, Direction<4u>{8}, 3, 8, out))
         << c.name;
     Point at;
     ASSERT_TRUE(Geometry::CalcCrossPoint(out, lineA, at)) << c.name;
     EXPECT_GE(at.x, right) << c.name;
-    EXPECT_LE(at.x, right + 2 * 16) << c.name;
+    EXPECT_LE(at.x, right + 4 * c.width + 2) << c.name;
   }
 }
 

@@ -176,8 +176,9 @@ bool PlainPasses(const BarHeightAnalysis& a, const PlainSection& s) {
 
 // The cross section as first written: the levels walked one pixel at a time for the contrast, then
 // the gradients walked again into the histogram once the section passed. A section that would fail
-// is laid again half its step back across the bars (along x for bars nearer vertical, else along y)
-// when it stays in the frame there, and taken there when it passes so.
+// with edges in fewer than a quarter of its samples is laid again half its step back across the bars
+// (along x for bars nearer vertical, else along y) when it stays in the frame there, and taken there
+// when it passes so.
 bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const CyclePatternSegment<5u>& cross,
                        const PtrPoint& at) {
   if (a.skipBudget != 0) {
@@ -189,7 +190,7 @@ bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const
   const unsigned spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
   PlainSection s = PlainSamples(image, cross, cross.start.pixel, spacing, a.sampling->threshold);
   const int half = static_cast<int>(cross.multiple / 2);
-  if (half > 0 && !PlainPasses(a, s)) {
+  if (half > 0 && 4 * s.h.count < cross.count && !PlainPasses(a, s)) {
     const int o = ((a.direction.value + 8) % 16 + 16) % 16;
     const bool alongX = o <= 4 || o >= 12;
     int least = 1 << 30;
@@ -740,65 +741,51 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
   }
 }
 
-// The line check of the walk between two boundary lines, written plainly: the segment's points every
-// `spacing` pixels, each point's strongest gradient among the samples moved back towards the
-// previous line by every `spacing / 2` (those that stay in the frame), a line with edges at fewer
-// than an eighth of its points counted as empty.
-bool PlainCoveringSegment(const BarHeightAnalysis& a, const GrayImage& image, const LineSegment& segment,
-                          const RectangleBorder& border, unsigned minimum, const Vector& step) {
+// The edge count of the walk between two boundary lines, written plainly: the segment's points every
+// `spacing` pixels, each with samples moved back towards the previous line by every `spacing / 2`
+// (those that stay in the frame); a line with a strong sample at a quarter of its points or more
+// crosses an edge. Then the plain segment test, and the run's end as the walk judges it.
+bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const LineSegment& segment,
+                      const RectangleBorder& border, unsigned minimum, const Vector& step) {
   LineSegment t;
-  if (a.spacing == 0 || !Geometry::TrimLineSegment(segment, border, t)) return PlainSegment(a, image, segment, border, minimum);
-  const int s = static_cast<int>(a.spacing), w = std::max(1, s / 2);
-  std::vector<Vector> shifts;
-  for (int j = 0; j * w < s && shifts.size() < 8; ++j) {
-    const Vector d{-(step.x * j * w) / s, -(step.y * j * w) / s};
-    const bool inside = std::min(t.start.x, t.end.x) + d.x >= 0 && std::min(t.start.y, t.end.y) + d.y >= 0 &&
-                        std::max(t.start.x, t.end.x) + d.x + w < static_cast<int>(image.width) &&
-                        std::max(t.start.y, t.end.y) + d.y + w < static_cast<int>(image.height);
-    if (!inside) break;
-    shifts.push_back(d);
-  }
-  PtrManhattanLineSegment walk;
-  walk.Set(image, t);
-  a.sampling->histogram = &a.histogram;
-  a.sampling->spacing = static_cast<std::uint32_t>(w);
-  unsigned points = 0, strong = 0;
-  walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
-    ++points;
-    std::int64_t best = 0;
-    int bestClass = 0;
-    for (const Vector& d : shifts) {
-      const std::uint16_t* q = p + d.x + d.y * static_cast<std::ptrdiff_t>(image.stride);
-      const std::ptrdiff_t below = static_cast<std::ptrdiff_t>(w) * static_cast<std::ptrdiff_t>(image.stride);
-      const std::int64_t v0 = q[0], v1 = q[w], v2 = q[below], v3 = q[below + w];
-      const std::int64_t gy = v0 + v1 - v2 - v3, gx = v1 + v3 - v0 - v2;
-      const std::int64_t magnitude = (std::llabs(gy) + std::llabs(gx)) >> 1;
-      if (magnitude > best) {
-        best = magnitude;
-        bestClass = reference::Orientation(gy, gx);
-      }
+  if (a.spacing != 0 && Geometry::TrimLineSegment(segment, border, t)) {
+    const int s = static_cast<int>(a.spacing), w = std::max(1, s / 2);
+    std::vector<Vector> shifts;
+    for (int j = 0; j * w < s && shifts.size() < 8; ++j) {
+      const Vector d{-(step.x * j * w) / s, -(step.y * j * w) / s};
+      const bool inside = std::min(t.start.x, t.end.x) + d.x >= 0 && std::min(t.start.y, t.end.y) + d.y >= 0 &&
+                          std::max(t.start.x, t.end.x) + d.x + w < static_cast<int>(image.width) &&
+                          std::max(t.start.y, t.end.y) + d.y + w < static_cast<int>(image.height);
+      if (!inside) break;
+      shifts.push_back(d);
     }
-    if (best <= static_cast<std::int64_t>(a.sampling->threshold)) return;
-    a.histogram.bins[bestClass] += static_cast<std::uint32_t>(best);
-    a.histogram.largest = std::max<std::uint32_t>(a.histogram.largest, static_cast<std::uint32_t>(best));
-    a.histogram.count += 1;
-    a.histogram.secondCount += 1;
-    ++strong;
-  });
-  a.emptyCount = 8 * strong < points ? a.emptyCount + 1 : 0;
-  if (minimum < (a.spacing * a.histogram.secondCount) / 2 && reference::DirectionBar(a.histogram, a.direction, a.tolerance)) {
-    a.histogram.Clear();
-    a.failCount = 0;
-    return false;
+    PtrManhattanLineSegment walk;
+    walk.Set(image, t);
+    unsigned points = 0, edges = 0;
+    walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
+      ++points;
+      bool strong = false;
+      for (const Vector& d : shifts) {
+        const std::uint16_t* q = p + d.x + d.y * static_cast<std::ptrdiff_t>(image.stride);
+        const std::ptrdiff_t below = static_cast<std::ptrdiff_t>(w) * static_cast<std::ptrdiff_t>(image.stride);
+        const std::int64_t v0 = q[0], v1 = q[w], v2 = q[below], v3 = q[below + w];
+        const std::int64_t gy = v0 + v1 - v2 - v3, gx = v1 + v3 - v0 - v2;
+        strong = strong || ((std::llabs(gy) + std::llabs(gx)) >> 1) > static_cast<std::int64_t>(a.sampling->threshold);
+      }
+      if (strong) ++edges;
+    });
+    const bool across = 4 * edges >= points;
+    if (across && a.sinceEdge != 0) a.edgeGap = a.sinceEdge;
+    a.sinceEdge = across ? 0 : a.sinceEdge + 1;
   }
-  a.failCount += 1;
-  if (a.quietRun != 0 && a.emptyCount * a.spacing >= a.quietRun) return true;
-  return a.failCount >= a.failLimit;
+  if (!PlainSegment(a, image, segment, border, minimum)) return false;
+  return a.quietRun == 0 || a.sinceEdge * a.spacing >= a.quietRun || a.edgeGap * a.spacing >= a.quietRun ||
+         a.failCount >= a.runLimit;
 }
 
 // The walk between two boundary lines as first written: every length taken again at each position,
-// each position's line checked by the plain covering line check; where the frame's edge ends the
-// walk, a run of failed lines at least quietRun long answers true.
+// each position's line checked by the plain edge count and segment test; where the frame's edge ends
+// the walk, quietRun pixels without an edge answer true.
 bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const Line& lineA, const Line& lineB,
                        const RectangleBorder& border, const Line& start, const Vector& step, Direction<4u> dir,
                        unsigned tol, unsigned limit, Line& out) {
@@ -808,8 +795,9 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.failLimit = limit;
   a.failCount = 0;
   a.spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
-  a.emptyCount = 0;
-  auto frameEdge = [&]() { return a.quietRun != 0 && a.failCount * a.spacing >= a.quietRun; };
+  a.sinceEdge = 0;
+  a.edgeGap = 0;
+  auto frameEdge = [&]() { return a.quietRun != 0 && a.sinceEdge * a.spacing >= a.quietRun; };
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
@@ -833,7 +821,7 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
     out = line;
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
     line.Move(step);
-    if (PlainCoveringSegment(a, image, t, border, 2 * length, step)) return true;
+    if (PlainEdgeSegment(a, image, t, border, 2 * length, step)) return true;
   }
   return false;
 }
@@ -864,6 +852,7 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       const Direction<4u> dir{static_cast<int>(random() % 16)};
       const unsigned tol = 3 + random() % 5, limit = 1 + random() % 4;
       pair.fast.quietRun = pair.plain.quietRun = random() % 3 == 0 ? 0 : 1 + random() % 24;
+      pair.fast.runLimit = pair.plain.runLimit = limit + random() % 8;
       Line outFast = start, outPlain = start;
       const bool a = pair.fast.Start(image, lineA, lineB, border, 0, start, stepVector, dir, tol, limit, outFast);
       const bool b = PlainBetweenLines(pair.plain, image, lineA, lineB, border, start, stepVector, dir, tol, limit,
@@ -872,7 +861,8 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       ASSERT_EQ(a, b) << where;
       ASSERT_EQ(std::memcmp(&outFast, &outPlain, sizeof outFast), 0) << where;
       ASSERT_EQ(pair.fast.spacing, pair.plain.spacing) << where;
-      ASSERT_EQ(pair.fast.emptyCount, pair.plain.emptyCount) << where;
+      ASSERT_EQ(pair.fast.sinceEdge, pair.plain.sinceEdge) << where;
+      ASSERT_EQ(pair.fast.edgeGap, pair.plain.edgeGap) << where;
       pair.ExpectSame(where);
     }
   }

@@ -52,11 +52,13 @@ class BarHeightAnalysis {
   // (endRun of them in a row so far).
   mutable bool shortBarEnds;
   mutable unsigned endRun;
-  // Set by the caller of the outer edge search (0: not used): a run of positions that see no edge at
-  // all, at least this many pixels long, ends the search on bar-free ground; so does a run of
-  // positions without bars as long that meets the frame's edge.
+  // Set by the caller of the outer edge search (0: not used). A run of failLimit positions without
+  // bars goes on, up to runLimit positions, while the lines cross edges less than quietRun pixels
+  // apart; where the frame ends the search, quietRun pixels without an edge found the end.
   mutable unsigned quietRun;
-  mutable unsigned emptyCount;  // positions in a row whose line saw no edge
+  mutable unsigned runLimit;
+  mutable unsigned sinceEdge;  // positions since the last line across an edge
+  mutable unsigned edgeGap;    // positions between the last two edges crossed
 
  private:
   // A cross section's samples: the gradient bins, their largest and count, and the level extremes.
@@ -77,8 +79,8 @@ class BarHeightAnalysis {
   // replay is set, or kept there otherwise.
   bool WalkBelt(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance,
                 unsigned failLimit, unsigned spacing, PtrPoint& lastGood, CrossSamples& first, bool replay) const;
-  // The line check of the outer edge search, with samples covering the whole step back to the
-  // previous line.
+  // The line check of the outer edge search; whether the line crosses an edge at all is judged on
+  // samples covering the whole step back to the previous line (sinceEdge).
   bool CheckLineAcross(const GrayImage& image, const LineSegment& segment, const RectangleBorder& border,
                        unsigned minimum, const Vector& step) const;
   bool Measure(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
