@@ -54,7 +54,7 @@ void BarHeightAnalysis::SampleSection(const GrayImage& image, const CyclePattern
   // The gradient samples are half a step wide and a step apart: a perfectly sharp edge between two
   // of them shows in none. A section that would fail with edges in fewer than a quarter of its
   // samples is sampled again half a step back across the bars (the samples read ahead, never
-  // behind), and that sample is taken when it passes.
+  // behind); that sample is taken when it passes with more than twice the edges.
   const int half = static_cast<int>(cross.multiple >> 1);
   if (half == 0 || cross.count == 0 || 4 * out.count >= cross.count || Passes(out)) return;
   const unsigned o = (direction.value + 8) & 15u;
@@ -67,7 +67,7 @@ void BarHeightAnalysis::SampleSection(const GrayImage& image, const CyclePattern
   back.start.pixel -= acrossX ? half : half * static_cast<std::int32_t>(image.stride);
   CrossSamples moved;
   Sample(image, back, moved);
-  if (Passes(moved)) out = moved;
+  if (moved.count > 2 * out.count && Passes(moved)) out = moved;
 }
 
 bool BarHeightAnalysis::Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const {
@@ -291,16 +291,16 @@ bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegmen
         }
       }
     });
-    // An edge along the line shows in a good part of its points; a few strong samples are specks.
-    // Lines in a row across one edge make one edge; edgeGap is the bar-free run before the last.
-    const bool across = 4 * edges >= points;
-    if (across && sinceEdge != 0) edgeGap = sinceEdge;
+    // An edge along the line shows in nearly all of its points; noise and specks in fewer.
+    // Lines in a row across one edge make one edge; edgeGap is the widest bar-free run between two.
+    const bool across = 4 * edges >= 3 * points;
+    if (across && sinceEdge != 0 && edgeGap < sinceEdge) edgeGap = sinceEdge;
     sinceEdge = across ? 0 : sinceEdge + 1;
   }
   if (!Start(image, segment, border, minimum)) return false;
   // The run without bars is long enough. Among bars whose edges the check's own samples miss it
-  // goes on, up to runLimit, while the last edge crossed lies within quietRun of the one before and
-  // of this line: a lone edge (a label's border) beyond a quiet zone is no bar.
+  // goes on, up to runLimit, while no two edges crossed and no edge and this line lay quietRun
+  // apart: past a quiet zone, a lone edge (a label's border) is no bar.
   return quietRun == 0 || sinceEdge * spacing >= quietRun || edgeGap * spacing >= quietRun ||
          failCount >= runLimit;
 }

@@ -178,7 +178,7 @@ bool PlainPasses(const BarHeightAnalysis& a, const PlainSection& s) {
 // the gradients walked again into the histogram once the section passed. A section that would fail
 // with edges in fewer than a quarter of its samples is laid again half its step back across the bars
 // (along x for bars nearer vertical, else along y) when it stays in the frame there, and taken there
-// when it passes so.
+// when it passes so with more than twice the edges.
 bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const CyclePatternSegment<5u>& cross,
                        const PtrPoint& at) {
   if (a.skipBudget != 0) {
@@ -203,7 +203,7 @@ bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const
     if (least >= half) {
       std::uint16_t* from = cross.start.pixel - (alongX ? half : half * static_cast<int>(image.stride));
       const PlainSection moved = PlainSamples(image, cross, from, spacing, a.sampling->threshold);
-      if (PlainPasses(a, moved)) s = moved;
+      if (moved.h.count > 2 * s.h.count && PlainPasses(a, moved)) s = moved;
     }
   }
   const unsigned contrast = s.hi - s.lo;
@@ -743,8 +743,8 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
 
 // The edge count of the walk between two boundary lines, written plainly: the segment's points every
 // `spacing` pixels, each with samples moved back towards the previous line by every `spacing / 2`
-// (those that stay in the frame); a line with a strong sample at a quarter of its points or more
-// crosses an edge. Then the plain segment test, and the run's end as the walk judges it.
+// (those that stay in the frame); a line with a strong sample at three quarters of its points or
+// more crosses an edge, and edgeGap keeps the widest run between two such lines. Then the plain segment test, and the run's end as the walk judges it.
 bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const LineSegment& segment,
                       const RectangleBorder& border, unsigned minimum, const Vector& step) {
   LineSegment t;
@@ -774,8 +774,8 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
       }
       if (strong) ++edges;
     });
-    const bool across = 4 * edges >= points;
-    if (across && a.sinceEdge != 0) a.edgeGap = a.sinceEdge;
+    const bool across = 4 * edges >= 3 * points;
+    if (across && a.sinceEdge != 0 && a.edgeGap < a.sinceEdge) a.edgeGap = a.sinceEdge;
     a.sinceEdge = across ? 0 : a.sinceEdge + 1;
   }
   if (!PlainSegment(a, image, segment, border, minimum)) return false;

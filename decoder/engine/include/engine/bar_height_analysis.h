@@ -53,12 +53,12 @@ class BarHeightAnalysis {
   mutable bool shortBarEnds;
   mutable unsigned endRun;
   // Set by the caller of the outer edge search (0: not used). A run of failLimit positions without
-  // bars goes on, up to runLimit positions, while the lines cross edges less than quietRun pixels
-  // apart; where the frame ends the search, quietRun pixels without an edge found the end.
+  // bars goes on, up to runLimit positions, while the lines have crossed edges never quietRun
+  // pixels apart; where the frame ends the search, quietRun pixels without an edge found the end.
   mutable unsigned quietRun;
   mutable unsigned runLimit;
   mutable unsigned sinceEdge;  // positions since the last line across an edge
-  mutable unsigned edgeGap;    // positions between the last two edges crossed
+  mutable unsigned edgeGap;    // the most positions between two edges crossed
 
  private:
   // A cross section's samples: the gradient bins, their largest and count, and the level extremes.
