@@ -41,18 +41,43 @@ unsigned MeanElementWidth16(const GrayImage& image, const Point& from, const Poi
     hi = *p > hi ? *p : hi;
   });
   if (hi <= lo) return 0;
-  // Edges are crossings of the middle level by more than an eighth of the contrast each way, so
-  // that noise on a bar or a space is no edge.
-  const unsigned mid = (lo + hi) / 2, margin = (hi - lo) / 8;
-  int colour = 0;  // 1 light, -1 dark, 0 not yet known
-  unsigned edges = 0;
+  // Each bar and each space is a turn of the level by more than an eighth of the contrast: the
+  // turns, not crossings of one middle level, so that light falling off along the line loses none.
+  const int swing = static_cast<int>((hi - lo) / 8);
+  int top = -1, bottom = -1, rising = 0;  // rising: 1 towards a space, -1 towards a bar, 0 not yet known
+  unsigned elements = 0;
   walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
-    const int now = *p > mid + margin ? 1 : (*p + margin < mid ? -1 : colour);
-    if (now != colour && colour != 0) ++edges;
-    colour = now;
+    const int v = *p;
+    if (top < 0) {
+      top = bottom = v;
+    } else if (rising == 0) {
+      top = v > top ? v : top;
+      bottom = v < bottom ? v : bottom;
+      if (v > bottom + swing) {
+        rising = 1;
+        top = v;
+      } else if (v < top - swing) {
+        rising = -1;
+        bottom = v;
+      }
+    } else if (rising > 0) {
+      if (v > top) {
+        top = v;
+      } else if (v < top - swing) {
+        ++elements;  // a space passed
+        rising = -1;
+        bottom = v;
+      }
+    } else if (v < bottom) {
+      bottom = v;
+    } else if (v > bottom + swing) {
+      ++elements;  // a bar passed
+      rising = 1;
+      top = v;
+    }
   });
-  if (edges < 2) return 0;
-  return 16u * Cheb(from, to) / edges;
+  if (elements < 2) return 0;
+  return 16u * Cheb(from, to) / elements;
 }
 
 namespace {

@@ -280,27 +280,32 @@ TEST(BarCodeSearcher, HeightOfSharpBarsWithEdgesBetweenSamples) {
   }
 }
 
-// The mean element width along a segment, in sixteenths of a pixel: noise below an eighth of the
-// contrast makes no edge; a segment that leaves the frame or meets fewer than two edges gives 0.
+// The mean element width along a segment, in sixteenths of a pixel: the segment's length over the
+// elements it passes whole (not the first, where the turns are not yet known, nor the last); noise
+// below an eighth of the contrast and light falling off along the segment add none. A segment that
+// leaves the frame or passes fewer than two elements gives 0.
 TEST(BarCodeSearcher, MeanElementWidth) {
   struct Case {
     const char* name;
     int width;     // of every bar and space; 0: no bars
     int noise;     // added to every other pixel
+    bool falloff;  // light falling to 40 % at x = 120
     Point from, to;
     unsigned want;
   } cases[] = {
-      {"elements 5 wide", 5, 0, {20, 50}, {120, 50}, 16 * 100 / 20},
-      {"elements 8 wide, noisy", 8, 60, {20, 50}, {116, 50}, 16 * 96 / 12},
-      {"no bars", 0, 0, {20, 50}, {120, 50}, 0},
-      {"leaves the frame", 5, 0, {20, 50}, {170, 50}, 0},
+      {"elements 5 wide", 5, 0, false, {20, 50}, {120, 50}, 16 * 100 / 19},
+      {"elements 8 wide, noisy", 8, 60, false, {20, 50}, {116, 50}, 16 * 96 / 11},
+      {"elements 5 wide, light falling off", 5, 0, true, {20, 50}, {120, 50}, 16 * 100 / 19},
+      {"no bars", 0, 0, false, {20, 50}, {120, 50}, 0},
+      {"leaves the frame", 5, 0, false, {20, 50}, {170, 50}, 0},
   };
   for (const Case& c : cases) {
     std::vector<std::uint16_t> pixels(kSize * kSize, 900);
     for (int y = 0; y < static_cast<int>(kSize); ++y)
       for (int x = 0; x < static_cast<int>(kSize); ++x) {
         const bool dark = c.width != 0 && ((x + c.width - 20 % c.width) / c.width) % 2 == 1;
-        pixels[x + y * kSize] = static_cast<std::uint16_t>((dark ? 100 : 900) - ((x & 1) != 0 ? c.noise : 0));
+        const int level = (dark ? 300 : 900) - ((x & 1) != 0 ? c.noise : 0);
+        pixels[x + y * kSize] = static_cast<std::uint16_t>(c.falloff ? level * (200 - x) / 200 : level);
       }
     const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
     EXPECT_EQ(MeanElementWidth16(image, c.from, c.to), c.want) << c.name;
