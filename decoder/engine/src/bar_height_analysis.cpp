@@ -37,39 +37,6 @@ void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment
   out.count = walk.count;
 }
 
-bool BarHeightAnalysis::Passes(const CrossSamples& s) const {
-  const unsigned contrast = s.hi - s.lo;
-  if (contrast < 63 || 3 * contrast < maxContrast) return false;
-  EdgeDirectionHistogram h = histogram;
-  for (int k = 0; k < 16; ++k) h.bins[k] += s.bins[k];
-  h.largest = s.largest > h.largest ? s.largest : h.largest;
-  h.count += s.count;
-  h.secondCount += s.count;
-  return h.IsDirectionBar(direction, tolerance);
-}
-
-void BarHeightAnalysis::SampleSection(const GrayImage& image, const CyclePatternSegment<5u>& cross,
-                                      CrossSamples& out) const {
-  Sample(image, cross, out);
-  // The gradient samples are half a step wide and a step apart: a perfectly sharp edge between two
-  // of them shows in none. A section that would fail with edges in fewer than a quarter of its
-  // samples is sampled again half a step back across the bars (the samples read ahead, never
-  // behind); that sample is taken when it passes with more than twice the edges.
-  const int half = static_cast<int>(cross.multiple >> 1);
-  if (half == 0 || cross.count == 0 || 4 * out.count >= cross.count || Passes(out)) return;
-  const unsigned o = (direction.value + 8) & 15u;
-  const bool acrossX = o <= 4 || o >= 12;
-  std::int32_t toLast = 0;
-  for (unsigned i = 0; i + 1 < cross.count; ++i) toLast += cross.steps[i & 3];
-  const Point a = Coordinates(image, cross.start.pixel), b = Coordinates(image, cross.start.pixel + toLast);
-  if ((acrossX ? (a.x < b.x ? a.x : b.x) : (a.y < b.y ? a.y : b.y)) < half) return;
-  CyclePatternSegment<5u> back = cross;
-  back.start.pixel -= acrossX ? half : half * static_cast<std::int32_t>(image.stride);
-  CrossSamples moved;
-  Sample(image, back, moved);
-  if (moved.count > 2 * out.count && Passes(moved)) out = moved;
-}
-
 bool BarHeightAnalysis::Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const {
   const unsigned contrast = s.hi - s.lo;
   if (contrast < 63 || 3 * contrast < maxContrast) return true;
@@ -115,7 +82,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const CyclePatternSegment<
   }
   if (cross.count == 0) return true;
   CrossSamples s;
-  SampleSection(image, cross, s);
+  Sample(image, cross, s);
   return Judge(s, cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1, at);
 }
 
@@ -161,7 +128,7 @@ bool BarHeightAnalysis::WalkBelt(const GrayImage& image, const CodeAnalysisBelt&
       ++skipCount;
     }
     if (cross.count == 0) return true;
-    if (!replay) SampleSection(image, cross, first);
+    if (!replay) Sample(image, cross, first);
     return Judge(first, cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1, PtrPoint{p});
   });
 }

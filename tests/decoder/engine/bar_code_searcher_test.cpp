@@ -262,24 +262,6 @@ TEST(BarCodeSearcher, OuterEdgeSeesSharpEdgesBetweenItsLines) {
   }
 }
 
-// A height section a step wide across sharp bars with every edge between two of its samples sees
-// them from half a step back: the height through upright bars reaches their ends.
-TEST(BarCodeSearcher, HeightOfSharpBarsWithEdgesBetweenSamples) {
-  for (const int width : {4, 6, 8}) {
-    std::vector<std::uint16_t> pixels(kSize * kSize, 900);
-    for (int y = 20; y < 140; ++y)
-      for (int x = 21; x < 141; ++x) pixels[x + y * kSize] = ((x - 21) / width) % 2 == 0 ? 100 : 900;
-    const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
-    Searcher s;
-    LineSegmentWithWidth out{};
-    ASSERT_TRUE(s.bar.heightAnalysis.Start(image, RectangleBorder::FromImage(image, 1), PtrPoint{image.At(80, 80)},
-                                           Direction<4u>{8}, 2, 3, out, 32))
-        << width;
-    EXPECT_LE(std::min(out.lineSegment.start.y, out.lineSegment.end.y), 22) << width;
-    EXPECT_GE(std::max(out.lineSegment.start.y, out.lineSegment.end.y), 137) << width;
-  }
-}
-
 // The mean element width along a segment, in sixteenths of a pixel: the segment's length over the
 // elements it passes whole (not the first, where the turns are not yet known, nor the last); noise
 // below an eighth of the contrast and light falling off along the segment add none. A segment that

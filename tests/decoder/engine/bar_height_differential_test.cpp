@@ -161,24 +161,8 @@ PlainSection PlainSamples(const GrayImage& image, const CyclePatternSegment<5u>&
   return s;
 }
 
-// Whether the section would go on with the bars: its contrast, and the direction test over the
-// histogram with its gradients added.
-bool PlainPasses(const BarHeightAnalysis& a, const PlainSection& s) {
-  const unsigned contrast = s.hi - s.lo;
-  if (contrast < 63 || 3 * contrast < a.maxContrast) return false;
-  EdgeDirectionHistogram h = a.histogram;
-  for (int k = 0; k < 16; ++k) h.bins[k] += s.h.bins[k];
-  h.largest = std::max(h.largest, s.h.largest);
-  h.count += s.h.count;
-  h.secondCount += s.h.secondCount;
-  return reference::DirectionBar(h, a.direction, a.tolerance);
-}
-
 // The cross section as first written: the levels walked one pixel at a time for the contrast, then
-// the gradients walked again into the histogram once the section passed. A section that would fail
-// with edges in fewer than a quarter of its samples is laid again half its step back across the bars
-// (along x for bars nearer vertical, else along y) when it stays in the frame there, and taken there
-// when it passes so with more than twice the edges.
+// the gradients walked again into the histogram once the section passed.
 bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const CyclePatternSegment<5u>& cross,
                        const PtrPoint& at) {
   if (a.skipBudget != 0) {
@@ -189,23 +173,6 @@ bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const
   if (cross.count == 0) return true;
   const unsigned spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
   PlainSection s = PlainSamples(image, cross, cross.start.pixel, spacing, a.sampling->threshold);
-  const int half = static_cast<int>(cross.multiple / 2);
-  if (half > 0 && 4 * s.h.count < cross.count && !PlainPasses(a, s)) {
-    const int o = ((a.direction.value + 8) % 16 + 16) % 16;
-    const bool alongX = o <= 4 || o >= 12;
-    int least = 1 << 30;
-    cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-      int x, y;
-      image.ToCoordinates(p, x, y);
-      least = std::min(least, alongX ? x : y);
-      return false;
-    });
-    if (least >= half) {
-      std::uint16_t* from = cross.start.pixel - (alongX ? half : half * static_cast<int>(image.stride));
-      const PlainSection moved = PlainSamples(image, cross, from, spacing, a.sampling->threshold);
-      if (moved.h.count > 2 * s.h.count && PlainPasses(a, moved)) s = moved;
-    }
-  }
   const unsigned contrast = s.hi - s.lo;
   if (contrast < 63 || 3 * contrast < a.maxContrast) return true;
   if (8 * contrast > 10 * a.maxContrast) a.maxContrast = contrast;

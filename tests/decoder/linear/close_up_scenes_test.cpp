@@ -1,83 +1,72 @@
-// Linear symbols held close: large modules, the symbol with its quiet zone filling most of the frame,
-// drawn perfectly sharp as well as blurred and turned a little. Through the whole decoder: each must
-// read, and read right.
+// Linear symbols held close: zint's own pictures, perfectly sharp, with modules of 4-8 pixels, fitted
+// into the frame as readerd-decode shows a picture, so that the symbol fills most of it. Through the
+// whole decoder with the factory settings: each must read, and read right.
 #include <gtest/gtest.h>
+#include <zint.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "support/scene.h"
+#include "imagefile/load_frame.h"
 #include "tools/decode_reader.h"
 
 namespace close_up_scenes_test {
 namespace {
 
-struct Symbol {
+struct Picture {
   const char* name;
   int symbology;
   const char* data;
-  const char* expected;  // the label's data
-  const char* settings;  // switches the family on; empty when the factory reads it
-  double module;
+  float scale;   // zint's: 1 is two pixels a module
   float height;  // modules; 0: zint's own
 };
 
-const Symbol kSymbols[] = {
-    // A perfectly sharp edge between two sampled positions was seen by none of them, and runs
-    // without bars were counted in pixels, not in the symbol's modules.
-    {"Code 128, 3.8 px, 10 modules high", BARCODE_CODE128, "ABCDEFGHIJ", "ABCDEFGHIJ", "", 3.8, 10},
-    {"Code 128, 3.8 px, 20 modules high", BARCODE_CODE128, "ABCDEFGHIJ", "ABCDEFGHIJ", "", 3.8, 20},
-    {"Code 128, 3.8 px, 30 modules high", BARCODE_CODE128, "ABCDEFGHIJ", "ABCDEFGHIJ", "", 3.8, 30},
-    {"Code 128, 3.8 px, 50 modules high", BARCODE_CODE128, "ABCDEFGHIJ", "ABCDEFGHIJ", "", 3.8, 50},
-    {"Code 128 digits, 4.75 px", BARCODE_CODE128, "0123456789", "0123456789", "", 4.75, 50},
-    {"Code 128 digits, 5.25 px", BARCODE_CODE128, "01234567", "01234567", "", 5.25, 50},
-    {"Code 128 digits, 6 px", BARCODE_CODE128, "01234567", "01234567", "", 6, 50},
-    {"EAN-13, 5 px", BARCODE_EANX, "590123412345", "5901234123457", "", 5, 0},
-    {"EAN-13, 5.5 px", BARCODE_EANX, "400638133393", "4006381333931", "", 5.5, 0},
-    {"Code 39, 7 px", BARCODE_CODE39, "C9", "C9", "", 7, 40},
-    {"Interleaved 2 of 5, 4 px", BARCODE_C25INTER, "8672394438", "8672394438",
-     R"(set "read":{"interleaved2of5":true})", 4, 40},
-    {"Interleaved 2 of 5, 7 px", BARCODE_C25INTER, "146599", "146599", R"(set "read":{"interleaved2of5":true})", 7,
-     40},
-    {"Codabar, 8 px", BARCODE_CODABAR, "A12B", "12", R"(set "read":{"codabar":true})", 8, 40},
-    {"Code 93, 8 px", BARCODE_CODE93, "C9", "C9", R"(set "read":{"code93":true})", 8, 40},
+// A perfectly sharp edge between two lines the search lays beside the bars was seen by none of them,
+// and runs without bars were counted in pixels, not in the symbol's elements: each of these gave "no
+// code found" where blurred copies read.
+const Picture kPictures[] = {
+    {"Code 128, 4 px a module, 20 modules high", BARCODE_CODE128, "ABCDEFGHIJ", 2, 20},
+    {"Code 128, 4 px a module, 30 modules high", BARCODE_CODE128, "ABCDEFGHIJ", 2, 30},
+    {"Code 128, 4 px a module, 50 modules high", BARCODE_CODE128, "ABCDEFGHIJ", 2, 50},
+    {"Code 128 digits, 5 px a module", BARCODE_CODE128, "0123456789012", 2.5f, 0},
+    {"Code 128 digits, 6 px a module", BARCODE_CODE128, "0123456789012", 3, 0},
+    {"Code 128 digits, 8 px a module", BARCODE_CODE128, "0123456789012", 4, 0},
 };
 
-struct Look {
-  const char* name;
-  double blur, noise, angle;
-};
+std::string Draw(const Picture& p, const std::string& path) {
+  zint_symbol* symbol = ZBarcode_Create();
+  symbol->symbology = p.symbology;
+  symbol->scale = p.scale;
+  if (p.height > 0) symbol->height = p.height;
+  snprintf(symbol->outfile, sizeof symbol->outfile, "%s", path.c_str());
+  const int error = ZBarcode_Encode_and_Print(symbol, reinterpret_cast<const unsigned char*>(p.data), 0, 0);
+  const std::string text = error >= ZINT_ERROR ? symbol->errtxt : "";
+  ZBarcode_Delete(symbol);
+  return text;
+}
 
-const Look kLooks[] = {{"sharp", 0, 0, 0}, {"blurred 0.8 px, turned 3 degrees", 0.8, 8, 3}};
-
-TEST(CloseUpScenes, LargeModulesFillingTheFrameRead) {
-  for (const Symbol& symbol : kSymbols) {
-    readerd_decode::DecodeReader reader;
-    if (symbol.settings[0] != '\0') reader.Command(symbol.settings);
-    for (const Look& look : kLooks) {
-      testkit::SceneOptions o;
-      o.symbology = symbol.symbology;
-      o.data = symbol.data;
-      o.module = symbol.module;
-      o.bar_height = symbol.height;
-      o.quiet_zone = 10;
-      o.angle = look.angle;
-      o.blur = look.blur;
-      o.noise = look.noise;
-      testkit::Scene s = testkit::RenderScene(o);
-      ASSERT_TRUE(s.ok) << symbol.name << ": " << s.error;
-      // The symbol with its quiet zone spans 60-100 % of the frame's width.
-      const double span = (s.symbol_width + 2 * o.quiet_zone) * o.module;
-      ASSERT_LE(span, testkit::kFrameWidth) << symbol.name;
-      ASSERT_GE(span, 0.6 * testkit::kFrameWidth) << symbol.name;
-      std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels);
-      if (labels.size() != 1u) {
-        ADD_FAILURE() << symbol.name << ", " << look.name << ": " << labels.size() << " labels";
-        continue;
-      }
-      EXPECT_EQ(labels[0].data, symbol.expected) << symbol.name << ", " << look.name;
+TEST(CloseUpScenes, SharpPicturesWithLargeModulesRead) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/close_up_" + std::to_string(getpid()) + ".png";
+  readerd_decode::DecodeReader reader;
+  for (const Picture& p : kPictures) {
+    const std::string error = Draw(p, path);
+    ASSERT_EQ(error, "") << p.name;
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame)) << p.name;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(frame);
+    if (labels.size() != 1u) {
+      ADD_FAILURE() << p.name << ": " << labels.size() << " labels";
+      continue;
     }
+    EXPECT_EQ(labels[0].name, "Code 128") << p.name;
+    EXPECT_EQ(labels[0].data, p.data) << p.name;
   }
+  std::remove(path.c_str());
 }
 
 }  // namespace

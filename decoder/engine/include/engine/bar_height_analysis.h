@@ -69,10 +69,6 @@ class BarHeightAnalysis {
   };
   void Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross, CrossSamples& out) const;
   bool Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const;
-  // Whether a section with these samples would go on with the bars, in the present state.
-  bool Passes(const CrossSamples& s) const;
-  // A section's samples; where they would fail, those of the section half a step back when these pass.
-  void SampleSection(const GrayImage& image, const CyclePatternSegment<5u>& cross, CrossSamples& out) const;
   void BeginBelt(const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance, unsigned failLimit,
                  unsigned spacing, PtrPoint& lastGood) const;
   // The belt walk of Start(image, belt, ...) with the first section's samples taken from first when
