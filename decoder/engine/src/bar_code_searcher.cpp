@@ -28,6 +28,60 @@ void SortByLength(PtrPointWithBarLength* items, unsigned count) {
                   [](const PtrPointWithBarLength* x, const PtrPointWithBarLength* y) { return CompareLength(x, y); });
 }
 
+}  // namespace
+
+unsigned MeanElementWidth16(const GrayImage& image, const Point& from, const Point& to) {
+  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
+  if (!Geometry::IsIncluding(frame, from) || !Geometry::IsIncluding(frame, to) || from == to) return 0;
+  PtrLineSegment walk;
+  walk.Set(image, LineSegment{from, to});
+  unsigned lo = 0xFFFFu, hi = 0;
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    lo = *p < lo ? *p : lo;
+    hi = *p > hi ? *p : hi;
+  });
+  if (hi <= lo) return 0;
+  // Each bar and each space is a turn of the level by more than an eighth of the contrast: the
+  // turns, not crossings of one middle level, so that light falling off along the line loses none.
+  const int swing = static_cast<int>((hi - lo) / 8);
+  int top = -1, bottom = -1, rising = 0;  // rising: 1 towards a space, -1 towards a bar, 0 not yet known
+  unsigned elements = 0;
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    const int v = *p;
+    if (top < 0) {
+      top = bottom = v;
+    } else if (rising == 0) {
+      top = v > top ? v : top;
+      bottom = v < bottom ? v : bottom;
+      if (v > bottom + swing) {
+        rising = 1;
+        top = v;
+      } else if (v < top - swing) {
+        rising = -1;
+        bottom = v;
+      }
+    } else if (rising > 0) {
+      if (v > top) {
+        top = v;
+      } else if (v < top - swing) {
+        ++elements;  // a space passed
+        rising = -1;
+        bottom = v;
+      }
+    } else if (v < bottom) {
+      bottom = v;
+    } else if (v > bottom + swing) {
+      ++elements;  // a bar passed
+      rising = 1;
+      top = v;
+    }
+  });
+  if (elements < 2) return 0;
+  return 16u * Cheb(from, to) / elements;
+}
+
+namespace {
+
 bool InRing(const RingStackInterface<Region>& ring, const Point& p) {
   RingStackIterator<Region> it = ring.GetReverceIterator();
   while (!it.finished) {
@@ -270,9 +324,20 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   unsigned limit = meanWidth < 3 * meanLength ? meanWidth : 3 * meanLength;
   if (limit < 32) limit = 32;
   limit >>= 1;
+  // A line counts as bars once about five edges have gathered since the last such line, and the
+  // check's samples see half the edges of a perfectly sharp symbol, or none: the run goes on while
+  // lines still cross edges, up to the symbol's widest stretch of that many edges with room to
+  // spare, sixteen mean elements; ground without edges four mean elements wide (seven modules and
+  // more, wider than any element) ends it.
+  const unsigned element16 = MeanElementWidth16(image, cf, ck);
+  const unsigned spanned = (16 * element16 / 16 + a - 1) / a;
+  heightAnalysis.quietRun = 4 * element16 / 16;
+  heightAnalysis.runLimit = spanned > limit ? spanned : limit;
   Line out1 = lineF, out2 = lineK;
   const bool r1 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineF, negV, dir, edgeTolerance, limit, out1);
   const bool r2 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineK, v, dir, edgeTolerance, limit, out2);
+  heightAnalysis.quietRun = 0;
+  heightAnalysis.runLimit = 0;
   if (r1 && !r2) endFwd = false;
   if (!r1 && r2) endBack = false;
   if (!(r1 && r2) && endFwd != endBack) status = 2;

@@ -21,7 +21,8 @@ Point Coordinates(const GrayImage& image, const std::uint16_t* p) {
 BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterface<Region>& labels)
     : sampling(&s), labelRegions(&labels), histogram{}, total{}, failLimit(1), failCount(0), spacing(1),
       direction{0}, tolerance(3), lastGood(nullptr), maxContrast(0), contrastSum(0), contrastCount(0),
-      skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0) {}
+      skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0), quietRun(0), runLimit(0),
+      sinceEdge(0), edgeGap(0) {}
 
 void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross,
                                CrossSamples& out) const {
@@ -220,6 +221,58 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const LineSegment& segment
   return failCount >= failLimit;
 }
 
+bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegment& segment,
+                                        const RectangleBorder& border, unsigned minimum, const Vector& step) const {
+  LineSegment t;
+  if (spacing != 0 && Geometry::TrimLineSegment(segment, border, t)) {
+    // The check's samples are half a step wide and the lines a step apart: a perfectly sharp edge
+    // between two lines shows in neither. Whether a line crosses any edge at all is judged on samples
+    // moved back towards the previous line as well, one every half step, so that no edge is missed.
+    // A shift that would read beyond the frame is left out.
+    const int s = static_cast<int>(spacing), w = spacing >> 1 > 1 ? static_cast<int>(spacing >> 1) : 1;
+    std::int32_t shifts[8];
+    unsigned n = 0;
+    const int lowX = t.start.x < t.end.x ? t.start.x : t.end.x, highX = t.start.x < t.end.x ? t.end.x : t.start.x;
+    const int lowY = t.start.y < t.end.y ? t.start.y : t.end.y, highY = t.start.y < t.end.y ? t.end.y : t.start.y;
+    for (int j = 0; j * w < s && n < 8; ++j) {
+      const int dx = -(step.x * j * w) / s, dy = -(step.y * j * w) / s;
+      if (lowX + dx < 0 || lowY + dy < 0 || highX + dx + w >= static_cast<int>(image.width) ||
+          highY + dy + w >= static_cast<int>(image.height)) {
+        break;
+      }
+      shifts[n++] = dx + dy * static_cast<std::int32_t>(image.stride);
+    }
+    PtrManhattanLineSegment walk;
+    walk.Set(image, t);
+    const std::uint32_t threshold = sampling->threshold;
+    const std::int32_t below = w * static_cast<std::int32_t>(image.stride);
+    unsigned points = 0, edges = 0;
+    walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
+      ++points;
+      for (unsigned j = 0; j < n; ++j) {
+        const std::uint16_t* q = p + shifts[j];
+        const int a = q[0], b = q[w], c = q[below], d = q[below + w];
+        const int gy = a + b - c - d, gx = b + d - a - c;
+        if (static_cast<std::uint32_t>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1 > threshold) {
+          ++edges;
+          return;
+        }
+      }
+    });
+    // An edge along the line shows in nearly all of its points; noise and specks in fewer.
+    // Lines in a row across one edge make one edge; edgeGap is the widest bar-free run between two.
+    const bool across = 4 * edges >= 3 * points;
+    if (across && sinceEdge != 0 && edgeGap < sinceEdge) edgeGap = sinceEdge;
+    sinceEdge = across ? 0 : sinceEdge + 1;
+  }
+  if (!Start(image, segment, border, minimum)) return false;
+  // The run without bars is long enough. Among bars whose edges the check's own samples miss it
+  // goes on, up to runLimit, while no two edges crossed and no edge and this line lay quietRun
+  // apart: past a quiet zone, a lone edge (a label's border) is no bar.
+  return quietRun == 0 || sinceEdge * spacing >= quietRun || edgeGap * spacing >= quietRun ||
+         failCount >= runLimit;
+}
+
 bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const Line& lineB,
                               const RectangleBorder& border, unsigned, const Line& start, const Vector& step,
                               Direction<4u> dir, unsigned tol, unsigned limit, Line& out) const {
@@ -229,15 +282,20 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   failLimit = limit;
   failCount = 0;
   spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
+  sinceEdge = 0;
+  edgeGap = 0;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position
   // Each position moves the line by one step; the image border ends the walk at the latest.
+  // Where the frame ends the walk, the ground without edges so far may already be the symbol's quiet
+  // zone.
+  auto atFrameEdge = [&]() { return quietRun != 0 && sinceEdge * spacing >= quietRun; };
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
     if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;
     LineSegment t;
-    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
+    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return atFrameEdge();
     const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
     const std::int64_t e1 = Geometry::CalcEuclideanDistance(u);
     if (e1 * e2 == 0) return false;
@@ -246,15 +304,15 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
     if (cosine > 56754 || cosine < -56754) return false;
     Rectangle bounds;
     Geometry::CalcRectangle(p, q, bounds);
-    if (!Geometry::IsIncluding(bounds, t)) return false;
-    if (Geometry::CalcManhattanDistance(t) < 4) return false;
+    if (!Geometry::IsIncluding(bounds, t)) return atFrameEdge();
+    if (Geometry::CalcManhattanDistance(t) < 4) return atFrameEdge();
     Point centre;
     Geometry::CalcCenterPoint(t.start, t.end, centre);
     if (IsIncludedInSearchedRegions(*labelRegions, centre, direction)) return true;
     out = line;
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
     line.Move(step);
-    if (Start(image, t, border, 2 * length)) return true;
+    if (CheckLineAcross(image, t, border, 2 * length, step)) return true;
   }
   return false;
 }

@@ -223,6 +223,108 @@ TEST(BarCodeSearcher, OuterEdgeRunCountsSteps) {
   }
 }
 
+// Perfectly sharp bars whose edges all fall between the lines the search lays, a step of 2 apart:
+// the check's own samples, half a step wide, see none of them, and its runs fail all across the
+// field. The edges that samples moved back over the whole step see carry the run on (up to sixteen
+// elements), and ground without edges four elements wide ends it. The field spans 11..99 (or
+// 10..98); the search from inside reaches past its end and stops in the quiet ground after it.
+TEST(BarCodeSearcher, OuterEdgeSeesSharpEdgesBetweenItsLines) {
+  struct Case {
+    const char* name;
+    int left, width;  // the first bar's left column and every bar's and space's width
+  } cases[] = {
+      {"bars 4 wide, edges at odd columns", 11, 4},
+      {"bars 4 wide, edges at even columns", 10, 4},
+      {"bars 6 wide, edges at odd columns", 11, 6},
+      {"bars 8 wide, edges at odd columns", 11, 8},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> pixels(kSize * kSize, 900);
+    const int right = c.left + 88;
+    for (int y = 25; y < 75; ++y)
+      for (int x = c.left; x < right; ++x) pixels[x + y * kSize] = ((x - c.left) / c.width) % 2 == 0 ? 100 : 900;
+    const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
+    Searcher s;
+    Line lineA, lineB, start, out;
+    LineSegment{{0, 24}, {159, 24}}.CalcLine(lineA);
+    LineSegment{{0, 75}, {159, 75}}.CalcLine(lineB);
+    LineSegment{{51, 24}, {51, 75}}.CalcLine(start);
+    out = start;
+    s.bar.heightAnalysis.quietRun = static_cast<unsigned>(4 * c.width);
+    s.bar.heightAnalysis.runLimit = static_cast<unsigned>(8 * c.width);
+    ASSERT_TRUE(s.bar.heightAnalysis.Start(image, lineA, lineB, RectangleBorder::FromImage(image, 1), 0, start,
+                                           Vector{2, 0}, Direction<4u>{8}, 3, 8, out))
+        << c.name;
+    Point at;
+    ASSERT_TRUE(Geometry::CalcCrossPoint(out, lineA, at)) << c.name;
+    EXPECT_GE(at.x, right) << c.name;
+    EXPECT_LE(at.x, right + 4 * c.width + 2) << c.name;
+  }
+}
+
+// The mean element width along a segment, in sixteenths of a pixel: the segment's length over the
+// elements it passes whole (not the first, where the turns are not yet known, nor the last); noise
+// below an eighth of the contrast and light falling off along the segment add none. A segment that
+// leaves the frame or passes fewer than two elements gives 0.
+TEST(BarCodeSearcher, MeanElementWidth) {
+  struct Case {
+    const char* name;
+    int width;     // of every bar and space; 0: no bars
+    int noise;     // added to every other pixel
+    bool falloff;  // light falling to 40 % at x = 120
+    Point from, to;
+    unsigned want;
+  } cases[] = {
+      {"elements 5 wide", 5, 0, false, {20, 50}, {120, 50}, 16 * 100 / 19},
+      {"elements 8 wide, noisy", 8, 60, false, {20, 50}, {116, 50}, 16 * 96 / 11},
+      {"elements 5 wide, light falling off", 5, 0, true, {20, 50}, {120, 50}, 16 * 100 / 19},
+      {"no bars", 0, 0, false, {20, 50}, {120, 50}, 0},
+      {"leaves the frame", 5, 0, false, {20, 50}, {170, 50}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> pixels(kSize * kSize, 900);
+    for (int y = 0; y < static_cast<int>(kSize); ++y)
+      for (int x = 0; x < static_cast<int>(kSize); ++x) {
+        const bool dark = c.width != 0 && ((x + c.width - 20 % c.width) / c.width) % 2 == 1;
+        const int level = (dark ? 300 : 900) - ((x & 1) != 0 ? c.noise : 0);
+        pixels[x + y * kSize] = static_cast<std::uint16_t>(c.falloff ? level * (200 - x) / 200 : level);
+      }
+    const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
+    EXPECT_EQ(MeanElementWidth16(image, c.from, c.to), c.want) << c.name;
+  }
+}
+
+// The frame's edge ends the outer edge search. Behind a run of bar-free positions as long as the
+// quiet run the symbol has ended there; bars up to the edge are cut by it.
+TEST(BarCodeSearcher, FrameEdgeAfterAQuietRun) {
+  struct Case {
+    const char* name;
+    int fieldEnd;       // the bars' last column + 1
+    unsigned quietRun;  // pixels; 0: not used
+    bool ended;
+  } cases[] = {
+      {"paper to the edge", 120, 30, true},
+      {"paper to the edge, no quiet run asked", 120, 0, false},
+      {"bars to the edge", 159, 30, false},
+  };
+  for (const Case& c : cases) {
+    BarField field(10, c.fieldEnd, 25, 75);
+    const GrayImage image = field.Image();
+    Searcher s;
+    Line lineA, lineB, start, out;
+    LineSegment{{0, 24}, {159, 24}}.CalcLine(lineA);
+    LineSegment{{0, 75}, {159, 75}}.CalcLine(lineB);
+    LineSegment{{60, 24}, {60, 75}}.CalcLine(start);
+    out = start;
+    s.bar.heightAnalysis.quietRun = c.quietRun;
+    // A run far longer than the paper beside the bars: only the frame's edge ends the walk.
+    EXPECT_EQ(s.bar.heightAnalysis.Start(image, lineA, lineB, RectangleBorder::FromImage(image, 1), 0, start,
+                                         Vector{2, 0}, Direction<4u>{8}, 3, 60, out),
+              c.ended)
+        << c.name;
+  }
+}
+
 // Of three segments the end whose length lies farther from the first measurement goes; a tie drops
 // the last one.
 TEST(BarCodeSearcher, DropFartherEnd) {

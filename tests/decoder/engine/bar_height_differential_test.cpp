@@ -140,6 +140,27 @@ bool DirectionBar(const EdgeDirectionHistogram& h, Direction<4u> dir, unsigned t
 
 }  // namespace reference
 
+// A section's levels and gradients, each walked one pixel at a time from `from`.
+struct PlainSection {
+  unsigned lo = 0xFFFFu, hi = 0;
+  EdgeDirectionHistogram h{};
+};
+
+PlainSection PlainSamples(const GrayImage& image, const CyclePatternSegment<5u>& cross, std::uint16_t* from,
+                          unsigned spacing, unsigned threshold) {
+  PlainSection s;
+  cross.Walk(from, [&](std::uint16_t* p) {
+    if (*p < s.lo) s.lo = *p;
+    if (*p > s.hi) s.hi = *p;
+    return false;
+  });
+  cross.Walk(from, [&](std::uint16_t* p) {
+    reference::Sample(image, p, spacing, threshold, s.h);
+    return false;
+  });
+  return s;
+}
+
 // The cross section as first written: the levels walked one pixel at a time for the contrast, then
 // the gradients walked again into the histogram once the section passed.
 bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const CyclePatternSegment<5u>& cross,
@@ -150,23 +171,19 @@ bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const
     ++a.skipCount;
   }
   if (cross.count == 0) return true;
-  unsigned lo = 0xFFFFu, hi = 0;
-  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-    if (*p < lo) lo = *p;
-    if (*p > hi) hi = *p;
-    return false;
-  });
-  const unsigned contrast = hi - lo;
+  const unsigned spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
+  PlainSection s = PlainSamples(image, cross, cross.start.pixel, spacing, a.sampling->threshold);
+  const unsigned contrast = s.hi - s.lo;
   if (contrast < 63 || 3 * contrast < a.maxContrast) return true;
   if (8 * contrast > 10 * a.maxContrast) a.maxContrast = contrast;
   a.contrastSum += contrast;
   a.contrastCount += 1;
   a.sampling->histogram = &a.histogram;
-  a.sampling->spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
-  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
-    reference::Sample(image, p, a.sampling->spacing, a.sampling->threshold, a.histogram);
-    return false;
-  });
+  a.sampling->spacing = spacing;
+  for (int k = 0; k < 16; ++k) a.histogram.bins[k] += s.h.bins[k];
+  a.histogram.largest = std::max(a.histogram.largest, s.h.largest);
+  a.histogram.count += s.h.count;
+  a.histogram.secondCount += s.h.secondCount;
   if (reference::DirectionBar(a.histogram, a.direction, a.tolerance)) {
     *a.lastGood = at;
     for (int k = 0; k < 16; ++k) a.total.bins[k] += a.histogram.bins[k];
@@ -691,8 +708,51 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
   }
 }
 
+// The edge count of the walk between two boundary lines, written plainly: the segment's points every
+// `spacing` pixels, each with samples moved back towards the previous line by every `spacing / 2`
+// (those that stay in the frame); a line with a strong sample at three quarters of its points or
+// more crosses an edge, and edgeGap keeps the widest run between two such lines. Then the plain segment test, and the run's end as the walk judges it.
+bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const LineSegment& segment,
+                      const RectangleBorder& border, unsigned minimum, const Vector& step) {
+  LineSegment t;
+  if (a.spacing != 0 && Geometry::TrimLineSegment(segment, border, t)) {
+    const int s = static_cast<int>(a.spacing), w = std::max(1, s / 2);
+    std::vector<Vector> shifts;
+    for (int j = 0; j * w < s && shifts.size() < 8; ++j) {
+      const Vector d{-(step.x * j * w) / s, -(step.y * j * w) / s};
+      const bool inside = std::min(t.start.x, t.end.x) + d.x >= 0 && std::min(t.start.y, t.end.y) + d.y >= 0 &&
+                          std::max(t.start.x, t.end.x) + d.x + w < static_cast<int>(image.width) &&
+                          std::max(t.start.y, t.end.y) + d.y + w < static_cast<int>(image.height);
+      if (!inside) break;
+      shifts.push_back(d);
+    }
+    PtrManhattanLineSegment walk;
+    walk.Set(image, t);
+    unsigned points = 0, edges = 0;
+    walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
+      ++points;
+      bool strong = false;
+      for (const Vector& d : shifts) {
+        const std::uint16_t* q = p + d.x + d.y * static_cast<std::ptrdiff_t>(image.stride);
+        const std::ptrdiff_t below = static_cast<std::ptrdiff_t>(w) * static_cast<std::ptrdiff_t>(image.stride);
+        const std::int64_t v0 = q[0], v1 = q[w], v2 = q[below], v3 = q[below + w];
+        const std::int64_t gy = v0 + v1 - v2 - v3, gx = v1 + v3 - v0 - v2;
+        strong = strong || ((std::llabs(gy) + std::llabs(gx)) >> 1) > static_cast<std::int64_t>(a.sampling->threshold);
+      }
+      if (strong) ++edges;
+    });
+    const bool across = 4 * edges >= 3 * points;
+    if (across && a.sinceEdge != 0 && a.edgeGap < a.sinceEdge) a.edgeGap = a.sinceEdge;
+    a.sinceEdge = across ? 0 : a.sinceEdge + 1;
+  }
+  if (!PlainSegment(a, image, segment, border, minimum)) return false;
+  return a.quietRun == 0 || a.sinceEdge * a.spacing >= a.quietRun || a.edgeGap * a.spacing >= a.quietRun ||
+         a.failCount >= a.runLimit;
+}
+
 // The walk between two boundary lines as first written: every length taken again at each position,
-// each position's line checked by the plain segment test.
+// each position's line checked by the plain edge count and segment test; where the frame's edge ends
+// the walk, quietRun pixels without an edge answer true.
 bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const Line& lineA, const Line& lineB,
                        const RectangleBorder& border, const Line& start, const Vector& step, Direction<4u> dir,
                        unsigned tol, unsigned limit, Line& out) {
@@ -702,13 +762,16 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.failLimit = limit;
   a.failCount = 0;
   a.spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
+  a.sinceEdge = 0;
+  a.edgeGap = 0;
+  auto frameEdge = [&]() { return a.quietRun != 0 && a.sinceEdge * a.spacing >= a.quietRun; };
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
     if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;
     LineSegment t;
-    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
+    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return frameEdge();
     const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
     const std::int64_t e1 = Geometry::CalcEuclideanDistance(u), e2 = Geometry::CalcEuclideanDistance(step);
     if (e1 * e2 == 0) return false;
@@ -717,15 +780,15 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
     if (cosine > 56754 || cosine < -56754) return false;
     Rectangle bounds;
     Geometry::CalcRectangle(p, q, bounds);
-    if (!Geometry::IsIncluding(bounds, t)) return false;
-    if (Geometry::CalcManhattanDistance(t) < 4) return false;
+    if (!Geometry::IsIncluding(bounds, t)) return frameEdge();
+    if (Geometry::CalcManhattanDistance(t) < 4) return frameEdge();
     Point centre;
     Geometry::CalcCenterPoint(t.start, t.end, centre);
     if (IsIncludedInSearchedRegions(*a.labelRegions, centre, a.direction)) return true;
     out = line;
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
     line.Move(step);
-    if (PlainSegment(a, image, t, border, 2 * length)) return true;
+    if (PlainEdgeSegment(a, image, t, border, 2 * length, step)) return true;
   }
   return false;
 }
@@ -755,6 +818,8 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       const Line start = line(Point{coordinate(), coordinate()}, Vector{along.y, -along.x});
       const Direction<4u> dir{static_cast<int>(random() % 16)};
       const unsigned tol = 3 + random() % 5, limit = 1 + random() % 4;
+      pair.fast.quietRun = pair.plain.quietRun = random() % 3 == 0 ? 0 : 1 + random() % 24;
+      pair.fast.runLimit = pair.plain.runLimit = limit + random() % 8;
       Line outFast = start, outPlain = start;
       const bool a = pair.fast.Start(image, lineA, lineB, border, 0, start, stepVector, dir, tol, limit, outFast);
       const bool b = PlainBetweenLines(pair.plain, image, lineA, lineB, border, start, stepVector, dir, tol, limit,
@@ -763,6 +828,8 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       ASSERT_EQ(a, b) << where;
       ASSERT_EQ(std::memcmp(&outFast, &outPlain, sizeof outFast), 0) << where;
       ASSERT_EQ(pair.fast.spacing, pair.plain.spacing) << where;
+      ASSERT_EQ(pair.fast.sinceEdge, pair.plain.sinceEdge) << where;
+      ASSERT_EQ(pair.fast.edgeGap, pair.plain.edgeGap) << where;
       pair.ExpectSame(where);
     }
   }

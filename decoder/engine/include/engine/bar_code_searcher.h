@@ -17,6 +17,9 @@ using BarCodeRegion = Region;
 Vector BarStepVector(int orientation);
 // The line of a line's own part inside the border; false when it misses the border.
 bool NormaliseInside(const RectangleBorder& inner, Line& line);
+// The mean width of the bars and spaces that the segment from `from` to `to` passes whole, in
+// sixteenths of a pixel; 0 when the segment leaves the frame or passes fewer than two.
+unsigned MeanElementWidth16(const GrayImage& image, const Point& from, const Point& to);
 // Boundary lines through the starts (lineA) and ends (lineB) of the segments, and the region they
 // bound inside the border.
 bool FitBoundaryLines(const RectangleBorder& border, const LineSegmentWithWidth* segments, unsigned count,

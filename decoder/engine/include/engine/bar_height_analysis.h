@@ -52,6 +52,13 @@ class BarHeightAnalysis {
   // (endRun of them in a row so far).
   mutable bool shortBarEnds;
   mutable unsigned endRun;
+  // Set by the caller of the outer edge search (0: not used). A run of failLimit positions without
+  // bars goes on, up to runLimit positions, while the lines have crossed edges never quietRun
+  // pixels apart; where the frame ends the search, quietRun pixels without an edge found the end.
+  mutable unsigned quietRun;
+  mutable unsigned runLimit;
+  mutable unsigned sinceEdge;  // positions since the last line across an edge
+  mutable unsigned edgeGap;    // the most positions between two edges crossed
 
  private:
   // A cross section's samples: the gradient bins, their largest and count, and the level extremes.
@@ -68,6 +75,10 @@ class BarHeightAnalysis {
   // replay is set, or kept there otherwise.
   bool WalkBelt(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance,
                 unsigned failLimit, unsigned spacing, PtrPoint& lastGood, CrossSamples& first, bool replay) const;
+  // The line check of the outer edge search; whether the line crosses an edge at all is judged on
+  // samples covering the whole step back to the previous line (sinceEdge).
+  bool CheckLineAcross(const GrayImage& image, const LineSegment& segment, const RectangleBorder& border,
+                       unsigned minimum, const Vector& step) const;
   bool Measure(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
                unsigned step, unsigned tolerance, unsigned crossLength, unsigned skip, unsigned shortLimit,
                unsigned shortWidth, LineSegmentWithWidth& out) const;

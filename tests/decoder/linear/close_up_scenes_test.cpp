@@ -1,0 +1,73 @@
+// Linear symbols held close: zint's own pictures, perfectly sharp, with modules of 4-8 pixels, fitted
+// into the frame as readerd-decode shows a picture, so that the symbol fills most of it. Through the
+// whole decoder with the factory settings: each must read, and read right.
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "imagefile/load_frame.h"
+#include "tools/decode_reader.h"
+
+namespace close_up_scenes_test {
+namespace {
+
+struct Picture {
+  const char* name;
+  int symbology;
+  const char* data;
+  float scale;   // zint's: 1 is two pixels a module
+  float height;  // modules; 0: zint's own
+};
+
+// A perfectly sharp edge between two lines the search lays beside the bars was seen by none of them,
+// and runs without bars were counted in pixels, not in the symbol's elements: each of these gave "no
+// code found" where blurred copies read.
+const Picture kPictures[] = {
+    {"Code 128, 4 px a module, 20 modules high", BARCODE_CODE128, "ABCDEFGHIJ", 2, 20},
+    {"Code 128, 4 px a module, 30 modules high", BARCODE_CODE128, "ABCDEFGHIJ", 2, 30},
+    {"Code 128, 4 px a module, 50 modules high", BARCODE_CODE128, "ABCDEFGHIJ", 2, 50},
+    {"Code 128 digits, 5 px a module", BARCODE_CODE128, "0123456789012", 2.5f, 0},
+    {"Code 128 digits, 6 px a module", BARCODE_CODE128, "0123456789012", 3, 0},
+    {"Code 128 digits, 8 px a module", BARCODE_CODE128, "0123456789012", 4, 0},
+};
+
+std::string Draw(const Picture& p, const std::string& path) {
+  zint_symbol* symbol = ZBarcode_Create();
+  symbol->symbology = p.symbology;
+  symbol->scale = p.scale;
+  if (p.height > 0) symbol->height = p.height;
+  snprintf(symbol->outfile, sizeof symbol->outfile, "%s", path.c_str());
+  const int error = ZBarcode_Encode_and_Print(symbol, reinterpret_cast<const unsigned char*>(p.data), 0, 0);
+  const std::string text = error >= ZINT_ERROR ? symbol->errtxt : "";
+  ZBarcode_Delete(symbol);
+  return text;
+}
+
+TEST(CloseUpScenes, SharpPicturesWithLargeModulesRead) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/close_up_" + std::to_string(getpid()) + ".png";
+  readerd_decode::DecodeReader reader;
+  for (const Picture& p : kPictures) {
+    const std::string error = Draw(p, path);
+    ASSERT_EQ(error, "") << p.name;
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame)) << p.name;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(frame);
+    if (labels.size() != 1u) {
+      ADD_FAILURE() << p.name << ": " << labels.size() << " labels";
+      continue;
+    }
+    EXPECT_EQ(labels[0].name, "Code 128") << p.name;
+    EXPECT_EQ(labels[0].data, p.data) << p.name;
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace close_up_scenes_test
