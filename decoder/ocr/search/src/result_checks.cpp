@@ -135,10 +135,11 @@ bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool 
 // Whether the cell's ink runs on past its top or bottom side: the strip a quarter to a half of its
 // height beyond that side, along the side, is at least half ink of the cell's own contrast.
 bool InkRunsOnAcross(const GrayImage& image, bool negative, const Point* c) {
+  // Ink and paper levels round the cell: a cell drawn tight round a stem holds no paper.
   const Box cell = BoxOf(c);
   const std::int64_t w = image.width, h = image.height;
-  const std::int64_t cx0 = Clamp(cell.x0, 0, w - 1), cx1 = Clamp(cell.x1, 0, w - 1);
-  const std::int64_t cy0 = Clamp(cell.y0, 0, h - 1), cy1 = Clamp(cell.y1, 0, h - 1);
+  const std::int64_t cx0 = Clamp(cell.x0 - 2, 0, w - 1), cx1 = Clamp(cell.x1 + 2, 0, w - 1);
+  const std::int64_t cy0 = Clamp(cell.y0 - 2, 0, h - 1), cy1 = Clamp(cell.y1 + 2, 0, h - 1);
   int darkest = 65535, lightest = 0;
   for (std::int64_t y = cy0; y <= cy1; ++y) {
     for (std::int64_t x = cx0; x <= cx1; ++x) {
