@@ -117,8 +117,9 @@ bool FastOCRG2LineReader::Start(const GrayImage& image, const VirtualArray<const
   }
   // A line too short for the bar test: two or three bars of a barcode's row read as characters have
   // the row's other bars beyond them or run on past the row, where a short text has paper.
-  if (records_.Count() < 4 && (ResultChecks::StandsAmongInk(image, vertical, negative, gaussian ? 18 : 9, records_) ||
-                               ResultChecks::StrokesRunOnAcross(negative, image, records_))) {
+  if (s.CheckBarcode() && records_.Count() < 4 &&
+      (ResultChecks::StandsAmongInk(image, vertical, negative, gaussian ? 18 : 9, records_) ||
+       ResultChecks::StrokesRunOnAcross(negative, image, records_))) {
     return false;
   }
   // The shapes the edge-tracer search refuses: marks and symbols only, a '*' or '+' as tall as the
