@@ -224,12 +224,14 @@ void Measure(const std::vector<const Family*>& families, const std::string& sett
     while (start < settings.size()) {
       const std::size_t end = std::min(settings.find('\n', start), settings.size());
       const std::string members = settings.substr(start, end - start);
+      start = end + 1;
+      // A family that reads with the factory settings adds an empty line: nothing to set.
+      if (members.find_first_not_of(" \t\r") == std::string::npos) continue;
       const std::string reply = r->Command("set " + members);
       if (reply.empty() || reply[0] != '\x06') {
         std::fprintf(stderr, "settings refused: %s\n", members.c_str());
         std::exit(2);
       }
-      start = end + 1;
     }
     return r;
   }();

@@ -361,6 +361,81 @@ TEST_F(OcrFalseLabelTest, StackedDataBarIsNoG2Line) {
   Set(R"("read":{"ocrg2_1":false,"gs1_databar_expanded":true})");
 }
 
+// Frame k of a read-rate grid cell as the read-rate tool looks at it (the same seed, placement and
+// turn), so a frame the grid read wrongly is drawn again here.
+void GridLook(testkit::SceneOptions& o, const char* condition, int k, double size) {
+  const std::vector<testkit::Condition>& conditions = testkit::CameraConditions();
+  std::size_t c = 0;
+  while (c < conditions.size() && std::string(conditions[c].name) != condition) ++c;
+  ASSERT_LT(c, conditions.size()) << condition;
+  testkit::CameraLook(o, conditions[c], static_cast<std::uint32_t>(k * 7919 + c * 104729 + size * 1000));
+  o.centre_x += (k % 5) * 3.3 - 6.6;
+  o.centre_y += (k % 3) * 2.7 - 2.7;
+  o.angle += (k % 4) * 0.7 - 1.0;
+}
+
+// The fast path of the first OCR G2 slot reads lines of any length from two. Two bars of a stacked
+// DataBar or of its composite's rows, standing alone where the search found them, are no line of
+// text: the fast reader gives no label there (its labels carry 57), while the slot still reads text.
+TEST_F(OcrFalseLabelTest, BarsOfStackedDataBarAreNoFastG2Line) {
+  constexpr unsigned kFastG2 = 57;
+  AddonReader& reader = Reader();
+  Set(R"("read":{"ocrg2_1":true})");
+  Set(R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":true}}})");
+  struct Case {
+    const char* name;
+    int symbology;
+    int option1;
+    const char* primary;
+    const char* data;
+    int quietZone;
+    const char* condition;
+    int frame;
+  } const cases[] = {
+      {"stacked", BARCODE_DBAR_STK, 0, "", "0200123456789", 10, "blur0", 12},
+      {"stacked", BARCODE_DBAR_STK, 0, "", "0200123456789", 10, "sharp_clean", 12},
+      {"stacked composite", BARCODE_DBAR_STK_CC, 1, "1952734998516", "[21]64", 12, "blur0", 12},
+      {"stacked composite", BARCODE_DBAR_STK_CC, 1, "1952734998516", "[21]64", 12, "sharp_clean", 12},
+  };
+  for (const Case& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    if (c.option1 > 0) {
+      o.input_mode = GS1_MODE;
+      o.option_1 = c.option1;
+      o.primary = c.primary;
+    }
+    o.data = c.data;
+    o.module = 2.5;
+    o.quiet_zone = c.quietZone;
+    GridLook(o, c.condition, c.frame, o.module);
+    const testkit::Scene scene = testkit::RenderScene(o);
+    ASSERT_TRUE(scene.ok) << scene.error;
+    for (const AddonReader::Read& r : reader.Decode(scene.frame)) {
+      EXPECT_NE(r.first, kFastG2) << c.name << " " << c.condition << ": " << r.second;
+    }
+  }
+  for (const char* printed : {"HE2024TAX81", "KP3456EF"}) {
+    testkit::TextOptions t;
+    t.manifest = OCR_MANIFEST;
+    t.table = "OCR_B";
+    t.text = printed;
+    t.height = 14;
+    t.pitch = 1.0;
+    GridLook(t.scene, "base", 0, t.height);
+    const testkit::TextScene s = testkit::RenderText(t);
+    ASSERT_TRUE(s.ok) << s.error;
+    std::vector<std::string> texts;
+    for (const AddonReader::Read& r : reader.Decode(s.frame)) {
+      if (r.first == kFastG2) texts.push_back(r.second);
+    }
+    ASSERT_EQ(texts.size(), 1u) << printed;
+    EXPECT_EQ(texts[0], printed);
+  }
+  Set(R"("read":{"ocrg2_1":false})");
+  Set(R"("code":{"ocrg2":{"ocrg2_1":{"fast_mode":false}}})");
+}
+
 // A character kind narrows what a character may be; it does not make a letter the digit most like
 // it. A line with letters where only digits are allowed is refused; one of digits reads.
 TEST_F(OcrFalseLabelTest, LettersRefuseANumericLine) {

@@ -319,23 +319,24 @@ TEST(ResultChecksTest, LineMayRunPastFrame) {
     bool negative;
     bool expected;
     bool expectedInside;  // asked about the inside of the frame as well
+    bool amongInk;        // a short line: any ink of a character's worth there, ground or not
     int groundRows = 0;   // dark ground over the frame's top rows, above the label
   };
   const Case cases[] = {
-      {"centred line, paper around", 70, 0, -1, 0, 0, false, false, false},
-      {"stroke in the margin before the first", 20, 3, 6, 18, 41, false, true, true},
-      {"stroke in the gap up to the frame", 20, 10, 13, 18, 41, false, true, true},
-      {"paper up to the frame", 20, 0, -1, 0, 0, false, false, false},
-      {"ground above and below as well", 20, 0, 8, 0, 59, false, false, false},
-      {"stroke past the last", 110, 193, 196, 18, 41, false, true, true},
-      {"light stroke of negative text", 20, 3, 6, 18, 41, true, true, true},
-      {"stroke a whole step inside the frame", 70, 42, 45, 18, 41, false, false, true},
-      {"stroke a step after the last, inside", 70, 162, 165, 18, 41, false, false, true},
-      {"light stroke inside, negative text", 70, 42, 45, 18, 41, true, false, true},
-      {"speck a step inside the frame", 70, 42, 45, 28, 30, false, false, false},
-      {"ground across the line inside the frame", 70, 30, 49, 0, 59, false, false, false},
-      {"rule running on above the line, inside", 70, 42, 45, 0, 41, false, false, false},
-      {"stroke inside, label's edge close above the line", 70, 42, 45, 18, 41, false, false, true, 12},
+      {"centred line, paper around", 70, 0, -1, 0, 0, false, false, false, false},
+      {"stroke in the margin before the first", 20, 3, 6, 18, 41, false, true, true, true},
+      {"stroke in the gap up to the frame", 20, 10, 13, 18, 41, false, true, true, true},
+      {"paper up to the frame", 20, 0, -1, 0, 0, false, false, false, false},
+      {"ground above and below as well", 20, 0, 8, 0, 59, false, false, false, true},
+      {"stroke past the last", 110, 193, 196, 18, 41, false, true, true, true},
+      {"light stroke of negative text", 20, 3, 6, 18, 41, true, true, true, true},
+      {"stroke a whole step inside the frame", 70, 42, 45, 18, 41, false, false, true, true},
+      {"stroke a step after the last, inside", 70, 162, 165, 18, 41, false, false, true, true},
+      {"light stroke inside, negative text", 70, 42, 45, 18, 41, true, false, true, true},
+      {"speck a step inside the frame", 70, 42, 45, 28, 30, false, false, false, false},
+      {"ground across the line inside the frame", 70, 30, 49, 0, 59, false, false, false, true},
+      {"rule running on above the line, inside", 70, 42, 45, 0, 41, false, false, false, true},
+      {"stroke inside, label's edge close above the line", 70, 42, 45, 18, 41, false, false, true, true, 12},
   };
   for (const Case& c : cases) {
     const std::uint16_t paper = c.negative ? 150 : 800, ink = c.negative ? 800 : 150;
@@ -365,6 +366,55 @@ TEST(ResultChecksTest, LineMayRunPastFrame) {
     const GrayImage image{kW, kH, kW, pixels.data(), nullptr};
     EXPECT_EQ(ResultChecks::MayRunPastFrame(image, false, c.negative, 9, characters), c.expected) << c.name;
     EXPECT_EQ(ResultChecks::MayRunOn(image, false, c.negative, 9, true, characters), c.expectedInside) << c.name;
+    EXPECT_EQ(ResultChecks::StandsAmongInk(image, false, c.negative, 9, characters), c.amongInk) << c.name;
+  }
+}
+
+// Bars of a barcode row cut to a line's height run on past the line's top or bottom edge; the
+// characters of a text line stand on paper, the next line a gap further. The strip a quarter to a
+// half of the height beyond a cell decides: half ink or more there runs on.
+TEST(ResultChecksTest, StrokesRunOnAcrossTheLine) {
+  constexpr int kW = 120, kH = 120;
+  struct Case {
+    const char* name;
+    int inkY0, inkY1;  // rows of the second stem's column outside its cell (none when inkY1 < inkY0)
+    bool negative;
+    bool expected;
+  };
+  // Three stems 4 px wide and 24 px tall (rows 48-71) at 10 px pitch, each cell round its ink.
+  const Case cases[] = {
+      {"stems on paper", 0, -1, false, false},
+      {"stem runs on below", 72, 100, false, true},
+      {"stem runs on above", 20, 47, false, true},
+      {"light stem runs on, negative text", 72, 100, true, true},
+      {"next line below a gap of 0.8 height", 91, 114, false, false},
+      {"short tail below, under a quarter height", 72, 76, false, false},
+      {"speck a third of a height below", 79, 80, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::uint16_t paper = c.negative ? 150 : 800, ink = c.negative ? 800 : 150;
+    std::vector<std::uint16_t> pixels(kW * kH, paper);
+    auto fill = [&](int x0, int x1, int y0, int y1) {
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) pixels[static_cast<unsigned>(y * kW + x)] = ink;
+      }
+    };
+    CharacterOptionalData storage[4];
+    auto characters = StackInterface<CharacterOptionalData>::Over(storage, 4);
+    for (int k = 0; k < 3; ++k) {
+      const int x0 = 40 + 10 * k;
+      fill(x0 + 3, x0 + 6, 48, 71);
+      CharacterOptionalData d{};
+      d.character = 'I';
+      d.corners[0] = Point{x0 + 3, 48};
+      d.corners[1] = Point{x0 + 6, 48};
+      d.corners[2] = Point{x0 + 6, 71};
+      d.corners[3] = Point{x0 + 3, 71};
+      characters.Push(d);
+    }
+    if (c.inkY1 >= c.inkY0) fill(53, 56, c.inkY0, c.inkY1);
+    const GrayImage image{kW, kH, kW, pixels.data(), nullptr};
+    EXPECT_EQ(ResultChecks::StrokesRunOnAcross(c.negative, image, characters), c.expected) << c.name;
   }
 }
 

@@ -115,6 +115,13 @@ bool FastOCRG2LineReader::Start(const GrayImage& image, const VirtualArray<const
   if (s.CheckBarcode() && label.DataLength() >= 4 && CheckIsBarCode(vertical, negative, label.dataStack, records_)) {
     return false;
   }
+  // A line too short for the bar test: two or three bars of a barcode's row read as characters have
+  // the row's other bars beyond them or run on past the row, where a short text has paper.
+  if (s.CheckBarcode() && records_.Count() < 4 &&
+      (ResultChecks::StandsAmongInk(image, vertical, negative, gaussian ? 18 : 9, records_) ||
+       ResultChecks::StrokesRunOnAcross(negative, image, records_))) {
+    return false;
+  }
   // The shapes the edge-tracer search refuses: marks and symbols only, a '*' or '+' as tall as the
   // letters, a bracket as wide as them or alone, pieces of one outline read apart, and a line that
   // reads better turned half round.

@@ -75,8 +75,9 @@ std::int64_t InkInside(const GrayImage& image, bool negative, int middle, const 
 // gap up to the cell, holds ink of the cell's own contrast: a stroke's worth where the place reaches
 // past the seen part of the frame; inside it only with insideToo, and then a character's worth. The
 // place and the strips beside it are taken along the cell's own sides, so a line at any angle.
-bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool insideToo, const Point* c,
-               std::int64_t dx, std::int64_t dy) {
+// groundEnds: ink with dark ground above and below it too is where the label ends, not a character.
+bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool insideToo, bool groundEnds,
+               const Point* c, std::int64_t dx, std::int64_t dy) {
   const std::int64_t w = image.width, h = image.height;
   const Box cell = BoxOf(c);
   const Box place{cell.x0 + dx, cell.y0 + dy, cell.x1 + dx, cell.y1 + dy};
@@ -117,6 +118,7 @@ bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool 
   const std::int64_t ink = InkInside(image, negative, middle, near);
   const std::int64_t least = inside ? size : size / 2;
   if (ink < (least > 1 ? least : 1)) return false;
+  if (!groundEnds) return true;
   // Dark ground a cell's height above and below as well is where the label ends, not a character.
   // Inside the frame the label's own margin may be narrow: a strip a quarter of a height deep on
   // either side, its ink counted four times, tells ground that runs on from a character.
@@ -128,6 +130,40 @@ bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool 
   const std::int64_t inkBelow = InkInside(image, negative, middle, below);
   const std::int64_t aside = (inkAbove > inkBelow ? inkAbove : inkBelow) * (size / depth);
   return ink > 2 * aside;
+}
+
+// Whether the cell's ink runs on past its top or bottom side: the strip a quarter to a half of its
+// height beyond that side, along the side, is at least half ink of the cell's own contrast.
+bool InkRunsOnAcross(const GrayImage& image, bool negative, const Point* c) {
+  // Ink and paper levels round the cell: a cell drawn tight round a stem holds no paper.
+  const Box cell = BoxOf(c);
+  const std::int64_t w = image.width, h = image.height;
+  const std::int64_t cx0 = Clamp(cell.x0 - 2, 0, w - 1), cx1 = Clamp(cell.x1 + 2, 0, w - 1);
+  const std::int64_t cy0 = Clamp(cell.y0 - 2, 0, h - 1), cy1 = Clamp(cell.y1 + 2, 0, h - 1);
+  int darkest = 65535, lightest = 0;
+  for (std::int64_t y = cy0; y <= cy1; ++y) {
+    for (std::int64_t x = cx0; x <= cx1; ++x) {
+      const int v = *image.At(static_cast<int>(x), static_cast<int>(y));
+      darkest = v < darkest ? v : darkest;
+      lightest = v > lightest ? v : lightest;
+    }
+  }
+  if (lightest <= darkest) return false;
+  const int middle = (darkest + lightest) / 2;
+  // Across the line, from the top side to the bottom one, in 1/16 pixel: a quarter and a half of it.
+  const std::int64_t vx = static_cast<std::int64_t>(c[3].x) - c[0].x + c[2].x - c[1].x;
+  const std::int64_t vy = static_cast<std::int64_t>(c[3].y) - c[0].y + c[2].y - c[1].y;
+  const std::int64_t qx = 2 * vx, qy = 2 * vy, hx = 4 * vx, hy = 4 * vy;
+  for (int side = 0; side < 2; ++side) {
+    const Point& a = side == 0 ? c[0] : c[3];
+    const Point& b = side == 0 ? c[1] : c[2];
+    const std::int64_t sign = side == 0 ? -1 : 1;
+    const Sub strip[4] = {Sub{16 * a.x + sign * qx, 16 * a.y + sign * qy}, Sub{16 * b.x + sign * qx, 16 * b.y + sign * qy},
+                          Sub{16 * b.x + sign * hx, 16 * b.y + sign * hy}, Sub{16 * a.x + sign * hx, 16 * a.y + sign * hy}};
+    const std::int64_t all = InkInside(image, negative, negative ? -1 : 65536, strip);
+    if (all > 0 && 2 * InkInside(image, negative, middle, strip) >= all) return true;
+  }
+  return false;
 }
 
 // What the shape checks see of one read character: its code and its extent along and across the
@@ -514,6 +550,24 @@ bool ResultChecks::MayRunPastFrame(const GrayImage& image, bool vertical, bool n
 
 bool ResultChecks::MayRunOn(const GrayImage& image, bool vertical, bool negative, int margin, bool insideFrame,
                             const StackInterface<CharacterOptionalData>& characters) {
+  return InkPastEnds(image, vertical, negative, margin, insideFrame, true, characters);
+}
+
+bool ResultChecks::StandsAmongInk(const GrayImage& image, bool vertical, bool negative, int margin,
+                                  const StackInterface<CharacterOptionalData>& characters) {
+  return InkPastEnds(image, vertical, negative, margin, true, false, characters);
+}
+
+bool ResultChecks::StrokesRunOnAcross(bool negative, const GrayImage& image,
+                                      const StackInterface<CharacterOptionalData>& characters) {
+  for (unsigned i = 0; i < characters.Count(); ++i) {
+    if (InkRunsOnAcross(image, negative, characters[i].corners)) return true;
+  }
+  return false;
+}
+
+bool ResultChecks::InkPastEnds(const GrayImage& image, bool vertical, bool negative, int margin, bool insideFrame,
+                               bool groundEnds, const StackInterface<CharacterOptionalData>& characters) {
   const unsigned n = characters.Count();
   if (n == 0) return false;
   // One step of the line at each end: from the end's neighbour to it; a lone character steps by
@@ -538,9 +592,9 @@ bool ResultChecks::MayRunOn(const GrayImage& image, bool vertical, bool negative
     dx = -dx;
     dy = -dy;
   }
-  if (InkBeside(image, negative, margin, insideFrame, characters[0].corners, dx, dy)) return true;
+  if (InkBeside(image, negative, margin, insideFrame, groundEnds, characters[0].corners, dx, dy)) return true;
   step(n >= 2 ? n - 2 : 0, n - 1, dx, dy);
-  return InkBeside(image, negative, margin, insideFrame, characters[n - 1].corners, dx, dy);
+  return InkBeside(image, negative, margin, insideFrame, groundEnds, characters[n - 1].corners, dx, dy);
 }
 
 }  // namespace DEC2DZarn

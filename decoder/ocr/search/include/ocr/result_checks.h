@@ -69,6 +69,20 @@ class ResultChecks : public StringSearcherRecords {
   // did not see read only part of the line.
   static bool MayRunOn(const GrayImage& image, bool vertical, bool negative, int margin, bool insideFrame,
                        const StackInterface<CharacterOptionalData>& characters);
+  // Whether a character's worth of ink stands one step of the line past its first or last
+  // character inside the frame, whatever lies above and below it. Text of a few characters stands on
+  // paper; two or three bars of a barcode row read as characters have the row's other bars there.
+  static bool StandsAmongInk(const GrayImage& image, bool vertical, bool negative, int margin,
+                             const StackInterface<CharacterOptionalData>& characters);
+  // Whether a character's ink runs on past the line's top or bottom edge: the strip a quarter to a
+  // half of its height beyond the cell is half ink or more. A bar of a barcode that the line search
+  // cut to the line's height does; a text line has paper there, the next line lying further off.
+  static bool StrokesRunOnAcross(bool negative, const GrayImage& image,
+                                 const StackInterface<CharacterOptionalData>& characters);
+
+ private:
+  static bool InkPastEnds(const GrayImage& image, bool vertical, bool negative, int margin, bool insideFrame,
+                          bool groundEnds, const StackInterface<CharacterOptionalData>& characters);
 };
 
 }  // namespace DEC2DZarn
