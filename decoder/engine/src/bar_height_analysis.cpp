@@ -232,12 +232,16 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position
+  // The frame cuts the bars only where they still run up to it: when its border ends a walk that has
+  // already passed more than half its limit of positions without bars, the bars ended inside the frame
+  // (a stacked row fitted into the frame ends some 24-36 pixels from its edge).
+  const auto endedInside = [this]() { return 2 * failCount > failLimit; };
   // Each position moves the line by one step; the image border ends the walk at the latest.
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
     if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;
     LineSegment t;
-    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
+    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return endedInside();
     const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
     const std::int64_t e1 = Geometry::CalcEuclideanDistance(u);
     if (e1 * e2 == 0) return false;
@@ -246,8 +250,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
     if (cosine > 56754 || cosine < -56754) return false;
     Rectangle bounds;
     Geometry::CalcRectangle(p, q, bounds);
-    if (!Geometry::IsIncluding(bounds, t)) return false;
-    if (Geometry::CalcManhattanDistance(t) < 4) return false;
+    if (!Geometry::IsIncluding(bounds, t) || Geometry::CalcManhattanDistance(t) < 4) return endedInside();
     Point centre;
     Geometry::CalcCenterPoint(t.start, t.end, centre);
     if (IsIncludedInSearchedRegions(*labelRegions, centre, direction)) return true;

@@ -704,11 +704,12 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
+  const auto endedInside = [&a]() { return 2 * a.failCount > a.failLimit; };
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
     if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;
     LineSegment t;
-    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return false;
+    if (!Geometry::TrimLineSegment(LineSegment{p, q}, inner, t)) return endedInside();
     const Vector u{t.end.x - t.start.x, t.end.y - t.start.y};
     const std::int64_t e1 = Geometry::CalcEuclideanDistance(u), e2 = Geometry::CalcEuclideanDistance(step);
     if (e1 * e2 == 0) return false;
@@ -717,8 +718,7 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
     if (cosine > 56754 || cosine < -56754) return false;
     Rectangle bounds;
     Geometry::CalcRectangle(p, q, bounds);
-    if (!Geometry::IsIncluding(bounds, t)) return false;
-    if (Geometry::CalcManhattanDistance(t) < 4) return false;
+    if (!Geometry::IsIncluding(bounds, t) || Geometry::CalcManhattanDistance(t) < 4) return endedInside();
     Point centre;
     Geometry::CalcCenterPoint(t.start, t.end, centre);
     if (IsIncludedInSearchedRegions(*a.labelRegions, centre, a.direction)) return true;
