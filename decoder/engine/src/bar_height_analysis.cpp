@@ -233,9 +233,10 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   Line line = start;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position
   // The frame cuts the bars only where they still run up to it: when its border ends a walk that has
-  // already passed more than half its limit of positions without bars, the bars ended inside the frame
-  // (a stacked row fitted into the frame ends some 24-36 pixels from its edge).
-  const auto endedInside = [this]() { return 2 * failCount > failLimit; };
+  // already passed more than half its limit of positions without bars, or ten, the bars ended inside
+  // the frame (a stacked row fitted into the frame ends some 24-40 pixels from its edge; within the
+  // bars a run of failures is shorter). Both ends of a row held close are then judged alike.
+  const auto endedInside = [this]() { return 2 * failCount > failLimit || failCount >= 10; };
   // Each position moves the line by one step; the image border ends the walk at the latest.
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;

@@ -224,18 +224,22 @@ TEST(BarCodeSearcher, OuterEdgeRunCountsSteps) {
 }
 
 // A walk that meets the frame's border is cut off only while the bars still run up to it: bars that
-// ended half the walk's limit or more before the border ended inside the frame.
+// ended more than half the walk's limit of positions before the border, or ten, ended inside the frame.
 TEST(BarCodeSearcher, OuterEdgeAtTheFramesBorder) {
   struct Case {
     const char* name;
     int barsEnd;  // first column without bars; the frame's last column is 159, the walk's 158
+    unsigned failLimit;
     bool endedInside;
   } cases[] = {
-      {"bars up to the border", 160, false},
-      {"bars to 3 pixels from the border", 157, false},
-      {"bars to 10 pixels from the border", 150, true},
-      {"bars to 14 pixels from the border", 146, true},
-      {"bars to 30 pixels from the border", 130, true},
+      {"bars up to the border", 160, 16, false},
+      {"bars to 3 pixels from the border", 157, 16, false},
+      {"bars to 10 pixels from the border", 150, 16, true},
+      {"bars to 14 pixels from the border", 146, 16, true},
+      {"bars to 30 pixels from the border", 130, 16, true},
+      {"bars up to the border, a long limit", 160, 40, false},
+      {"bars to 3 pixels from the border, a long limit", 157, 40, false},
+      {"bars to 14 pixels from the border, a long limit", 146, 40, true},
   };
   for (const Case& c : cases) {
     BarField field(10, c.barsEnd, 25, 75);
@@ -247,7 +251,7 @@ TEST(BarCodeSearcher, OuterEdgeAtTheFramesBorder) {
     LineSegment{{100, 24}, {100, 75}}.CalcLine(start);
     out = start;
     EXPECT_EQ(s.bar.heightAnalysis.Start(image, lineA, lineB, RectangleBorder::FromImage(image, 1), 0, start,
-                                         Vector{1, 0}, Direction<4u>{8}, 3, 16, out),
+                                         Vector{1, 0}, Direction<4u>{8}, 3, c.failLimit, out),
               c.endedInside)
         << c.name;
     Point at;

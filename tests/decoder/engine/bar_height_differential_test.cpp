@@ -704,7 +704,7 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
-  const auto endedInside = [&a]() { return 2 * a.failCount > a.failLimit; };
+  const auto endedInside = [&a]() { return 2 * a.failCount > a.failLimit || a.failCount >= 10; };
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
     if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;
