@@ -288,9 +288,12 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   Line line = start;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position
   // Each position moves the line by one step; the image border ends the walk at the latest.
-  // Where the frame ends the walk, the ground without edges so far may already be the symbol's quiet
-  // zone.
-  auto atFrameEdge = [&]() { return quietRun != 0 && sinceEdge * spacing >= quietRun; };
+  // The frame cuts the bars only where they still run up to it: where its border ends the walk, the
+  // ground without edges so far may already be the symbol's quiet zone, or more than half the limit of
+  // positions without bars (a stacked row fitted into the frame ends some 24-40 pixels from its edge).
+  auto atFrameEdge = [&]() {
+    return quietRun != 0 && (sinceEdge * spacing >= quietRun || 2 * sinceEdge > failLimit);
+  };
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;
     if (!Geometry::CalcCrossPoint(line, lineA, p) || !Geometry::CalcCrossPoint(line, lineB, q)) return false;

@@ -653,7 +653,9 @@ bool SearchFinderSubroutine::ScanParallel(const GrayImage& image, const PDFScanL
     };
     PDFScanLine copy = line;
     if (!copy.SetCenterLine(image, LineSegment{moved(line.segment.start), moved(line.segment.end)})) return false;
-    if (!lines_[i + 1].Scan(image, copy, *scan_, buffers_[i + 1])) return false;
+    // A line moved off a component of few rows (the rows of a composite's CC-A are two modules
+    // high) finds no elements: it confirms no candidate, and the other lines still may.
+    if (!lines_[i + 1].Scan(image, copy, *scan_, buffers_[i + 1])) buffers_[i + 1].Reset();
   }
   return true;
 }

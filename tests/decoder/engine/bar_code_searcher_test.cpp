@@ -325,6 +325,46 @@ TEST(BarCodeSearcher, FrameEdgeAfterAQuietRun) {
   }
 }
 
+// A walk that meets the frame's border is cut off only while the bars still run up to it: bars that
+// ended more than half the walk's limit of positions before the border ended inside the frame, even
+// where the symbol's quiet run is longer than the paper left beside them.
+TEST(BarCodeSearcher, OuterEdgeAtTheFramesBorder) {
+  struct Case {
+    const char* name;
+    int barsEnd;  // first column without bars; the frame's last column is 159, the walk's 158
+    unsigned failLimit;
+    bool endedInside;
+  } cases[] = {
+      {"bars up to the border", 160, 16, false},
+      {"bars to 3 pixels from the border", 157, 16, false},
+      {"bars to 10 pixels from the border", 150, 16, true},
+      {"bars to 14 pixels from the border", 146, 16, true},
+      {"bars to 30 pixels from the border", 130, 16, true},
+      {"bars up to the border, a long limit", 160, 40, false},
+      {"bars to 3 pixels from the border, a long limit", 157, 40, false},
+      {"bars to 14 pixels from the border, a long limit", 146, 40, false},
+      {"bars to 30 pixels from the border, a long limit", 130, 40, true},
+  };
+  for (const Case& c : cases) {
+    BarField field(10, c.barsEnd, 25, 75);
+    const GrayImage image = field.Image();
+    Searcher s;
+    Line lineA, lineB, start, out;
+    LineSegment{{0, 24}, {159, 24}}.CalcLine(lineA);
+    LineSegment{{0, 75}, {159, 75}}.CalcLine(lineB);
+    LineSegment{{100, 24}, {100, 75}}.CalcLine(start);
+    out = start;
+    s.bar.heightAnalysis.quietRun = 1000;
+    EXPECT_EQ(s.bar.heightAnalysis.Start(image, lineA, lineB, RectangleBorder::FromImage(image, 1), 0, start,
+                                         Vector{1, 0}, Direction<4u>{8}, 3, c.failLimit, out),
+              c.endedInside)
+        << c.name;
+    Point at;
+    ASSERT_TRUE(Geometry::CalcCrossPoint(out, lineA, at)) << c.name;
+    EXPECT_GE(at.x, std::min(c.barsEnd, 158) - 1) << c.name;
+  }
+}
+
 // Of three segments the end whose length lies farther from the first measurement goes; a tie drops
 // the last one.
 TEST(BarCodeSearcher, DropFartherEnd) {

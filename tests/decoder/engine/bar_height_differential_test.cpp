@@ -764,7 +764,9 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
   a.sinceEdge = 0;
   a.edgeGap = 0;
-  auto frameEdge = [&]() { return a.quietRun != 0 && a.sinceEdge * a.spacing >= a.quietRun; };
+  auto frameEdge = [&]() {
+    return a.quietRun != 0 && (a.sinceEdge * a.spacing >= a.quietRun || 2 * a.sinceEdge > a.failLimit);
+  };
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {

@@ -278,7 +278,7 @@ TEST_F(Corpus, MovingAverageFilterReadsTheSharpRenders) {
 // the stand-in camera): on their paper, enlarged and softened, they read without a filter.
 TEST_F(Corpus, CameraViewReadsTheSharpRendersAndTightCrops) {
   const SetRow rows[] = {{"rssexpanded-1", {17, 17, 16, 16}}, {"rssexpanded-3", {57, 58, 54, 57}},
-                         {"rssexpandedstacked-1", {30, 29, 14, 22}}, {"rss14-2", {1, 2, 2, 2}},
+                         {"rssexpandedstacked-1", {30, 29, 25, 28}}, {"rss14-2", {1, 2, 2, 2}},
                          {"ean8-1", {4, 4, 4, 4}}, {"upce-2", {5, 6, 6, 6}}, {"qrcode-5", {8, 8, 8, 8}}};
   ExpectCounts(*reader, rows, sizeof rows / sizeof rows[0], true);
 }
