@@ -136,9 +136,6 @@ const Known kKnown[] = {
     {"Code 93", true, true, 1.5, 1.5, kUneven},
     {"Code 93", true, false, 5, 8, kCloseup},
     {"Code 11", true, true, 1.5, 1.5, kUneven},
-    {"ITF-14", true, false, 1.5, 3,
-     "zint draws the 10 modules of quiet zone inside its bearer box; measured at 9.8, short of the 10 the factory "
-     "quiet zone asks"},
     {"Industrial 2 of 5", true, false, 1.5, 1.5, kUneven},
     {"IATA 2 of 5", true, false, 1.5, 1.5, kUneven},
     {"Korean postal", true, true, 1.5, 1.5, kUneven},

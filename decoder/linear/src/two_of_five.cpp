@@ -15,6 +15,16 @@ unsigned Five(unsigned word, int first, int step) {
   return out;
 }
 
+// The quiet zone asked beside a character window: ten modules x q / 7, rounded to the nearest
+// module. Blur widens narrow elements at the cost of wide ones and of the zone itself, so the
+// averaged narrow width overstates the printed module (by up to a tenth at 2 px a module) and a
+// printed ten-module zone measures a few tenths of a module short: the module is the window's
+// narrowest element and half a module is left for the placement of the zone's two edges.
+unsigned ZoneLength(const CommonPartialScanData& w, unsigned q) {
+  const unsigned module = w.GetMinWidth(), length = 10 * module * q / 7;
+  return length > module / 2 ? length - module / 2 : 0;
+}
+
 unsigned Reverse5(unsigned p) {
   unsigned out = 0;
   for (int k = 0; k < 5; ++k) out |= ((p >> k) & 1u) << (4 - k);
@@ -363,7 +373,7 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
   w.SetTypeOf2Of5(p.type, reverse);
   const unsigned width = w.GetConvertedWidthFirst(p.type, reverse, start.moduleWidth);
   bars.Clear();
-  if (!p.smart && !Margin(w, negative, 10 * start.moduleWidth * q / 7, false, true, 0)) return false;
+  if (!p.smart && !Margin(w, negative, ZoneLength(w, q), false, true, 0)) return false;
   w.count = p.firstCount;
   BarSymbol kept = start;
   std::int32_t from = w.firstBegin;
@@ -402,7 +412,7 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
     first = false;
     // A limited reader never ends on more characters than it may hold.
     if (p.maxChars != 0 && bars.Count() > p.maxChars) return false;
-    if (code == p.stopCode && Margin(w, negative, 10 * symbol.moduleWidth * q / 7, true, true, p.smart ? 1 : 0)) {
+    if (code == p.stopCode && Margin(w, negative, ZoneLength(w, q), true, true, p.smart ? 1 : 0)) {
       if (isStop) return !bars.IsEmpty();
       BarSymbol& last = bars.Top();
       last.end = w.elements[w.count - 1].end;
@@ -519,7 +529,7 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     TwoOfFivePartialScanData trial = w;
     BarSymbol start{};
     if (!trial.CalcBarSymbol(barsOnly, start)) continue;
-    if (!Margin(trial, negative, 10 * start.moduleWidth * q / 7, false, true, 1)) continue;
+    if (!Margin(trial, negative, ZoneLength(trial, q), false, true, 1)) continue;
     const unsigned p = start.value;
     const unsigned head = Five(p, 0, 1);  // elements 0-4
     auto valid = [&](int first, int step) { return T2::Check20f5Pattern(Five(p, first, step)); };

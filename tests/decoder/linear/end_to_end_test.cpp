@@ -172,11 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"matrix", BARCODE_C25STANDARD, "2718281828", DATA_MODE, "2718281828", 9, "]X0", 'Q', 2.0},
         Row{"iata", BARCODE_C25IATA, "1123581321", DATA_MODE, "1123581321", 11, "]R0", 'P', 2.0},
         // ITF-14 as printed on cartons: inside its bearer box (zint's default) with the 10-module
-        // quiet zone printed inside the box, and between bearer bars above and below only. Blur
-        // widens the narrow bars the quiet zone is measured in, so a box at exactly 10 modules needs
-        // the quiet-zone factor lowered from 7 (10 modules) to 5.
+        // quiet zone printed inside the box, and between bearer bars above and below only.
         Row{"itf14_box", BARCODE_ITF14, "0950110153000", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8, 0, 12,
-            R"("detail_of_decoder":{"quiet_zone":5})", 0, 10},
+            nullptr, 0, 10},
         Row{"itf14_bars", BARCODE_ITF14, "0950110153000", DATA_MODE, "09501101530003", 7, "]I0", 'N', 1.8, 0, 12,
             nullptr, BARCODE_BIND}),
     [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
@@ -241,6 +239,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The omnidirectional stacked form's rows stand apart: its second row is found beside the finder of
 // the first. (At 30 degrees it is not read yet.)
+// ITF-14 in its bearer box with nothing round the box: the paper inside it is the quiet zone.
+// Ten modules, the least allowed, read at the factory setting, sharp or blurred, either way
+// round; eight are refused. Blur widens the narrow bars the zone is measured in.
+TEST_F(Reader, Itf14BoxReadsFromItsLeastQuietZone) {
+  struct Case {
+    double module, blur;
+    int noise, paper;
+    bool reads;
+  };
+  const Case cases[] = {{2, 0.4, 4, 10, true},  {2, 0.8, 8, 10, true},  {2.5, 0.6, 4, 10, true},
+                        {3, 0, 0, 10, true},    {3, 1.2, 12, 10, true}, {2, 0.4, 4, 8, false},
+                        {2, 0.8, 8, 8, false},  {3, 0, 0, 8, false},    {3, 1.2, 12, 8, false}};
+  for (const Case& c : cases) {
+    for (double angle : {0.0, 180.0}) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_ITF14;  // zint draws its bearer box
+      o.data = "1234567890123";
+      o.module = c.module;
+      o.angle = angle;
+      o.whitespace = c.paper;
+      o.quiet_zone = 0;
+      o.blur = c.blur;
+      o.noise = c.noise;
+      o.seed = static_cast<std::uint32_t>(c.paper + angle);
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured r = Read(s);
+      const std::string what = std::to_string(c.module) + " px, blur " + std::to_string(c.blur) + ", " +
+                               std::to_string(c.paper) + " modules, at " + std::to_string(angle);
+      if (!c.reads) {
+        EXPECT_EQ(r.calls, 0) << what << ": " << r.data;
+        continue;
+      }
+      EXPECT_EQ(r.calls, 1) << what;
+      EXPECT_EQ(r.data, "12345678901231") << what;
+    }
+  }
+}
+
 TEST_F(Reader, DataBarOmniStackedReadsAcrossItsRows) {
   for (double angle : {0.0, 90.0, 180.0, 270.0}) {
     testkit::Scene s = Render(BARCODE_DBAR_OMNSTK, "0075678164125", 2.0, angle);
