@@ -296,5 +296,83 @@ TEST_F(PdfHandle, NoiseGivesNoLabel) {
   }
 }
 
+// Composites with MicroPDF417 switched on as well, the frame centred on the component or on the
+// linear part. Where the block search meets the component first and finds no bars next to it, the
+// component reads alone; its linkage holds it back, and a symbol seen but not read ends the frame.
+// It is then sent as a MicroPDF417 label only with the link flag ignored; the linear part is never
+// sent alone. Where the bars are met first, the composite reads as with MicroPDF417 off.
+TEST_F(PdfHandle, LinkedComponentReadFirstIsNoLabelOfItsOwn) {
+  using zarn_configuration::configuration::Handle;
+  Handle& tree = zarn_configuration::RootAs<Handle>();
+  ASSERT_TRUE(testkit::SetSetting(tree.read.composite_ean, true));
+  const std::string fs = "\x1c", gs = "\x1d";
+  const char* longCcB = "[8004]PWOCADWJX12238HREY[10]XY2[3105]996204";
+  const std::string longText = "8004PWOCADWJX12238HREY" + gs + "10XY2" + gs + "3105996204";
+  const struct {
+    const char* name;
+    int symbology, component;
+    const char* primary;
+    const char* input;
+    std::string linear, component_text;
+    bool onComponent, componentFirst;
+  } cases[] = {
+      {"EAN-13 + CC-B on the component", BARCODE_EANX_CC, 2, "510537627989", longCcB, "5105376279892", longText,
+       true, true},
+      {"UPC-A + CC-B on the component", BARCODE_UPCA_CC, 2, "51053762798", longCcB, "510537627989", longText,
+       true, true},
+      {"EAN-13 + CC-B on the bars", BARCODE_EANX_CC, 2, "510537627989", longCcB, "5105376279892", longText,
+       false, false},
+      {"GS1-128 + CC-B on the component", BARCODE_GS1_128_CC, 2, "[01]03312345678903", longCcB,
+       "0103312345678903", longText, true, false},
+      {"DataBar + CC-A on the component", BARCODE_DBAR_OMN_CC, 1, "0331234567890", "[11]990102[10]12345",
+       "0103312345678903", "119901021012345", true, false},
+  };
+  for (const auto& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    o.option_1 = c.component;
+    o.input_mode = GS1_MODE;
+    o.primary = c.primary;
+    o.data = c.input;
+    o.module = 2.2;
+    o.quiet_zone = 12;
+    o.blur = 0.6;
+    o.noise = 6;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
+    // The linear part is zint's last row; the component lies above it.
+    const std::size_t last = static_cast<std::size_t>(s.rows - 1);
+    const double v = c.onComponent ? (s.layout.row_top[0] + s.layout.row_top[last]) / 2
+                                   : s.layout.row_top[last] + s.layout.row_height[last] / 2;
+    o.centre_y += o.centre_y - s.ToFrame(s.symbol_width / 2, v).y;
+    s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
+    for (bool micro : {false, true}) {
+      for (bool ignoreLink : {false, true}) {
+        ASSERT_TRUE(testkit::SetSetting(tree.read.micro_pdf417, micro));
+        ASSERT_TRUE(testkit::SetSetting(tree.code.composite.ignore_link_flag, ignoreLink));
+        const std::string at = std::string(c.name) + (micro ? ", MicroPDF417 on" : "") + (ignoreLink ? ", link ignored" : "");
+        const Labels l = Decode(handle, s.frame);
+        if (micro && c.componentFirst && !ignoreLink) {
+          EXPECT_TRUE(l.data.empty()) << at;
+          continue;
+        }
+        ASSERT_EQ(l.data.size(), 1u) << at;
+        if (micro && c.componentFirst) {
+          EXPECT_EQ(l.symbology[0], 32u) << at;
+          EXPECT_EQ(l.aim[0], "]e1") << at;
+          EXPECT_EQ(l.data[0], c.component_text) << at;
+        } else {
+          EXPECT_EQ(l.symbology[0], 39u) << at;
+          EXPECT_EQ(l.data[0], c.linear + fs + c.component_text) << at;
+        }
+      }
+    }
+  }
+  ASSERT_TRUE(testkit::SetSetting(tree.read.micro_pdf417, false));
+  ASSERT_TRUE(testkit::SetSetting(tree.code.composite.ignore_link_flag, false));
+  ASSERT_TRUE(testkit::SetSetting(tree.read.composite_ean, false));
+}
+
 }  // namespace
 }  // namespace pdf_handle_test
