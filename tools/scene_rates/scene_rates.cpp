@@ -22,6 +22,7 @@
 // reading that depends on the direction shows side by side. --all-on switches every listed family's settings on together. Exit status 1 when any wrong
 // read was seen (but in a family named by --wrong-ok FAMILY: printed, not failed), a frame could not
 // be rendered or a family read none of its frames.
+#include <fnmatch.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -396,7 +397,7 @@ int main(int argc, char** argv) {
   for (const auto& n : names) {
     bool found = false;
     for (const Family& f : Registry())
-      if (f.name == n || (n.back() == '*' && f.name.compare(0, n.size() - 1, n, 0, n.size() - 1) == 0)) {
+      if (f.name == n || ::fnmatch(n.c_str(), f.name.c_str(), 0) == 0) {  // a name or a shell pattern
         families.push_back(&f);
         found = true;
       }
