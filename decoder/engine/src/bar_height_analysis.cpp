@@ -22,7 +22,7 @@ BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterfa
     : sampling(&s), labelRegions(&labels), histogram{}, total{}, failLimit(1), failCount(0), spacing(1),
       direction{0}, tolerance(3), lastGood(nullptr), maxContrast(0), contrastSum(0), contrastCount(0),
       skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0), quietRun(0), runLimit(0),
-      sinceEdge(0), edgeGap(0) {}
+      sinceEdge(0), edgeGap(0), halfStep(false), phaseOpen(false) {}
 
 void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross,
                                CrossSamples& out) const {
@@ -36,6 +36,53 @@ void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment
   SampleCross(cross, image.stride, walk, &out.lo, &out.hi);
   out.largest = walk.largest;
   out.count = walk.count;
+  // The samples are half a step wide and a step apart: the edges of perfectly sharp bars upright in the
+  // frame can all fall between them, at every section alike. When the section through the start shows
+  // bars in its levels and no edge at all in its samples, the measurement takes its gradients half a
+  // step on, at every section, so that the bars' ends are judged as on any other symbol; the levels
+  // stay those of the sections themselves.
+  const bool open = phaseOpen;
+  phaseOpen = false;
+  if (!(halfStep || (open && out.count == 0 && out.hi >= out.lo + 63))) return;
+  CyclePatternSegment<5u> half = cross;
+  if (!HalfStepOn(image, cross, space, half)) return;
+  for (std::uint32_t& b : out.bins) b = 0;
+  GradientWalk more(sampling->threshold, space, image.stride, out.bins);
+  SampleCross(half, image.stride, more, nullptr, nullptr);
+  out.largest = more.largest;
+  out.count = more.count;
+  if (open) halfStep = more.count != 0;
+}
+
+bool BarHeightAnalysis::HalfStepOn(const GrayImage& image, const CyclePatternSegment<5u>& cross, unsigned space,
+                                   CyclePatternSegment<5u>& half) const {
+  const std::int32_t stride = static_cast<std::int32_t>(image.stride), m = static_cast<std::int32_t>(cross.multiple);
+  if (cross.multiple <= space || cross.count == 0 || 2 * m >= stride) return false;
+  // Each step as (dx, dy): a step moves at most the multiple in each direction, below half the stride.
+  std::int32_t sx[4], sy[4];
+  for (int j = 0; j < 4; ++j) {
+    const std::int32_t v = cross.steps[j];
+    sy[j] = (v + (v < 0 ? -stride / 2 : stride / 2)) / stride;
+    sx[j] = v - sy[j] * stride;
+  }
+  const std::int32_t dx = sx[0] * static_cast<std::int32_t>(space) / m;
+  const std::int32_t dy = sy[0] * static_cast<std::int32_t>(space) / m;
+  if (dx == 0 && dy == 0) return false;
+  // Both ends of the moved section, with the sample's reach, must lie in the frame.
+  const std::int64_t rounds = (cross.count - 1) >> 2;
+  std::int64_t lastX = rounds * (sx[0] + sx[1] + sx[2] + sx[3]), lastY = rounds * (sy[0] + sy[1] + sy[2] + sy[3]);
+  for (std::uint32_t j = 0; j < ((cross.count - 1) & 3); ++j) {
+    lastX += sx[j];
+    lastY += sy[j];
+  }
+  int x0, y0;
+  image.ToCoordinates(cross.start.pixel, x0, y0);
+  const std::int64_t w = static_cast<std::int64_t>(image.width) - static_cast<std::int64_t>(space);
+  const std::int64_t h = static_cast<std::int64_t>(image.height) - static_cast<std::int64_t>(space);
+  auto inside = [&](std::int64_t x, std::int64_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
+  if (!inside(x0 + dx, y0 + dy) || !inside(x0 + lastX + dx, y0 + lastY + dy)) return false;
+  half.start.pixel = cross.start.pixel + dx + dy * stride;
+  return true;
 }
 
 bool BarHeightAnalysis::Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const {
@@ -158,12 +205,15 @@ bool BarHeightAnalysis::Measure(const GrayImage& image, const RectangleBorder& b
   // Both belts begin with the section through the start, taken in the same state: it is sampled once.
   PtrPoint e1, e0;
   CrossSamples first;
+  halfStep = false;
+  phaseOpen = true;
   skipBudget = skip;
   if (!WalkBelt(image, front, dir, tol, limit, step, e1, first, false)) state = 1;
   out.lineSegment.end = Coordinates(image, e1.pixel);
   skipBudget = skip;
   if (!WalkBelt(image, back, dir, tol, limit, step, e0, first, true)) state = 1;
   out.lineSegment.start = Coordinates(image, e0.pixel);
+  halfStep = phaseOpen = false;
   if (contrastCount == 0) return false;
   const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(out.lineSegment));
   const unsigned avg = contrastSum / contrastCount;

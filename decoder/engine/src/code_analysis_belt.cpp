@@ -414,6 +414,25 @@ void SampleCrossLanes(const CyclePatternSegment<5u>& cross, std::ptrdiff_t strid
 
 }  // namespace
 
+namespace {
+
+unsigned ProbeSpacing(unsigned step) { return step >> 2 > 1 ? step >> 2 : 1; }
+
+// The move of a probe rectangle's second pass onto the pixels its first pass's samples leave between
+// them: the columns (step 2's checkerboard already takes every row), or the columns and the rows.
+void ProbeShift(unsigned step, unsigned& dx, unsigned& dy) {
+  dx = ProbeSpacing(step);
+  dy = step == 2 ? 0 : dx;
+}
+
+}  // namespace
+
+unsigned ProbeReach(unsigned step) {
+  unsigned dx, dy;
+  ProbeShift(step, dx, dy);
+  return ProbeSpacing(step) + (dx > dy ? dx : dy);
+}
+
 void SampleProbeGradients(const GrayImage& image, const PtrRectangle& rect, unsigned step,
                           const GradientSampling& sampling, bool portable) {
   const std::ptrdiff_t stride = image.stride;
@@ -482,8 +501,18 @@ bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& re
                                   StackInterface<CodeDirectionElement>& out) const {
   EdgeDirectionHistogram h{};
   sampling->histogram = &h;
-  sampling->spacing = step >> 2 > 1 ? step >> 2 : 1;
+  sampling->spacing = ProbeSpacing(step);
   SampleProbeGradients(image, rect, step, *sampling);
+  // The samples are narrower than the columns are apart: a perfectly sharp edge shows only where it
+  // falls inside one, so a rectangle with strong edges but too few of them is sampled again between the
+  // first samples, and its edges count about as a blurred edge's do.
+  if (h.secondCount < 24 && h.largest >= 2 * sampling->threshold) {
+    unsigned dx, dy;
+    ProbeShift(step, dx, dy);
+    const std::ptrdiff_t move = static_cast<std::ptrdiff_t>(dx) + static_cast<std::ptrdiff_t>(dy) * image.stride;
+    SampleProbeGradients(image, PtrRectangle{rect.topLeft + move, rect.topRight + move, rect.bottomRight + move}, step,
+                         *sampling);
+  }
   if (h.secondCount < 24 || h.largest < 2 * sampling->threshold) {
     histogram.Clear();
     return false;

@@ -84,7 +84,9 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrPoint& position) const
   square.bottomRight = square.topRight + probeHeightOffset;
   // Probe squares are kept inside the image; one that would reach outside is not analysed.
   const std::uint16_t* end = image.pixels + static_cast<std::size_t>(image.height) * image.stride;
-  if (square.topLeft < image.pixels || square.bottomRight + 2 * (image.stride + 1) >= end) return false;
+  const unsigned step = movingMode ? 4 * searchStep : 2 * searchStep;
+  const std::ptrdiff_t reach = static_cast<std::ptrdiff_t>(ProbeReach(step)) * (image.stride + 1);
+  if (square.topLeft < image.pixels || square.bottomRight + reach >= end) return false;
   cooldown = cooldownReload;
   return Start(image, square);
 }

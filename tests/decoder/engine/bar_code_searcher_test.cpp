@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace DEC2DZarn {
@@ -176,6 +177,46 @@ TEST(BarCodeSearcher, FourStateBarsTurned45DegreesMeasureToTheLongBarsEnds) {
     EXPECT_NEAR(c - h.end.y, reach, 2) << fourState;
     EXPECT_NEAR(c - h.start.x, reach, 2) << fourState;
     EXPECT_NEAR(h.start.y - c, reach, 2) << fourState;
+  }
+}
+
+// Perfectly sharp upright bars four pixels a module: every edge lies between an odd and an even column, so a
+// section's samples (a pixel wide, two apart) see all of them or none, depending on where the section
+// starts. Either way the height runs from the bars' top to their bottom; blocks of "print" under the bars
+// (edges every way, the contrast of the bars) still end it.
+TEST(BarCodeSearcher, SharpUprightBarsMeasureTheirHeightWhereverTheSectionStarts) {
+  const int top = 30, bottom = 110, left = 24, right = 136;
+  const int widths[] = {1, 2, 1, 3, 2, 1, 1, 4, 3, 1, 2, 2, 1, 3, 1, 2};  // modules, bar and space by turns
+  for (const bool print : {false, true}) {
+    std::vector<std::uint16_t> pixels(kSize * kSize, 900);
+    int x = left;
+    for (int i = 0; x < right; x += 4 * widths[i % 16], ++i) {
+      if (i % 2 != 0) continue;
+      for (int y = top; y < bottom; ++y)
+        for (int u = x; u < x + 4 * widths[i % 16] && u < right; ++u) pixels[u + y * kSize] = 100;
+    }
+    if (print) {
+      // Outlined blocks 10 x 14 pixels, 4 apart, two pixels under the bars.
+      for (int bx = left; bx + 10 <= right; bx += 14)
+        for (int y = bottom + 2; y < bottom + 16; ++y)
+          for (int u = bx; u < bx + 10; ++u) {
+            const bool rim = y < bottom + 4 || y >= bottom + 14 || u < bx + 2 || u >= bx + 8;
+            if (rim) pixels[u + y * kSize] = 100;
+          }
+    }
+    const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
+    for (int c = 76; c < 84; ++c) {
+      Searcher s;
+      LineSegmentWithWidth out{};
+      const std::string where = std::string(print ? "print under the bars" : "bars alone") + ", start at x " +
+                                std::to_string(c);
+      ASSERT_TRUE(s.bar.heightAnalysis.Start(image, RectangleBorder::FromImage(image, 1), PtrPoint{image.At(c, 70)},
+                                             Direction<4u>{8}, 2, 3, out, 32))
+          << where;
+      const LineSegment& h = out.lineSegment;
+      EXPECT_NEAR(std::min(h.start.y, h.end.y), top, 4) << where;
+      EXPECT_NEAR(std::max(h.start.y, h.end.y), bottom - 1, 4) << where;
+    }
   }
 }
 

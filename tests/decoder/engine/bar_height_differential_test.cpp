@@ -163,8 +163,43 @@ PlainSection PlainSamples(const GrayImage& image, const CyclePatternSegment<5u>&
 
 // The cross section as first written: the levels walked one pixel at a time for the contrast, then
 // the gradients walked again into the histogram once the section passed.
+// The section's positions moved half a step on along it, (dx, dy), with every moved position's sample inside
+// the frame; false where a position would read beyond it or the section takes no such move.
+bool HalfStepMove(const GrayImage& image, const CyclePatternSegment<5u>& cross, int& dx, int& dy) {
+  const int m = static_cast<int>(cross.multiple), space = m >> 1 > 1 ? m >> 1 : 1;
+  const int stride = static_cast<int>(image.stride);
+  if (m <= space || cross.count == 0) return false;
+  const int v = cross.steps[0];
+  const int rows = (v + (v < 0 ? -stride / 2 : stride / 2)) / stride;
+  dx = (v - rows * stride) * space / m;
+  dy = rows * space / m;
+  if (dx == 0 && dy == 0) return false;
+  bool inside = true;
+  cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
+    int x, y;
+    image.ToCoordinates(p, x, y);
+    x += dx;
+    y += dy;
+    inside = inside && x >= 0 && y >= 0 && x + space < static_cast<int>(image.width) &&
+             y + space < static_cast<int>(image.height);
+    return false;
+  });
+  return inside;
+}
+
+// The measure's choice of where the gradients are taken: with halfStep set, half a step on wherever the
+// moved section lies in the frame.
+struct GradientPlace {
+  bool halfStep = false;
+  std::int32_t For(const GrayImage& image, const CyclePatternSegment<5u>& cross) const {
+    int dx = 0, dy = 0;
+    if (!halfStep || !HalfStepMove(image, cross, dx, dy)) return 0;
+    return dx + dy * static_cast<std::int32_t>(image.stride);
+  }
+};
+
 bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const CyclePatternSegment<5u>& cross,
-                       const PtrPoint& at) {
+                       const PtrPoint& at, std::int32_t gradientsAt = 0) {
   if (a.skipBudget != 0) {
     --a.skipBudget;
     if (a.skipCount >= 4) return false;
@@ -173,6 +208,7 @@ bool PlainCrossSection(const BarHeightAnalysis& a, const GrayImage& image, const
   if (cross.count == 0) return true;
   const unsigned spacing = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;
   PlainSection s = PlainSamples(image, cross, cross.start.pixel, spacing, a.sampling->threshold);
+  if (gradientsAt != 0) s.h = PlainSamples(image, cross, cross.start.pixel + gradientsAt, spacing, a.sampling->threshold).h;
   const unsigned contrast = s.hi - s.lo;
   if (contrast < 63 || 3 * contrast < a.maxContrast) return true;
   if (8 * contrast > 10 * a.maxContrast) a.maxContrast = contrast;
@@ -469,7 +505,8 @@ TEST(BarHeightDifferential, CrossLevelRunInLanesAsThePixelWalk) {
 // The walk along a belt as its description reads: the cross section at every along position, and
 // at the pixel between the two halves of a diagonal step, through the plain cross-section test.
 bool PlainBelt(const BarHeightAnalysis& a, const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir,
-               unsigned tolerance, unsigned failLimit, unsigned spacing, PtrPoint& lastGood) {
+               unsigned tolerance, unsigned failLimit, unsigned spacing, PtrPoint& lastGood,
+               const GradientPlace& place) {
   a.histogram.Clear();
   a.failCount = 0;
   a.endRun = 0;
@@ -484,7 +521,7 @@ bool PlainBelt(const BarHeightAnalysis& a, const GrayImage& image, const CodeAna
   auto section = [&](std::uint16_t* at) {
     CyclePatternSegment<5u> cross = belt.cross;
     cross.start = PtrPoint{at + belt.offset};
-    return PlainCrossSection(a, image, cross, PtrPoint{at});
+    return PlainCrossSection(a, image, cross, PtrPoint{at}, place.For(image, cross));
   };
   const std::int32_t s = static_cast<std::int32_t>(image.stride);
   std::uint16_t* p = belt.along.start.pixel;
@@ -536,11 +573,24 @@ bool PlainMeasure(const BarHeightAnalysis& a, const GrayImage& image, const Rect
   a.contrastSum = a.contrastCount = 0;
   a.total.Clear();
   PtrPoint e1, e0;
+  // The section through the start: levels that show bars and samples without an edge move the gradients
+  // of the whole measure half a step on, when the moved samples see an edge there.
+  GradientPlace place;
+  CyclePatternSegment<5u> first = front.cross;
+  first.start = PtrPoint{start.pixel + front.offset};
+  int dx = 0, dy = 0;
+  if (first.count != 0 && HalfStepMove(image, first, dx, dy)) {
+    const unsigned spacing = first.multiple >> 1 > 1 ? first.multiple >> 1 : 1;
+    const PlainSection s = PlainSamples(image, first, first.start.pixel, spacing, a.sampling->threshold);
+    const PlainSection moved = PlainSamples(image, first, first.start.pixel + dx + dy * static_cast<std::int32_t>(image.stride),
+                                            spacing, a.sampling->threshold);
+    place.halfStep = s.h.count == 0 && s.hi >= s.lo + 63 && moved.h.count != 0;
+  }
   a.skipBudget = skip;
-  if (!PlainBelt(a, image, front, dir, tol, limit, step, e1)) a.state = 1;
+  if (!PlainBelt(a, image, front, dir, tol, limit, step, e1, place)) a.state = 1;
   image.ToCoordinates(e1.pixel, out.lineSegment.end.x, out.lineSegment.end.y);
   a.skipBudget = skip;
-  if (!PlainBelt(a, image, back, dir, tol, limit, step, e0)) a.state = 1;
+  if (!PlainBelt(a, image, back, dir, tol, limit, step, e0, place)) a.state = 1;
   image.ToCoordinates(e0.pixel, out.lineSegment.start.x, out.lineSegment.start.y);
   if (a.contrastCount == 0) return false;
   const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(out.lineSegment));

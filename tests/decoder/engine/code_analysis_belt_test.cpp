@@ -111,6 +111,47 @@ TEST(CodeDirectionAnalysis, FindsTheBarOrientation) {
   EXPECT_EQ(out.Count(), 0u);
 }
 
+// Perfectly sharp bars seen by probe rectangles: the samples are a pixel wide and two columns apart, so an
+// edge between an odd and an even column shows in none of a row's samples (step 4), or in every second
+// row's (step 2's checkerboard). A series of such rectangles down the bars still gathers enough edges for
+// the analysis instead of being discarded rectangle by rectangle; rectangles of print as sharp (an edge
+// every way) and of a flat ground stay as they were.
+TEST(CodeDirectionAnalysis, SharpBarsGatherASeries) {
+  struct Case {
+    const char* name;
+    unsigned step;
+    int probe;          // width and height of the rectangles
+    int barFrom, barTo;  // the dark columns [barFrom, barTo)
+    bool analysed;
+  } cases[] = {
+      {"step 4, a bar with an edge of each parity", 4, 32, 41, 48, true},
+      {"step 4, a bar whose edges the first samples miss", 4, 32, 41, 50, true},
+      {"step 2, one edge in each rectangle", 2, 24, 41, 100, true},
+      {"flat ground", 4, 32, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> pixels(kStride * kStride, 900);
+    for (int y = 0; y < S; ++y)
+      for (int x = c.barFrom; x < c.barTo; ++x) pixels[x + y * S] = 100;
+    const GrayImage image{kStride, kStride, kStride, pixels.data(), nullptr};
+    GradientSampling sampling{31, nullptr, 1};
+    CodeDirectionAnalysis analysis(sampling);
+    CodeDirectionElement storage[16];
+    auto out = StackInterface<CodeDirectionElement>::Over(storage, 16);
+    bool analysed = false;
+    // Rectangles down the bars from x = 32, each a quarter of its height below the last.
+    for (int y = 0; y + c.probe + 4 < S && !analysed; y += c.probe / 4) {
+      const PtrRectangle rect{image.At(32, y), image.At(32 + c.probe - 1, y), image.At(32 + c.probe - 1, y + c.probe - 1)};
+      analysed = analysis.Start(image, rect, c.step, out);
+    }
+    EXPECT_EQ(analysed, c.analysed) << c.name;
+    if (analysed) {
+      ASSERT_GE(out.Count(), 1u) << c.name;
+      EXPECT_EQ(out[0].direction % 16, 8u) << c.name;
+    }
+  }
+}
+
 // The probe walk's fast form (lanes where the host has them) against the scalar walk: every bin, the
 // largest magnitude and both counts, over random 10- and 16-bit frames, full-swing 16-bit frames, a QR
 // scene and a bar frame, each step, thresholds around the magnitudes, and rectangles of every width up to

@@ -61,6 +61,10 @@ class BarHeightAnalysis {
   mutable unsigned edgeGap;    // the most positions between two edges crossed
 
  private:
+  // A measurement's sections take their gradients half a step on (halfStep) when its first section,
+  // through the start, shows bars in its levels but no edge in its samples (phaseOpen until then).
+  mutable bool halfStep;
+  mutable bool phaseOpen;
   // A cross section's samples: the gradient bins, their largest and count, and the level extremes.
   struct CrossSamples {
     std::uint32_t bins[16];
@@ -68,6 +72,9 @@ class BarHeightAnalysis {
     unsigned lo, hi;
   };
   void Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross, CrossSamples& out) const;
+  // The section moved half a step on along itself; false where it would read beyond the frame.
+  bool HalfStepOn(const GrayImage& image, const CyclePatternSegment<5u>& cross, unsigned space,
+                  CyclePatternSegment<5u>& half) const;
   bool Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const;
   void BeginBelt(const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance, unsigned failLimit,
                  unsigned spacing, PtrPoint& lastGood) const;

@@ -139,6 +139,10 @@ class DirectionBarSearcher {
   void CloseRun() const;
 };
 
+// How far right of and below its bottom right pixel the direction analysis of a probe rectangle reads
+// for the given step.
+unsigned ProbeReach(unsigned step);
+
 // Adds the gradient samples of a probe rectangle to sampling.histogram (rows and columns every step / 2, the
 // 2 x 2 sample sampling.spacing wide). Where lanes exist and the sample is one pixel wide they take four samples
 // at a time; portable forces the scalar walk (the other targets' form, and the lanes' oracle).
