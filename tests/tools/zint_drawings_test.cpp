@@ -120,57 +120,30 @@ struct Known {
   const char* reason;
 };
 // Reasons. At 1.5 px zint's raster draws the modules 1 and 2 pixels wide by turns (zxing-cpp reads
-// those drawings). A close-up fills most of the frame, and is fitted into it where wider: the losses
-// of a sharp symbol held close (the height analysis's region-end walk, limits that the module
-// outgrows, rows taken as cut off near the frame's edge) are being mended; these rows go as they land.
+// those drawings). From 2 px a module every family reads, tight and on paper.
 const char kUneven[] = "1.5 px: modules drawn 1 and 2 pixels wide by turns; not yet diagnosed";
-const char kCloseup[] = "close-up: the symbol fills most of the frame, fitted into it where wider";
-const char kAddOn[] = "close-up: the add-on is missed, the main symbol reads alone";
-const char kComponent[] = "its component is missed (the EAN alone reads where composites are off); not yet diagnosed";
 const Known kKnown[] = {
     {"Code 128 letters", true, true, 1.5, 1.5, kUneven},
-    {"Code 128 letters", true, true, 4, 8, kCloseup},
     {"Code 128 digits", true, true, 1.5, 1.5, kUneven},
-    {"Code 128 digits", true, false, 5, 8, kCloseup},
     {"Codabar", true, true, 1.5, 1.5, kUneven},
     {"Code 93", true, true, 1.5, 1.5, kUneven},
-    {"Code 93", true, false, 5, 8, kCloseup},
     {"Code 11", true, true, 1.5, 1.5, kUneven},
     {"Industrial 2 of 5", true, false, 1.5, 1.5, kUneven},
     {"IATA 2 of 5", true, false, 1.5, 1.5, kUneven},
     {"Korean postal", true, true, 1.5, 1.5, kUneven},
-    {"Korean postal", true, true, 4, 8,
-     "close-up: the bar search ends its region at 32 pixels without bars, which its widest spaces (11 modules) "
-     "outgrow"},
     {"Codablock F", true, true, 1.5, 1.5, kUneven},
     {"EAN-13", true, true, 1.5, 1.5, kUneven},
     {"EAN-13 + 5", true, true, 1.5, 1.5, kUneven},
-    {"EAN-13 + 5", true, true, 4, 8, kAddOn},
     {"EAN-8", true, true, 1.5, 1.5, kUneven},
     {"UPC-A + 2", true, true, 1.5, 1.5, kUneven},
-    {"UPC-A + 2", true, false, 5, 5, kAddOn},
-    {"UPC-A + 2", true, true, 6, 8, kAddOn},
     {"EAN-13 + CC-A", true, true, 1.5, 1.5, kUneven},
-    {"EAN-13 + CC-A", true, true, 2, 2, kComponent},
-    {"EAN-13 + CC-A", true, true, 4, 8, kComponent},
     {"UPC-A", true, true, 1.5, 1.5, kUneven},
     {"UPC-E", true, true, 1.5, 1.5, kUneven},
     {"GS1 DataBar", true, true, 1.5, 1.5, kUneven},
-    {"GS1 DataBar", true, true, 6, 8, kCloseup},
     {"GS1 DataBar Stacked", true, true, 1.5, 1.5, kUneven},
-    {"GS1 DataBar Stacked", true, true, 5, 6, kCloseup},
     {"GS1 DataBar Stacked Omni", true, true, 1.5, 1.5, kUneven},
-    {"GS1 DataBar Stacked Omni", false, true, 6, 8, kCloseup},
     {"GS1 DataBar Limited", true, true, 1.5, 1.5, kUneven},
-    {"GS1 DataBar Expanded", true, true, 3, 3, kCloseup},
-    {"GS1 DataBar Expanded", false, true, 4, 8, kCloseup},
-    {"GS1 DataBar Expanded Stacked, 2 a row", true, true, 2, 2, kCloseup},
-    {"GS1 DataBar Expanded Stacked, 2 a row", true, true, 4, 8, kCloseup},
-    {"GS1 DataBar Expanded Stacked, 3 a row", false, true, 4, 8, kCloseup},
     {"GS1 DataBar + CC-A", true, true, 1.5, 1.5, kUneven},
-    {"GS1 DataBar + CC-A", true, true, 6, 8, kCloseup},
-    {"GS1-128 + CC-A", true, true, 4, 8, kCloseup},
-    {"GS1 DataBar Expanded + CC-A", false, true, 5, 8, kCloseup},
     {"Aztec runes", true, false, 1.5, 1.5, kUneven},
     {"Han Xin", true, false, 1.5, 1.5, kUneven},
     {"Postnet", true, false, 1.5, 1.5, kUneven},
