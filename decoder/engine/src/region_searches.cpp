@@ -123,6 +123,10 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
 
   enum class Next { kStacked, kBarOnly, kAround, kEnd };
   Next next = Next::kEnd;
+  // A tall, long bar field goes to the bar decoder alone; a stacked symbol's rows can measure as one
+  // (its start and stop columns are bars across every row), so a field the bar decoder cannot read
+  // is searched for a stacked symbol after all.
+  bool stackedSkipped = false, barUnread = false;
   if (!searchBars) {
     if (!searchStacked) return false;
     next = Next::kStacked;
@@ -136,7 +140,9 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
       if (barCodeSearcher.status != 1) break;
     }
     if (haveBar) {
-      next = (searchStacked && (h < 64 * s || LengthOf(bar) < 2 * h || e.spread >= 5)) ? Next::kStacked : Next::kBarOnly;
+      const bool stackedToo = searchStacked && (h < 64 * s || LengthOf(bar) < 2 * h || e.spread >= 5);
+      next = stackedToo ? Next::kStacked : Next::kBarOnly;
+      stackedSkipped = searchStacked && !stackedToo;
     } else {
       next = searchStacked ? Next::kStacked : Next::kAround;
     }
@@ -188,7 +194,9 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
       // not decoded
     } else {
       const unsigned n = t == 2 ? 4 : e.decoderSpread;
-      if (decoders.bar->Start(image, bar, n, *label) && CheckCentralReading(*label)) {
+      const bool read = decoders.bar->Start(image, bar, n, *label);
+      barUnread = !read;
+      if (read && CheckCentralReading(*label)) {
         decodedOrSkipped = true;
         *searchedRegions.ring.top = label->region;
         labelRegions.ring.Push(label->region);
@@ -302,6 +310,15 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     }
   }
   if (next == Next::kBarOnly && barDecode()) return answer;
+  if (next == Next::kBarOnly && stackedSkipped && barUnread) {
+    for (unsigned j = 2 * s; j <= maxStep; j += 2) {
+      if (stackCodeSearcher.Start(image, j, Inset(image, static_cast<int>(j / 2)), seed, dir, e.spread, stacked)) {
+        if (stackedDecode()) return answer;
+        break;
+      }
+      if (stackCodeSearcher.status != 1) break;
+    }
+  }
 
   switch (option->searchMode) {
     case kSearchMoving: return resultState == 2 && h > 32;
