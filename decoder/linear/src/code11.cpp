@@ -124,7 +124,11 @@ bool Code11Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
     const unsigned width = static_cast<unsigned>(w.Width());
     const bool oneWide = last == 1 || last == 4 || last == 16;
     const unsigned lo = oneWide ? width * 5 / 6 : width * 5 / 7, hi = oneWide ? width * 7 / 5 : width * 6 / 5;
-    if (!w.SetNextCharRunLengthData(lo, hi) || !w.CalcBarSymbol(reversed, symbol)) return false;
+    if (!w.SetNextCharRunLengthData(lo, hi)) return false;
+    // The width adjustment keeps a window wider than the bound as it is. A character that much wider
+    // than its neighbour spans something else: wide gaps and another code's bars whose classes
+    // happen to fit five Code 11 elements (a DataBar row reads as start, 9, 9, stop).
+    if (static_cast<unsigned>(w.Width()) > hi || !w.CalcBarSymbol(reversed, symbol)) return false;
     const bool stop = symbol.value == kStartStop;
     if (stop && !zones.Test(w, symbol.moduleWidth * q * 10 / 7, true, true)) return false;
     if (!bars.Push(symbol)) return false;

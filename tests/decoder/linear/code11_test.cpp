@@ -168,6 +168,50 @@ TEST_F(Code11Fixture, RefusesCharactersWhoseWideElementsDoNotStandOut) {
   }
 }
 
+// A symbol of one data character and its check character is legal and must read, yet its check
+// only says that two characters agree: the widths of the characters must hold the read. The second
+// row of a DataBar Expanded Stacked symbol has exactly a start, two 9s and a stop by element classes
+// when read backwards, but with gaps of four and five modules and a middle character twice the width
+// of its neighbours.
+TEST_F(Code11Fixture, OneDataCharacterReadsButAnotherCodesRowDoesNot) {
+  const auto rows = linetest::ZintRowRuns(BARCODE_DBAR_EXPSTK, "[10]5678[11]001010", 2);
+  ASSERT_FALSE(rows.empty());
+  const std::vector<int> databarRow = rows.back();
+  ASSERT_EQ(databarRow, (std::vector<int>{1, 2, 3, 1, 2, 4, 1, 3, 1, 3, 6, 4, 1, 1, 1, 1, 3, 5, 1, 3, 2, 1, 1}));
+  const std::vector<int> nine = linetest::ZintRuns(BARCODE_CODE11, "9", 1);
+  ASSERT_FALSE(nine.empty());
+  struct Case {
+    const char* name;
+    const std::vector<int>& runs;
+    bool ok;
+  };
+  const Case cases[] = {{"Code 11 9 with its check character", nine, true},
+                        {"DataBar Expanded Stacked row", databarRow, false}};
+  // Factory settings: automatic check characters, not transmitted, smart quiet-zone check.
+  prop.code11Check = 3;
+  prop.code11Transmit = 0;
+  prop.v.smartQuiet = 1;
+  for (const Case& c : cases) {
+    for (bool reverse : {false, true}) {
+      for (double module : {1.5, 2.0, 2.35, 3.0, 4.0}) {
+        for (double blur : {0.0, 0.8}) {
+          for (int noise : {0, 8}) {
+            LineLook look = Look(module, blur, noise, reverse);
+            const auto line = linetest::MakeLine(c.runs, look);
+            Code11Decoder decoder(prop.p.detail, tuning, prop.p.code11);
+            const auto r = linetest::ReadLine(decoder, tuning, line, 3);
+            EXPECT_EQ(r.ok, c.ok) << c.name << (reverse ? " backwards" : "") << " at " << module << " px, blur "
+                                  << blur << ", noise " << noise << ": " << r.text;
+            if (r.ok) {
+              EXPECT_EQ(r.text, "9") << c.name;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Code11Fixture, FullStoresRefuseTheRead) {
   prop.code11Check = 2;
   prop.code11Transmit = 1;
