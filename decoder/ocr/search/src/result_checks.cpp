@@ -29,6 +29,25 @@ Box BoxOf(const Point* c) {
 
 std::int64_t Clamp(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// The level halfway between the darkest and lightest pixels of the box widened by `grow`, clipped to
+// the image; false where the box holds one level only.
+bool MiddleLevel(const GrayImage& image, const Box& box, std::int64_t grow, int& middle) {
+  const std::int64_t w = image.width, h = image.height;
+  const std::int64_t x0 = Clamp(box.x0 - grow, 0, w - 1), x1 = Clamp(box.x1 + grow, 0, w - 1);
+  const std::int64_t y0 = Clamp(box.y0 - grow, 0, h - 1), y1 = Clamp(box.y1 + grow, 0, h - 1);
+  int darkest = 65535, lightest = 0;
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    for (std::int64_t x = x0; x <= x1; ++x) {
+      const int v = *image.At(static_cast<int>(x), static_cast<int>(y));
+      darkest = v < darkest ? v : darkest;
+      lightest = v > lightest ? v : lightest;
+    }
+  }
+  if (lightest <= darkest) return false;
+  middle = (darkest + lightest) / 2;
+  return true;
+}
+
 // A point in 1/16 pixel.
 struct Sub {
   std::int64_t x, y;
@@ -85,18 +104,8 @@ bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool 
       place.x0 >= margin && place.y0 >= margin && place.x1 <= w - 1 - margin && place.y1 <= h - 1 - margin;
   if (inside && !insideToo) return false;  // a character there would have been seen whole
   // Ink and paper of the cell itself.
-  const std::int64_t cx0 = Clamp(cell.x0, 0, w - 1), cx1 = Clamp(cell.x1, 0, w - 1);
-  const std::int64_t cy0 = Clamp(cell.y0, 0, h - 1), cy1 = Clamp(cell.y1, 0, h - 1);
-  int darkest = 65535, lightest = 0;
-  for (std::int64_t y = cy0; y <= cy1; ++y) {
-    for (std::int64_t x = cx0; x <= cx1; ++x) {
-      const int v = *image.At(static_cast<int>(x), static_cast<int>(y));
-      darkest = v < darkest ? v : darkest;
-      lightest = v > lightest ? v : lightest;
-    }
-  }
-  if (lightest <= darkest) return false;
-  const int middle = (darkest + lightest) / 2;
+  int middle = 0;
+  if (!MiddleLevel(image, cell, 0, middle)) return false;
   // The cell's side that faces the step, a pixel off the cell, and the same side one step on.
   const std::int64_t ux = static_cast<std::int64_t>(c[1].x) - c[0].x + c[2].x - c[3].x;
   const std::int64_t uy = static_cast<std::int64_t>(c[1].y) - c[0].y + c[2].y - c[3].y;
@@ -136,20 +145,8 @@ bool InkBeside(const GrayImage& image, bool negative, std::int64_t margin, bool 
 // height beyond that side, along the side, is at least half ink of the cell's own contrast.
 bool InkRunsOnAcross(const GrayImage& image, bool negative, const Point* c) {
   // Ink and paper levels round the cell: a cell drawn tight round a stem holds no paper.
-  const Box cell = BoxOf(c);
-  const std::int64_t w = image.width, h = image.height;
-  const std::int64_t cx0 = Clamp(cell.x0 - 2, 0, w - 1), cx1 = Clamp(cell.x1 + 2, 0, w - 1);
-  const std::int64_t cy0 = Clamp(cell.y0 - 2, 0, h - 1), cy1 = Clamp(cell.y1 + 2, 0, h - 1);
-  int darkest = 65535, lightest = 0;
-  for (std::int64_t y = cy0; y <= cy1; ++y) {
-    for (std::int64_t x = cx0; x <= cx1; ++x) {
-      const int v = *image.At(static_cast<int>(x), static_cast<int>(y));
-      darkest = v < darkest ? v : darkest;
-      lightest = v > lightest ? v : lightest;
-    }
-  }
-  if (lightest <= darkest) return false;
-  const int middle = (darkest + lightest) / 2;
+  int middle = 0;
+  if (!MiddleLevel(image, BoxOf(c), 2, middle)) return false;
   // Across the line, from the top side to the bottom one, in 1/16 pixel: a quarter and a half of it.
   const std::int64_t vx = static_cast<std::int64_t>(c[3].x) - c[0].x + c[2].x - c[1].x;
   const std::int64_t vy = static_cast<std::int64_t>(c[3].y) - c[0].y + c[2].y - c[1].y;
