@@ -219,18 +219,56 @@ int CalcMicroQRCodeMeshSubroutine::Adjust(const GrayImage& image, const Region& 
   return 1;
 }
 
+namespace {
+
+// The point at (u, v) / 6 finder steps through the plane the finder's four corner modules span
+// (corner 0 at 0, 0; 1 at 6, 0; 2 at 6, 6; 3 at 0, 6), in 1/16 pixel so that every product fits:
+// a tilted label foreshortens the symbol beyond the finder, which a straight extrapolation misses.
+bool ProjectFromFinder(const Region& q, int u, int v, unsigned width, unsigned height, Point& out) {
+  std::int64_t x[4], y[4];
+  for (int j = 0; j < 4; ++j) {
+    x[j] = (static_cast<std::int64_t>(q.corner[j].x) - q.corner[0].x) / 16;
+    y[j] = (static_cast<std::int64_t>(q.corner[j].y) - q.corner[0].y) / 16;
+  }
+  const std::int64_t dx1 = x[1] - x[2], dx2 = x[3] - x[2], dx3 = x[0] - x[1] + x[2] - x[3];
+  const std::int64_t dy1 = y[1] - y[2], dy2 = y[3] - y[2], dy3 = y[0] - y[1] + y[2] - y[3];
+  const std::int64_t d = dx1 * dy2 - dx2 * dy1;
+  if (d == 0) return false;
+  const std::int64_t g = dx3 * dy2 - dx2 * dy3, h = dx1 * dy3 - dx3 * dy1;
+  const std::int64_t a = x[1] * d + g * x[1], b = x[3] * d + h * x[3];
+  const std::int64_t c = y[1] * d + g * y[1], e = y[3] * d + h * y[3];
+  const std::int64_t w = g * u + h * v + 6 * d;
+  // The point must lie on the finder's side of the horizon, not far from it.
+  if ((w > 0) != (d > 0) || (w < 0 ? -w : w) < (d < 0 ? -d : d)) return false;
+  // The symbol's corner modules lie in the frame.
+  const std::int64_t px = q.corner[0].x + (a * u + b * v) * 16 / w, py = q.corner[0].y + (c * u + e * v) * 16 / w;
+  if (px < 0 || py < 0 || px >= static_cast<std::int64_t>(width) * 256 || py >= static_cast<std::int64_t>(height) * 256) {
+    return false;
+  }
+  out = Point{static_cast<std::int32_t>(px), static_cast<std::int32_t>(py)};
+  return true;
+}
+
+}  // namespace
+
 int CalcMicroQRCodeMeshSubroutine::Start(const GrayImage& image, const QRFinderRegion& finder, bool negative,
-                                         unsigned version, CommonCodeMesh& mesh) const {
+                                         unsigned version, CommonCodeMesh& mesh, bool foreshortened) const {
   if (version < 1 || version > 4) return 0;
   const int n = static_cast<int>(2 * version + 9);
   Region guess;
   guess.corner[0] = finder.region.corner[0];
+  static const int kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
   for (int j = 1; j < 4; ++j) {
-    Geometry::CalcDividingPoint(1 - n, finder.region.corner[j], static_cast<int>(2 * version + 2),
-                                finder.region.corner[0], guess.corner[j]);
+    if (foreshortened) {
+      if (!ProjectFromFinder(finder.region, kU[j] * (n - 1), kV[j] * (n - 1), image.width, image.height,
+                             guess.corner[j])) return 0;
+    } else {
+      Geometry::CalcDividingPoint(1 - n, finder.region.corner[j], static_cast<int>(2 * version + 2),
+                                  finder.region.corner[0], guess.corner[j]);
+    }
   }
-  Region region;
-  if (Adjust(image, guess, negative, version, region) == 0) return 0;
+  Region region = guess;
+  if (!foreshortened && Adjust(image, guess, negative, version, region) == 0) return 0;
   if (!mesh.Reshape(static_cast<unsigned>(n + 2), static_cast<unsigned>(n + 2))) return 0;
   return blocks_.CalcBlockMesh(image, region, Rectangle{-1, -1, n, n}, n - 1, n - 1, Vector{0, 0}, mesh) ? 1 : 0;
 }

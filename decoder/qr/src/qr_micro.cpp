@@ -6,14 +6,17 @@ namespace DEC2DZarn {
 int QRCodeDecoder::DecodeMicroCommonVersions(const GrayImage& image, const QRFinderRegion& finder, bool negative,
                                              bool mirrored, unsigned version, const MicroQRFormatInformation& format,
                                              DecodedLabel& label) {
-  if (microMesh_.Start(image, finder, negative, version, mesh_) == 0) return 0;
   const unsigned n = QRSymbolSize(QRModel::kMicro, version);
   sequenceKey_ = 0;
   positionsBuilt_[0] = false;  // read either way here, by the table itself
   if (!dataSequence.StartForMicro(version, format, sequence_, sequenceCount_)) return 0;
   bool ok = false;
-  for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
-    if (!Binarize(image, n, negative, attempt == 1)) return 0;
+  bool meshed = false;
+  for (int attempt = 0; attempt < 4 && !ok; ++attempt) {
+    // The grid moved onto the timing patterns, then foreshortened as a tilted label shows it; each
+    // sampled plain, then sharpened.
+    if (attempt % 2 == 0) meshed = microMesh_.Start(image, finder, negative, version, mesh_, attempt == 2) != 0;
+    if (!meshed || !Binarize(image, n, negative, attempt % 2 == 1)) continue;
     static const unsigned kModel2Mask[4] = {1, 4, 6, 7};  // as MaskingForMicro picks
     if (!CalcMaskedDataStream(mirrored, kModel2Mask[format.mask & 3], sequence_, modules_, sequenceCount_, stream_)) {
       return 0;

@@ -99,6 +99,37 @@ TEST_F(QrScenes, MicroQrScenesReadPlainAndInverted) {
   }
 }
 
+TEST_F(QrScenes, MicroQrHeldCloseReadsSharpAndTilted) {
+  // Modules of 12 to 22 pixels: a perfectly sharp drawing, and a label tilted 20 degrees whose far
+  // side shrinks beyond the finder.
+  struct Row {
+    int version;
+    const char* data;
+    double module, angle, tiltX, tiltY, blur, noise;
+  };
+  const Row rows[] = {
+      {1, "12345", 22.0, 0, 0, 0, 0, 0},           {2, "AB12CD", 18.0, 0, 0, 0, 0, 0},
+      {3, "MICRO 3", 16.0, 0, 0, 0, 0, 0},         {4, "abcdefghijk", 14.0, 0, 0, 0, 0, 0},
+      {1, "67890", 20.0, 0, 20, 0, 0.8, 8},        {2, "XY98ZW", 17.0, 0, 20, 0, 0.8, 8},
+      {3, "TILT 20", 15.0, 0, 20, 0, 0.8, 8},      {4, "tilted label", 13.0, 0, 20, 0, 0.8, 8},
+      {3, "TILT 20", 15.0, 180, 20, 0, 0.8, 8},    {4, "tilted label", 13.0, 90, 0, 20, 0, 0},
+      {2, "AB12CD", 12.0, 0, 0, 20, 0.8, 8},       {4, "far side", 12.0, 270, 20, 0, 0, 0},
+  };
+  qrtest::Set(R"("read":{"micro_qr":true})");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "M" << r.version << " " << r.module << " px angle " << r.angle << " tilt "
+                                    << r.tiltX << "/" << r.tiltY << " blur " << r.blur);
+    const SceneRow scene{BARCODE_MICROQR, r.version, r.module, r.angle, r.tiltX, r.tiltY, r.blur, r.noise, 0.2, false};
+    testkit::Scene s = Render(scene, r.data, 1);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    ASSERT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, r.data);
+    EXPECT_EQ(c.codeId, 'j');
+    for (int i = 0; i < 4; ++i) EXPECT_LT(Distance(c.region.corner[i], s.corners[i]), 2.5 * r.module + 2) << i;
+  }
+}
+
 // Paints a module of the scene over with the paper (or ink) level.
 void PaintModule(testkit::Scene& s, int row, int col, int level) {
   const testkit::Point c = s.ModuleCentre(row, col);

@@ -202,8 +202,10 @@ class CalcModel1QRCodeMeshSubroutine {
 class CalcMicroQRCodeMeshSubroutine {
  public:
   explicit CalcMicroQRCodeMeshSubroutine(const CalcModel2QRCodeMeshSubroutine& blocks) : blocks_(blocks) {}
+  // The grid straight on from the finder, moved onto the timing patterns; foreshortened: through
+  // the plane of the finder's corners, as a tilted label shows it, unmoved.
   int Start(const GrayImage& image, const QRFinderRegion& finder, bool negative, unsigned version,
-            CommonCodeMesh& mesh) const;
+            CommonCodeMesh& mesh, bool foreshortened) const;
   int Adjust(const GrayImage& image, const Region& in, bool negative, unsigned version, Region& out) const;
   int AdjustForTimingPattern(const GrayImage& image, const LineSegment& in, bool negative, unsigned version,
                              LineSegment& out) const;
