@@ -208,7 +208,13 @@ bool EdgeGroup2::CalcLPattern(const GrayImage& image, const Region& r, const Jud
   std::int32_t bestStrength = 0, secondStrength = 0;
   bool polarity[4] = {false, false, false, false};
   auto side = [&r](int i) { return LineSegment{r.corner[i & 3], r.corner[(i + 1) & 3]}; };
+  // A stub side, where the group's extremes meet at a ragged corner, is a sliver of the side across
+  // from it, which a symbol's sides never are: judged on a few samples, its mean edge strength would
+  // outrank the long sides and spoil the L.
+  unsigned length[4];
+  for (int i = 0; i < 4; ++i) length[i] = Cheb(r.corner[i], r.corner[(i + 1) & 3]);
   for (int i = 0; i < 4; ++i) {
+    if (4 * length[i] < length[(i + 2) & 3]) continue;
     if (!judge.Start(image, side(i), step, diagonal, polarity[i])) continue;
     const std::int32_t s = judge.strength;
     if (best < 0 || s > bestStrength) {

@@ -95,6 +95,36 @@ TEST_F(DmScenes, EverySizeReadsWithExactDataAndCorners) {
   EXPECT_EQ(failures, 0);
 }
 
+// Held close, the symbol fills most of the frame: square and rectangular sizes at large modules,
+// sharp and blurred, upright and turned. Each reads once with its data and corners.
+TEST_F(DmScenes, CloseUpSymbolsFillingTheFrameRead) {
+  const int sizes[] = {3, 5, 8, 10, 12, 25, 27, 28, 30};
+  struct Condition {
+    const char* name;
+    double angle, tiltX, blur, noise;
+  } conditions[] = {{"sharp", 0, 0, 0, 0},     {"blur 0.8", 0, 0, 0.8, 0},   {"turned 4", 4, 0, 0.8, 6},
+                    {"turned 90", 90, 0, 0.5, 4}, {"tilted 20", 0, 20, 0.6, 4}};
+  for (const int size : sizes) {
+    const dmtest::Matrix probe = dmtest::Encode("1", size);
+    for (const Condition& c : conditions) {
+      // The symbol and its quiet zone across nine tenths of the frame's width or height.
+      const bool upright = c.angle < 45;
+      const int wide = upright ? probe.columns : probe.rows, high = upright ? probe.rows : probe.columns;
+      const double module = std::min(576.0 / (wide + 8), 432.0 / (high + 8));
+      const SceneRow row{size, module, c.angle, c.tiltX, 0, c.blur, c.noise, 0.2, false};
+      const std::string data = DataFor(size);
+      testkit::Scene s = Render(row, data);
+      ASSERT_TRUE(s.ok) << s.error;
+      const Captured r = qrtest::Read(s.frame.pixels);
+      const std::string where = "size " + std::to_string(size) + ", " + c.name + ", module " + std::to_string(module);
+      EXPECT_EQ(r.calls, 1) << where;
+      EXPECT_EQ(r.data, data) << where;
+      if (r.calls != 1) continue;
+      for (int k = 0; k < 4; ++k) EXPECT_LE(Distance(r.region.corner[k], s.corners[k]), 2.5) << where << " corner " << k;
+    }
+  }
+}
+
 // A module matrix printed instead of zint's own (zint still lays out a Data Matrix).
 testkit::Scene RenderMatrix(const dmtest::Matrix& m, double module, double angle) {
   testkit::SceneOptions o;

@@ -134,6 +134,37 @@ TEST(EdgeGroup, UprightDarkSquareIsRegionWithDarkL) {
   EXPECT_TRUE(axisL.flag);
 }
 
+// A large symbol's group may meet at a ragged corner: its extremes then give a region with a stub
+// side a few pixels long on the symbol's own edge. The stub is no leg: the L is the two long sides
+// that meet at the solid corner, whichever corner the region starts at, with the stub as strong as
+// the long sides or stronger.
+TEST(EdgeGroup, AStubSideIsNoLegOfTheL) {
+  const Point tl{184, 103}, stubTop{467, 363}, br{467, 380}, bl{184, 380};
+  struct Case {
+    const char* name;
+    std::uint16_t stubPatch;  // the level of the dark patch by the stub (the square's own level: none)
+  } cases[] = {{"stub as strong as the sides", 200}, {"stub stronger than the sides", 0}};
+  for (const Case& c : cases) {
+    Canvas canvas(560, 480, 800);
+    canvas.Fill(tl.x, tl.y, br.x, br.y, 200);
+    canvas.Fill(br.x - 30, stubTop.y - 4, br.x, br.y, c.stubPatch);
+    const Point corners[4] = {tl, stubTop, br, bl};
+    for (int shift = 0; shift < 4; ++shift) {
+      const Region r = Quad(corners[shift], corners[(shift + 1) & 3], corners[(shift + 2) & 3], corners[(shift + 3) & 3]);
+      JudgeEdgeLineSubroutine judge;
+      LPattern l{};
+      bool single = false, parallel = false;
+      ASSERT_TRUE(EdgeGroup2::CalcLPattern(canvas.Image(), r, judge, 1, false, l, single, parallel))
+          << c.name << ", shift " << shift;
+      EXPECT_EQ(l.first.start, br) << c.name << ", shift " << shift;
+      EXPECT_EQ(l.first.end, bl) << c.name << ", shift " << shift;
+      EXPECT_EQ(l.second.start, bl) << c.name << ", shift " << shift;
+      EXPECT_EQ(l.second.end, tl) << c.name << ", shift " << shift;
+      EXPECT_FALSE(l.flag) << c.name << ", shift " << shift;
+    }
+  }
+}
+
 // A search without a dot reader skips the dot test: the group's other findings stay as they were.
 TEST(EdgeGroup, TheDotTestIsSparedWhenNoDotIsWanted) {
   for (int size : {4, 8, 13}) {
