@@ -227,21 +227,23 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     return false;
   };
 
-  if (next == Next::kStacked) {
-    bool stackedFailedHard = false;
+  // The stacked search from the seed, its step doubled while it reports a symbol cut off.
+  const auto findStacked = [&]() {
     for (unsigned j = 2 * s; j <= maxStep; j += 2) {
       if (stackCodeSearcher.Start(image, j, Inset(image, static_cast<int>(j / 2)), seed, dir, e.spread, stacked)) {
-        haveStacked = true;
-        g = HeightOf(stacked);
-        break;
+        return true;
       }
-      if (stackCodeSearcher.status != 1) {
-        stackedFailedHard = true;
-        break;
-      }
+      if (stackCodeSearcher.status != 1) return false;
+    }
+    return false;
+  };
+
+  if (next == Next::kStacked) {
+    if (findStacked()) {
+      haveStacked = true;
+      g = HeightOf(stacked);
     }
     if (!haveStacked) {
-      (void)stackedFailedHard;
       if (haveBar) {
         next = Next::kBarOnly;
       } else if (searchBars) {
@@ -310,15 +312,7 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     }
   }
   if (next == Next::kBarOnly && barDecode()) return answer;
-  if (next == Next::kBarOnly && stackedSkipped && barUnread) {
-    for (unsigned j = 2 * s; j <= maxStep; j += 2) {
-      if (stackCodeSearcher.Start(image, j, Inset(image, static_cast<int>(j / 2)), seed, dir, e.spread, stacked)) {
-        if (stackedDecode()) return answer;
-        break;
-      }
-      if (stackCodeSearcher.status != 1) break;
-    }
-  }
+  if (next == Next::kBarOnly && stackedSkipped && barUnread && findStacked() && stackedDecode()) return answer;
 
   switch (option->searchMode) {
     case kSearchMoving: return resultState == 2 && h > 32;

@@ -364,6 +364,22 @@ bool LineAndPreBlockDecoder::SampleLonger(const GrayImage& image, const BarCodeS
   return true;
 }
 
+void LineAndPreBlockDecoder::NoteReach(bool back, std::int32_t wanted) {
+  // The lines voted across later reach as far, on the same side as the first that asked.
+  if (reachWanted_ == 0 || reachBack_ == back) {
+    reachBack_ = back;
+    if (wanted > reachWanted_) reachWanted_ = wanted;
+  }
+}
+
+void LineAndPreBlockDecoder::AdoptLonger(LineDecodeData& line) {
+  // The line's walk still maps its positions, those past either end included.
+  line.Copy(longer_);
+  line.tuning = longer_.tuning;
+  line.starts.list.Clear();
+  for (const StartBarSymbol* r = longer_.starts.list.first; r <= longer_.starts.list.top; ++r) line.starts.Enter(*r);
+}
+
 bool LineAndPreBlockDecoder::ReadPastRegion(const GrayImage& image, const BarCodeScanRegion& region,
                                             const LineSegment& s, int t, std::int32_t lastPosition,
                                             LineDecodeData& line) {
@@ -376,11 +392,7 @@ bool LineAndPreBlockDecoder::ReadPastRegion(const GrayImage& image, const BarCod
   }
   const bool back = after <= 0;
   const std::int32_t wanted = back ? before : after;
-  // The lines voted across later reach as far, on the same side as the first that asked.
-  if (reachWanted_ == 0 || reachBack_ == back) {
-    reachBack_ = back;
-    if (wanted > reachWanted_) reachWanted_ = wanted;
-  }
+  NoteReach(back, wanted);
   StackInterface<PickLineElement> sum;
   std::int32_t low = 0, high = 0;
   if (!SampleLonger(image, region, s, t, lastPosition, back, wanted, sum, low, high)) return false;
@@ -396,11 +408,7 @@ bool LineAndPreBlockDecoder::ReadPastRegion(const GrayImage& image, const BarCod
     decoder->RestoreReadState(state);
     return false;
   }
-  // The line's walk still maps its positions, those past either end included.
-  line.Copy(longer_);
-  line.tuning = longer_.tuning;
-  line.starts.list.Clear();
-  for (const StartBarSymbol* r = longer_.starts.list.first; r <= longer_.starts.list.top; ++r) line.starts.Enter(*r);
+  AdoptLonger(line);
   return true;
 }
 
@@ -411,10 +419,7 @@ bool LineAndPreBlockDecoder::ReadMissedPastRegion(const GrayImage& image, const 
   const bool back = after <= 0;
   const std::int32_t wanted = back ? before : after;
   if (wanted <= 0) return false;
-  if (reachWanted_ == 0 || reachBack_ == back) {
-    reachBack_ = back;
-    if (wanted > reachWanted_) reachWanted_ = wanted;
-  }
+  NoteReach(back, wanted);
   const std::int32_t lineBegin = line.elements.first->begin, lineEnd = line.elements.top->end;
   StackInterface<PickLineElement> sum;
   std::int32_t low = 0, high = 0;
@@ -426,10 +431,7 @@ bool LineAndPreBlockDecoder::ReadMissedPastRegion(const GrayImage& image, const 
   // is what the line lacked): it begins on the line.
   const BarSymbol& first = *longer_.bars.first;
   if (first.begin < lineBegin || first.end > lineEnd) return false;
-  line.Copy(longer_);
-  line.tuning = longer_.tuning;
-  line.starts.list.Clear();
-  for (const StartBarSymbol* r = longer_.starts.list.first; r <= longer_.starts.list.top; ++r) line.starts.Enter(*r);
+  AdoptLonger(line);
   return true;
 }
 
@@ -450,7 +452,9 @@ void LineAndPreBlockDecoder::ProlongLines(const GrayImage& image, const BarCodeS
     }
     // Only the runs change: the line's own keep their positions, so its starts and read still hold.
     line.elements.Clear();
-    for (const ScanElement* e = longer_.elements.first; e <= longer_.elements.top; ++e) line.elements.Push(*e);
+    for (const ScanElement* e = longer_.elements.first; e <= longer_.elements.top; ++e) {
+      if (!line.elements.Push(*e)) break;  // both hold kElements: never taken
+    }
     prolonged_[k] = true;
   }
 }

@@ -113,6 +113,10 @@ class LineAndPreBlockDecoder {
   bool ReadMissedPastRegion(const GrayImage& image, const BarCodeScanRegion& region, const LineSegment& s, int t,
                             std::int32_t lastPosition, const BarSymbolDecoder& decoder, std::int32_t before,
                             std::int32_t after, LineDecodeData& line);
+  // Records how far past its lines a read asked to look, and on which side.
+  void NoteReach(bool back, std::int32_t wanted);
+  // The prolonged read becomes the line's, its starts included.
+  void AdoptLonger(LineDecodeData& line);
   // The region's lines lo..hi not prolonged yet get their runs past the side a read asked for.
   void ProlongLines(const GrayImage& image, const BarCodeScanRegion& region, int lo, int hi);
   // How far past the region's lines a read asked to look, on which side; per line, whether its runs
