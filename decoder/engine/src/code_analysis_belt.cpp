@@ -518,6 +518,7 @@ bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& re
     return false;
   }
   if (h.secondCount >= 192) histogram.Clear();
+  series = histogram.secondCount == 0 ? 1 : series + 1;
   for (int k = 0; k < 16; ++k) histogram.bins[k] += h.bins[k];
   if (h.largest > histogram.largest) histogram.largest = h.largest;
   histogram.count += h.count;

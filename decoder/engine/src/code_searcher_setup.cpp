@@ -161,6 +161,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
 
   analysisPending = false;
   codeDirectionAnalysis.histogram.Clear();
+  setAsideCount = 0;
   searchedRegions.Reset();
   stackRegions.Reset();
   labelRegions.Reset();

@@ -100,7 +100,31 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
   const bool found = codeDirectionAnalysis.Start(image, square, step, elements);
   analysisPending = codeDirectionAnalysis.histogram.secondCount != 0;
   if (!found) return false;
+  // Squares pooled over a symbol held close reach past its rows: their ends and the gaps between
+  // stacked rows add the cross direction to the bars'.
+  if (elements.Count() > 1 && codeDirectionAnalysis.series > 1) {
+    if (setAsideCount < kSetAsideSeeds) setAside[setAsideCount++] = SetAsideSeed{elements[0], centre, movingMode};
+    return false;
+  }
   return Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
+}
+
+bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
+  if (labelRefused) return false;
+  const bool moving = movingMode;
+  bool taken = false;
+  for (unsigned i = 0; i < setAsideCount && !taken; ++i) {
+    const SetAsideSeed& a = setAside[i];
+    if (AnyContains(searchedRegions, a.seed)) continue;
+    CodeDirectionElement storage[1];
+    auto one = StackInterface<CodeDirectionElement>::Over(storage, 1);
+    one.Push(a.element);
+    movingMode = a.moving;
+    taken = Start(image, one, PtrPoint{image.At(a.seed.x, a.seed.y)}) && resultState == 0;
+  }
+  movingMode = moving;
+  setAsideCount = 0;
+  return taken;
 }
 
 bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirectionElement>& elements,

@@ -234,6 +234,11 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
     MeasureMap& map;
     ~ForgetOnReturn() { map.Forget(); }
   } forget{measureMap};
+  if (SearchPlan(image)) return true;
+  return TrySetAsideSeeds(image);
+}
+
+bool CodeSearcher::SearchPlan(const GrayImage& image) const {
   const int s = static_cast<int>(searchStep);
   const bool blockSearch = searchBars || searchStacked;
   const bool traceSearch = searchStacked || searchMatrix() || searchMaxiCode() || searchDotCode() || searchOcr ||

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "imagefile/load_frame.h"
+#include "support/camera.h"
+#include "support/scene.h"
 #include "tools/decode_reader.h"
 
 namespace close_up_scenes_test {
@@ -67,6 +69,53 @@ TEST(CloseUpScenes, SharpPicturesWithLargeModulesRead) {
     EXPECT_EQ(labels[0].data, p.data) << p.name;
   }
   std::remove(path.c_str());
+}
+
+// The thirteen digits with their check digit, as the label sends them after "01".
+std::string WithCheck(const std::string& digits) {
+  int sum = 0;
+  for (std::size_t i = 0; i < digits.size(); ++i) sum += (digits[i] - '0') * ((digits.size() - i) % 2 == 1 ? 3 : 1);
+  return digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+// A stacked DataBar held close and perfectly sharp: the probe squares along the search's lines hold
+// few strong samples, so several are pooled, and the pool reaches over the row ends and the
+// separator, whose edges run across the bars. Such a seed gave two directions and was dropped; every
+// frame of this table gave "no code found".
+TEST(CloseUpScenes, SharpStackedDataBarFillingTheFrameReads) {
+  const testkit::Condition* sharp = nullptr;
+  for (const testkit::Condition& c : testkit::CameraConditions()) {
+    if (std::string(c.name) == "sharp_clean") sharp = &c;
+  }
+  ASSERT_NE(sharp, nullptr);
+  struct Row {
+    const char* digits;
+    double module;
+    double angle;
+    std::uint32_t seed;
+  };
+  const Row rows[] = {
+      {"0200123456789", 6.0, -0.7, 1},   {"0950110153000", 7.1, 0.6, 8},    {"0200123456789", 7.8, 0.0, 29},
+      {"0012345678905", 6.6, 0.3, 71},   {"0950110153000", 8.3, -0.4, 148}, {"1234567890123", 6.3, 0.6, 218},
+      {"0950110153000", 8.5, 0.2, 232}, {"0012345678905", 6.2, 0.7, 267},
+  };
+  readerd_decode::DecodeReader reader;
+  for (const Row& r : rows) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DBAR_STK;
+    o.data = r.digits;
+    o.module = r.module;
+    testkit::CameraLook(o, *sharp, r.seed);
+    o.angle += r.angle;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels);
+    if (labels.size() != 1u) {
+      ADD_FAILURE() << r.digits << " at " << r.module << " px: " << labels.size() << " labels";
+      continue;
+    }
+    EXPECT_EQ(labels[0].data, "01" + WithCheck(r.digits)) << r.module;
+  }
 }
 
 }  // namespace

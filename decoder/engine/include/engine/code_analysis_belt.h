@@ -192,6 +192,7 @@ class CodeDirectionAnalysis {
 
   GradientSampling* sampling;
   mutable EdgeDirectionHistogram histogram;
+  mutable unsigned series = 0;  // rectangles in the last analysed series
 };
 
 }  // namespace DEC2DZarn

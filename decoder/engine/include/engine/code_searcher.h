@@ -165,6 +165,19 @@ class CodeSearcher final : public AbstractCodeSearcher {
 
   // The whole search of one image: true when the application took a label.
   bool StartPart(const GrayImage& image) const;
+  // The search plan over the image; StartPart adds the seeds it set aside.
+  bool SearchPlan(const GrayImage& image) const;
+  // A probe series that spanned several squares and found two directions: the stronger is the bars
+  // when the squares reached a symbol's row ends. Tried once the search plan has read nothing.
+  struct SetAsideSeed {
+    CodeDirectionElement element;
+    Point seed;
+    bool moving;
+  };
+  static constexpr unsigned kSetAsideSeeds = 4;
+  mutable SetAsideSeed setAside[kSetAsideSeeds];
+  mutable unsigned setAsideCount = 0;
+  bool TrySetAsideSeeds(const GrayImage& image) const;
   // Further bar-code regions beside a region read by a linear decoder.
   bool Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
 
