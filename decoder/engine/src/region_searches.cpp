@@ -251,6 +251,60 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     return false;
   };
 
+  // A tall field the bar decoder saw but could not read can be one row of a stacked DataBar held
+  // close, whose rows the stacked search does not join when its elements are wider than the search's
+  // sections. A field with the same bars one field height beside it is decoded with it as one region.
+  const auto rowBeside = [&]() -> bool {
+    const Region first = bar;
+    const Point top = Centre(first.corner[0], first.corner[1]), bottom = Centre(first.corner[3], first.corner[2]);
+    const Point mid = Centre(top, bottom);
+    const Vector up{top.x - bottom.x, top.y - bottom.y};
+    const Point left = Centre(first.corner[0], first.corner[3]), right = Centre(first.corner[1], first.corner[2]);
+    const Vector along{(right.x - left.x) / 8, (right.y - left.y) / 8};
+    // The row's wide elements can leave a seed without bars near it: the middle, then further out.
+    static constexpr int kAlong[] = {0, -1, 1, -2, 2};
+    for (const int side : {1, -1}) {
+      Region other;
+      bool found = false;
+      for (unsigned k = 0; k < 5 && !found; ++k) {
+        const Point p{mid.x + side * up.x + kAlong[k] * along.x, mid.y + side * up.y + kAlong[k] * along.y};
+        if (!Geometry::IsIncluding(r, p)) continue;
+        for (unsigned j = 2 * s; j <= maxStep && !found; j += 2) {
+          found = barCodeSearcher.Start(image, Inset(image, static_cast<int>(j / 2)), PtrPoint{image.At(p.x, p.y)}, dir,
+                                        j, e.spread, other);
+          if (!found && barCodeSearcher.status != 1) break;
+        }
+      }
+      if (!found) continue;
+      const Region& upper = side > 0 ? other : first;
+      const Region& lower = side > 0 ? first : other;
+      const Region both{{upper.corner[0], upper.corner[1], lower.corner[2], lower.corner[3]}};
+      if (!Geometry::IsIncluding(r, both)) continue;
+      bar = both;
+      h = HeightOf(bar);
+      if (barDecode()) return true;
+    }
+    return false;
+  };
+
+  // An extra try at a candidate the steps before did not read leaves no trace when it hands over no
+  // label: no searched or read region and no "seen, not read", so the search goes on as it would have.
+  const auto traceless = [&](auto attempt) -> bool {
+    const RingStore<Region, 32> searched = searchedRegions, labels = labelRegions;
+    const std::int32_t state = resultState, barStatus = barCodeSearcher.status;
+    const Region field = bar;
+    const unsigned height = h, tolerance = t;
+    if (attempt()) return true;
+    bar = field;
+    h = height;
+    t = tolerance;
+    searchedRegions = searched;
+    labelRegions = labels;
+    resultState = state;
+    barCodeSearcher.status = barStatus;
+    return false;
+  };
+
   // The stacked search from the seed, its step doubled while it reports a symbol cut off.
   const auto findStacked = [&]() {
     for (unsigned j = 2 * s; j <= maxStep; j += 2) {
@@ -336,7 +390,11 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     }
   }
   if (next == Next::kBarOnly && barDecode()) return answer;
-  if (next == Next::kBarOnly && stackedSkipped && barUnread && findStacked() && stackedDecode()) return answer;
+  if (next == Next::kBarOnly && stackedSkipped && barUnread) {
+    const bool seen = decoders.bar->status == 1;
+    if (findStacked() && stackedDecode()) return answer;
+    if (seen && traceless(rowBeside)) return answer;
+  }
 
   switch (option->searchMode) {
     case kSearchMoving: return resultState == 2 && h > 32;

@@ -78,10 +78,12 @@ std::string WithCheck(const std::string& digits) {
   return digits + static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-// A stacked DataBar held close and perfectly sharp: the probe squares along the search's lines hold
-// few strong samples, so several are pooled, and the pool reaches over the row ends and the
-// separator, whose edges run across the bars. Such a seed gave two directions and was dropped; every
-// frame of this table gave "no code found".
+// A stacked DataBar held close and perfectly sharp; every frame of this table gave "no code found".
+// The probe squares along the search's lines hold few strong samples, so several are pooled, and the
+// pool reaches over the row ends and the separator, whose edges run across the bars: such a seed gave
+// two directions and was dropped. A row's bars measure as one tall field that the stacked search
+// skips, and the stacked search does not join rows whose elements are wider than its sections (the
+// last two rows).
 TEST(CloseUpScenes, SharpStackedDataBarFillingTheFrameReads) {
   const testkit::Condition* sharp = nullptr;
   for (const testkit::Condition& c : testkit::CameraConditions()) {
@@ -97,7 +99,8 @@ TEST(CloseUpScenes, SharpStackedDataBarFillingTheFrameReads) {
   const Row rows[] = {
       {"0200123456789", 6.0, -0.7, 1},   {"0950110153000", 7.1, 0.6, 8},    {"0200123456789", 7.8, 0.0, 29},
       {"0012345678905", 6.6, 0.3, 71},   {"0950110153000", 8.3, -0.4, 148}, {"1234567890123", 6.3, 0.6, 218},
-      {"0950110153000", 8.5, 0.2, 232}, {"0012345678905", 6.2, 0.7, 267},
+      {"0950110153000", 8.5, 0.2, 232}, {"0012345678905", 6.2, 0.7, 267},  {"1234567890123", 7.9, -0.7, 526},
+      {"1234567890123", 8.5, -0.4, 778},
   };
   readerd_decode::DecodeReader reader;
   for (const Row& r : rows) {
