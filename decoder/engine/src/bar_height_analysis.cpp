@@ -22,7 +22,7 @@ BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterfa
     : sampling(&s), labelRegions(&labels), histogram{}, total{}, failLimit(1), failCount(0), spacing(1),
       direction{0}, tolerance(3), lastGood(nullptr), maxContrast(0), contrastSum(0), contrastCount(0),
       skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0), quietRun(0), runLimit(0),
-      sinceEdge(0), edgeGap(0), halfStep(false), phaseOpen(false) {}
+      sinceEdge(0), edgeGap(0), lastGap(0), halfStep(false), phaseOpen(false) {}
 
 void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross,
                                CrossSamples& out) const {
@@ -313,6 +313,7 @@ bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegmen
     // Lines in a row across one edge make one edge; edgeGap is the widest bar-free run between two.
     const bool across = 4 * edges >= 3 * points;
     if (across && sinceEdge != 0 && edgeGap < sinceEdge) edgeGap = sinceEdge;
+    if (across && sinceEdge != 0) lastGap = sinceEdge;
     sinceEdge = across ? 0 : sinceEdge + 1;
   }
   if (!Start(image, segment, border, minimum)) return false;
@@ -334,15 +335,18 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
   sinceEdge = 0;
   edgeGap = 0;
+  lastGap = 0;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position
   // Each position moves the line by one step; the image border ends the walk at the latest.
   // The frame cuts the bars only where they still run up to it: where its border ends the walk, the
   // ground without edges so far may already be the symbol's quiet zone, or more than half the limit of
-  // positions without bars (a stacked row fitted into the frame ends some 24-40 pixels from its edge).
+  // positions without bars (a stacked row fitted into the frame ends some 24-40 pixels from its edge),
+  // or the quiet zone with one lone edge in it (the label's border, the ground beyond it).
   auto atFrameEdge = [&]() {
-    return quietRun != 0 && (sinceEdge * spacing >= quietRun || 2 * sinceEdge > failLimit);
+    return quietRun != 0 && (sinceEdge * spacing >= quietRun || 2 * sinceEdge > failLimit ||
+                             (lastGap + sinceEdge) * spacing >= quietRun);
   };
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;

@@ -82,8 +82,9 @@ std::string WithCheck(const std::string& digits) {
 // The probe squares along the search's lines hold few strong samples, so several are pooled, and the
 // pool reaches over the row ends and the separator, whose edges run across the bars: such a seed gave
 // two directions and was dropped. A row's bars measure as one tall field that the stacked search
-// skips, and the stacked search does not join rows whose elements are wider than its sections (the
-// last two rows).
+// skips, and the stacked search does not join rows whose elements are wider than its sections
+// (1234567890123 at 7.9 and 8.5 px). The label's border, a few pixels inside the frame, made a row that
+// ends on the paper look cut off by the frame (the last three rows).
 TEST(CloseUpScenes, SharpStackedDataBarFillingTheFrameReads) {
   const testkit::Condition* sharp = nullptr;
   for (const testkit::Condition& c : testkit::CameraConditions()) {
@@ -100,7 +101,8 @@ TEST(CloseUpScenes, SharpStackedDataBarFillingTheFrameReads) {
       {"0200123456789", 6.0, -0.7, 1},   {"0950110153000", 7.1, 0.6, 8},    {"0200123456789", 7.8, 0.0, 29},
       {"0012345678905", 6.6, 0.3, 71},   {"0950110153000", 8.3, -0.4, 148}, {"1234567890123", 6.3, 0.6, 218},
       {"0950110153000", 8.5, 0.2, 232}, {"0012345678905", 6.2, 0.7, 267},  {"1234567890123", 7.9, -0.7, 526},
-      {"1234567890123", 8.5, -0.4, 778},
+      {"1234567890123", 8.5, -0.4, 778},  {"1234567890123", 8.8, 0.1, 78},   {"0950110153000", 8.6, -0.3, 512},
+      {"0012345678905", 8.5, -0.4, 1303},
   };
   readerd_decode::DecodeReader reader;
   for (const Row& r : rows) {

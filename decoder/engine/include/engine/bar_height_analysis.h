@@ -59,6 +59,7 @@ class BarHeightAnalysis {
   mutable unsigned runLimit;
   mutable unsigned sinceEdge;  // positions since the last line across an edge
   mutable unsigned edgeGap;    // the most positions between two edges crossed
+  mutable unsigned lastGap;    // the positions between the last two edges crossed
 
  private:
   // A measurement's sections take their gradients half a step on (halfStep) when its first section,
