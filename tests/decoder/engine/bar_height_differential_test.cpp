@@ -761,7 +761,8 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
 // The edge count of the walk between two boundary lines, written plainly: the segment's points every
 // `spacing` pixels, each with samples moved back towards the previous line by every `spacing / 2`
 // (those that stay in the frame); a line with a strong sample at three quarters of its points or
-// more crosses an edge, and edgeGap keeps the widest run between two such lines. Then the plain segment test, and the run's end as the walk judges it.
+// more crosses an edge, and so do lines in a row whose stretches of strong points add up to that;
+// edgeGap keeps the widest run between two such lines. Then the plain segment test, and the run's end as the walk judges it.
 bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const LineSegment& segment,
                       const RectangleBorder& border, unsigned minimum, const Vector& step) {
   LineSegment t;
@@ -778,9 +779,8 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
     }
     PtrManhattanLineSegment walk;
     walk.Set(image, t);
-    unsigned points = 0, edges = 0;
+    std::vector<bool> strongAt;
     walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
-      ++points;
       bool strong = false;
       for (const Vector& d : shifts) {
         const std::uint16_t* q = p + d.x + d.y * static_cast<std::ptrdiff_t>(image.stride);
@@ -789,9 +789,22 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
         const std::int64_t gy = v0 + v1 - v2 - v3, gx = v1 + v3 - v0 - v2;
         strong = strong || ((std::llabs(gy) + std::llabs(gx)) >> 1) > static_cast<std::int64_t>(a.sampling->threshold);
       }
-      if (strong) ++edges;
+      strongAt.push_back(strong);
     });
-    const bool across = 4 * edges >= 3 * points;
+    const unsigned points = static_cast<unsigned>(strongAt.size());
+    const unsigned edges = static_cast<unsigned>(std::count(strongAt.begin(), strongAt.end(), true));
+    // Points in stretches of kEdgeStretch or more strong points in a row, added up over lines in a row
+    // that have such stretches.
+    unsigned inRuns = 0;
+    for (std::size_t i = 0; i < strongAt.size();) {
+      std::size_t j = i;
+      while (j < strongAt.size() && strongAt[j]) ++j;
+      if (j - i >= BarHeightAnalysis::kEdgeStretch) inRuns += static_cast<unsigned>(j - i);
+      i = j == i ? i + 1 : j;
+    }
+    a.tiltRun = inRuns == 0 ? 0 : a.tiltRun + inRuns;
+    const bool across = 4 * edges >= 3 * points || 4 * a.tiltRun >= 3 * points;
+    if (across) a.tiltRun = 0;
     if (across && a.sinceEdge != 0 && a.edgeGap < a.sinceEdge) a.edgeGap = a.sinceEdge;
     a.sinceEdge = across ? 0 : a.sinceEdge + 1;
   }
@@ -814,6 +827,7 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
   a.sinceEdge = 0;
   a.edgeGap = 0;
+  a.tiltRun = 0;
   auto frameEdge = [&]() {
     return a.quietRun != 0 && (a.sinceEdge * a.spacing >= a.quietRun || 2 * a.sinceEdge > a.failLimit);
   };
@@ -882,6 +896,7 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       ASSERT_EQ(pair.fast.spacing, pair.plain.spacing) << where;
       ASSERT_EQ(pair.fast.sinceEdge, pair.plain.sinceEdge) << where;
       ASSERT_EQ(pair.fast.edgeGap, pair.plain.edgeGap) << where;
+      ASSERT_EQ(pair.fast.tiltRun, pair.plain.tiltRun) << where;
       pair.ExpectSame(where);
     }
   }

@@ -118,5 +118,45 @@ TEST(CloseUpScenes, SharpStackedDataBarFillingTheFrameReads) {
   }
 }
 
+// GS1 DataBar held close and perfectly sharp, turned a little. The lines the search lays beside the
+// bars run along the nearest searched direction, so a bar turned a degree from it crosses each line
+// over one stretch only and no line counted as across an edge: the walk stopped inside the symbol's
+// sparse end, short of its last bars. Every frame of this table gave "no code found".
+TEST(CloseUpScenes, SharpDataBarTurnedALittleReads) {
+  const testkit::Condition* sharp = nullptr;
+  for (const testkit::Condition& c : testkit::CameraConditions()) {
+    if (std::string(c.name) == "sharp_clean") sharp = &c;
+  }
+  ASSERT_NE(sharp, nullptr);
+  struct Row {
+    const char* digits;
+    double module;
+    double angle;
+    std::uint32_t seed;
+  };
+  const Row rows[] = {
+      {"0614141999996", 5.1, -1.3, 795}, {"0614141999996", 5.2, 1.1, 595}, {"1234567890123", 4.6, -1.2, 748},
+      {"0950110153000", 5.1, -1.5, 232}, {"1234567890123", 4.6, -1.2, 293}, {"0614141999996", 4.4, 1.3, 144},
+      {"0614141999996", 5.1, 1.3, 297},  {"1234567890123", 4.7, -1.2, 736},
+  };
+  readerd_decode::DecodeReader reader;
+  for (const Row& r : rows) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DBAR_OMN;
+    o.data = r.digits;
+    o.module = r.module;
+    testkit::CameraLook(o, *sharp, r.seed);
+    o.angle += r.angle;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels);
+    if (labels.size() != 1u) {
+      ADD_FAILURE() << r.digits << " at " << r.module << " px, seed " << r.seed << ": " << labels.size() << " labels";
+      continue;
+    }
+    EXPECT_EQ(labels[0].data, "01" + WithCheck(r.digits)) << r.module << " px, seed " << r.seed;
+  }
+}
+
 }  // namespace
 }  // namespace close_up_scenes_test
