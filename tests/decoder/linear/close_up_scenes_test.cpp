@@ -118,29 +118,23 @@ TEST(CloseUpScenes, SharpStackedDataBarFillingTheFrameReads) {
   }
 }
 
-// GS1 DataBar held close and perfectly sharp, turned a little. The lines the search lays beside the
-// bars run along the nearest searched direction, so a bar turned a degree from it crosses each line
-// over one stretch only and no line counted as across an edge: the walk stopped inside the symbol's
-// sparse end, short of its last bars. Every frame of this table gave "no code found".
-TEST(CloseUpScenes, SharpDataBarTurnedALittleReads) {
+struct DataBarRow {
+  const char* digits;
+  double module;
+  double angle;
+  std::uint32_t seed;
+};
+
+// Each GS1 DataBar of the table, sharp and upright but for the row's turn, must read right.
+template <std::size_t N>
+void ExpectSharpDataBarRead(const DataBarRow (&rows)[N]) {
   const testkit::Condition* sharp = nullptr;
   for (const testkit::Condition& c : testkit::CameraConditions()) {
     if (std::string(c.name) == "sharp_clean") sharp = &c;
   }
   ASSERT_NE(sharp, nullptr);
-  struct Row {
-    const char* digits;
-    double module;
-    double angle;
-    std::uint32_t seed;
-  };
-  const Row rows[] = {
-      {"0614141999996", 5.1, -1.3, 795}, {"0614141999996", 5.2, 1.1, 595}, {"1234567890123", 4.6, -1.2, 748},
-      {"0950110153000", 5.1, -1.5, 232}, {"1234567890123", 4.6, -1.2, 293}, {"0614141999996", 4.4, 1.3, 144},
-      {"0614141999996", 5.1, 1.3, 297},  {"1234567890123", 4.7, -1.2, 736},
-  };
   readerd_decode::DecodeReader reader;
-  for (const Row& r : rows) {
+  for (const DataBarRow& r : rows) {
     testkit::SceneOptions o;
     o.symbology = BARCODE_DBAR_OMN;
     o.data = r.digits;
@@ -156,6 +150,27 @@ TEST(CloseUpScenes, SharpDataBarTurnedALittleReads) {
     }
     EXPECT_EQ(labels[0].data, "01" + WithCheck(r.digits)) << r.module << " px, seed " << r.seed;
   }
+}
+
+// GS1 DataBar held close and perfectly sharp, turned a little. The lines the search lays beside the
+// bars run along the nearest searched direction, so a bar turned a degree from it crosses each line
+// over one stretch only and no line counted as across an edge: the walk stopped inside the symbol's
+// sparse end, short of its last bars. Every frame of this table gave "no code found".
+TEST(CloseUpScenes, SharpDataBarTurnedALittleReads) {
+  const DataBarRow rows[] = {
+      {"0614141999996", 5.1, -1.3, 795}, {"0614141999996", 5.2, 1.1, 595}, {"1234567890123", 4.6, -1.2, 748},
+      {"0950110153000", 5.1, -1.5, 232}, {"1234567890123", 4.6, -1.2, 293}, {"0614141999996", 4.4, 1.3, 144},
+      {"0614141999996", 5.1, 1.3, 297},  {"1234567890123", 4.7, -1.2, 736},
+  };
+  ExpectSharpDataBarRead(rows);
+}
+
+// GS1 DataBar filling the frame, its label's border a little inside the frame's edge: beyond the last
+// bar the walk crossed the bar-free ground and the border, then met the frame and took the symbol as
+// cut off there and left it undecoded. Both frames gave "no code found".
+TEST(CloseUpScenes, SharpDataBarEndingInsideTheFrameReads) {
+  const DataBarRow rows[] = {{"0614141999996", 5.0, 0.0, 249}, {"0614141999996", 5.3, -0.3, 151}};
+  ExpectSharpDataBarRead(rows);
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ class BarHeightAnalysis {
   mutable unsigned runLimit;
   mutable unsigned sinceEdge;  // positions since the last line across an edge
   mutable unsigned edgeGap;    // the most positions between two edges crossed
-  mutable unsigned tiltRun;    // edge points in stretches on the lines in a row since the last edge crossed
+  // Edge points in stretches that followed on line after line since the last edge crossed, and the
+  // points [tiltFrom, tiltTo) of the last line's stretch.
+  mutable unsigned tiltRun, tiltFrom, tiltTo;
   // The fewest points in a row with an edge that make a stretch of a turned edge.
   static constexpr unsigned kEdgeStretch = 12;
 
