@@ -370,11 +370,12 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   // The frame cuts the bars only where they still run up to it: where its border ends the walk, the
   // ground without edges so far may already be the symbol's quiet zone, or more than half the limit of
   // positions without bars (a stacked row fitted into the frame ends some 24-40 pixels from its edge),
-  // or the walk has crossed such ground already between two edges (the label's border beyond it; the
-  // ground between two edges spans a step more than the lines between them).
+  // or the walk has crossed such ground already between two edges (the label's border beyond it, up
+  // to the frame's edge when the symbol fills the frame; the ground between two edges spans a step
+  // more than the lines between them).
   auto atFrameEdge = [&]() {
     return quietRun != 0 && (sinceEdge * spacing >= quietRun || (edgeGap + 1) * spacing >= quietRun ||
-                             2 * sinceEdge > failLimit);
+                             2 * sinceEdge > failLimit || 2 * edgeGap > failLimit);
   };
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;

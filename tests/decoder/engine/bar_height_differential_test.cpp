@@ -834,7 +834,8 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
 
 // The walk between two boundary lines as first written: every length taken again at each position,
 // each position's line checked by the plain edge count and segment test; where the frame's edge ends
-// the walk, quietRun pixels without an edge answer true.
+// the walk, quietRun pixels without an edge (since the last one, or between two) answer true, and so
+// does more than half the limit of positions without one.
 bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const Line& lineA, const Line& lineB,
                        const RectangleBorder& border, const Line& start, const Vector& step, Direction<4u> dir,
                        unsigned tol, unsigned limit, Line& out) {
@@ -849,7 +850,7 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.tiltRun = a.tiltFrom = a.tiltTo = 0;
   auto frameEdge = [&]() {
     return a.quietRun != 0 && (a.sinceEdge * a.spacing >= a.quietRun || (a.edgeGap + 1) * a.spacing >= a.quietRun ||
-                               2 * a.sinceEdge > a.failLimit);
+                               2 * a.sinceEdge > a.failLimit || 2 * a.edgeGap > a.failLimit);
   };
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;

@@ -125,21 +125,22 @@ struct DataBarRow {
   std::uint32_t seed;
 };
 
-// Each GS1 DataBar of the table, sharp and upright but for the row's turn, must read right.
+// Each GS1 DataBar of the table, drawn in the named camera condition and turned further by the row's
+// angle, must read right.
 template <std::size_t N>
-void ExpectSharpDataBarRead(const DataBarRow (&rows)[N]) {
-  const testkit::Condition* sharp = nullptr;
+void ExpectDataBarRead(int symbology, const char* condition, const DataBarRow (&rows)[N]) {
+  const testkit::Condition* look = nullptr;
   for (const testkit::Condition& c : testkit::CameraConditions()) {
-    if (std::string(c.name) == "sharp_clean") sharp = &c;
+    if (std::string(c.name) == condition) look = &c;
   }
-  ASSERT_NE(sharp, nullptr);
+  ASSERT_NE(look, nullptr) << condition;
   readerd_decode::DecodeReader reader;
   for (const DataBarRow& r : rows) {
     testkit::SceneOptions o;
-    o.symbology = BARCODE_DBAR_OMN;
+    o.symbology = symbology;
     o.data = r.digits;
     o.module = r.module;
-    testkit::CameraLook(o, *sharp, r.seed);
+    testkit::CameraLook(o, *look, r.seed);
     o.angle += r.angle;
     testkit::Scene s = testkit::RenderScene(o);
     ASSERT_TRUE(s.ok) << s.error;
@@ -162,7 +163,7 @@ TEST(CloseUpScenes, SharpDataBarTurnedALittleReads) {
       {"0950110153000", 5.1, -1.5, 232}, {"1234567890123", 4.6, -1.2, 293}, {"0614141999996", 4.4, 1.3, 144},
       {"0614141999996", 5.1, 1.3, 297},  {"1234567890123", 4.7, -1.2, 736},
   };
-  ExpectSharpDataBarRead(rows);
+  ExpectDataBarRead(BARCODE_DBAR_OMN, "sharp_clean", rows);
 }
 
 // GS1 DataBar filling the frame, its label's border a little inside the frame's edge: beyond the last
@@ -170,7 +171,19 @@ TEST(CloseUpScenes, SharpDataBarTurnedALittleReads) {
 // cut off there and left it undecoded. Both frames gave "no code found".
 TEST(CloseUpScenes, SharpDataBarEndingInsideTheFrameReads) {
   const DataBarRow rows[] = {{"0614141999996", 5.0, 0.0, 249}, {"0614141999996", 5.3, -0.3, 151}};
-  ExpectSharpDataBarRead(rows);
+  ExpectDataBarRead(BARCODE_DBAR_OMN, "sharp_clean", rows);
+}
+
+// A stacked DataBar turned a quarter and filling the frame's height: each row's walk crossed the
+// ground past the row's end, then the label's border right at the frame's edge, and met the frame
+// with no run left since that border, so the row was taken as cut off and not decoded. Every frame
+// of this table gave "no code found".
+TEST(CloseUpScenes, StackedDataBarTurnedAQuarterFillingTheFrameReads) {
+  const DataBarRow rows[] = {{"0614141999996", 6.5, -0.6, 973},
+                             {"1234567890123", 6.6, 1.0, 550},
+                             {"0950110153000", 6.4, -0.7, 91},
+                             {"0614141999996", 6.5, 0.1, 196}};
+  ExpectDataBarRead(BARCODE_DBAR_STK, "rot90", rows);
 }
 
 }  // namespace
