@@ -343,9 +343,13 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   // The frame cuts the bars only where they still run up to it: where its border ends the walk, the
   // ground without edges so far may already be the symbol's quiet zone, or more than half the limit of
   // positions without bars (a stacked row fitted into the frame ends some 24-40 pixels from its edge),
-  // or the quiet zone with one lone edge in it (the label's border, the ground beyond it).
+  // or the walk has crossed such ground already between two edges (the label's border beyond it, up
+  // to the frame's edge when the symbol fills the frame; the ground between two edges spans a step
+  // more than the lines between them), or the quiet zone holds one lone edge (the label's border, the
+  // ground beyond it).
   auto atFrameEdge = [&]() {
-    return quietRun != 0 && (sinceEdge * spacing >= quietRun || 2 * sinceEdge > failLimit ||
+    return quietRun != 0 && (sinceEdge * spacing >= quietRun || (edgeGap + 1) * spacing >= quietRun ||
+                             2 * sinceEdge > failLimit || 2 * edgeGap > failLimit ||
                              (lastGap + sinceEdge) * spacing >= quietRun);
   };
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {

@@ -793,6 +793,7 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
     });
     const bool across = 4 * edges >= 3 * points;
     if (across && a.sinceEdge != 0 && a.edgeGap < a.sinceEdge) a.edgeGap = a.sinceEdge;
+    if (across && a.sinceEdge != 0) a.lastGap = a.sinceEdge;
     a.sinceEdge = across ? 0 : a.sinceEdge + 1;
   }
   if (!PlainSegment(a, image, segment, border, minimum)) return false;
@@ -802,7 +803,8 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
 
 // The walk between two boundary lines as first written: every length taken again at each position,
 // each position's line checked by the plain edge count and segment test; where the frame's edge ends
-// the walk, quietRun pixels without an edge answer true.
+// the walk, quietRun pixels without an edge (since the last one, between two, or on either side of
+// the last one) answer true, and so does more than half the limit of positions without one.
 bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const Line& lineA, const Line& lineB,
                        const RectangleBorder& border, const Line& start, const Vector& step, Direction<4u> dir,
                        unsigned tol, unsigned limit, Line& out) {
@@ -814,8 +816,11 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.spacing = static_cast<unsigned>(Geometry::CalcChebyshevDistance(step));
   a.sinceEdge = 0;
   a.edgeGap = 0;
+  a.lastGap = 0;
   auto frameEdge = [&]() {
-    return a.quietRun != 0 && (a.sinceEdge * a.spacing >= a.quietRun || 2 * a.sinceEdge > a.failLimit);
+    return a.quietRun != 0 && (a.sinceEdge * a.spacing >= a.quietRun || (a.edgeGap + 1) * a.spacing >= a.quietRun ||
+                               2 * a.sinceEdge > a.failLimit || 2 * a.edgeGap > a.failLimit ||
+                               (a.lastGap + a.sinceEdge) * a.spacing >= a.quietRun);
   };
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;

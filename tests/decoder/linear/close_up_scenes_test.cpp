@@ -123,5 +123,60 @@ TEST(CloseUpScenes, SharpStackedDataBarFillingTheFrameReads) {
   }
 }
 
+struct DataBarRow {
+  const char* digits;
+  double module;
+  double angle;
+  std::uint32_t seed;
+};
+
+// Each GS1 DataBar of the table, drawn in the named camera condition and turned further by the row's
+// angle, must read right.
+template <std::size_t N>
+void ExpectDataBarRead(int symbology, const char* condition, const DataBarRow (&rows)[N]) {
+  const testkit::Condition* look = nullptr;
+  for (const testkit::Condition& c : testkit::CameraConditions()) {
+    if (std::string(c.name) == condition) look = &c;
+  }
+  ASSERT_NE(look, nullptr) << condition;
+  readerd_decode::DecodeReader reader;
+  for (const DataBarRow& r : rows) {
+    testkit::SceneOptions o;
+    o.symbology = symbology;
+    o.data = r.digits;
+    o.module = r.module;
+    testkit::CameraLook(o, *look, r.seed);
+    o.angle += r.angle;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels);
+    if (labels.size() != 1u) {
+      ADD_FAILURE() << r.digits << " at " << r.module << " px, seed " << r.seed << ": " << labels.size() << " labels";
+      continue;
+    }
+    EXPECT_EQ(labels[0].data, "01" + WithCheck(r.digits)) << r.module << " px, seed " << r.seed;
+  }
+}
+
+// GS1 DataBar filling the frame, its label's border a little inside the frame's edge: beyond the last
+// bar the walk crossed the bar-free ground and the border, then met the frame and took the symbol as
+// cut off there and left it undecoded. Both frames gave "no code found".
+TEST(CloseUpScenes, SharpDataBarEndingInsideTheFrameReads) {
+  const DataBarRow rows[] = {{"0614141999996", 5.0, 0.0, 249}, {"0614141999996", 5.3, -0.3, 151}};
+  ExpectDataBarRead(BARCODE_DBAR_OMN, "sharp_clean", rows);
+}
+
+// A stacked DataBar turned a quarter and filling the frame's height: each row's walk crossed the
+// ground past the row's end, then the label's border right at the frame's edge, and met the frame
+// with no run left since that border, so the row was taken as cut off and not decoded. Every frame
+// of this table gave "no code found".
+TEST(CloseUpScenes, StackedDataBarTurnedAQuarterFillingTheFrameReads) {
+  const DataBarRow rows[] = {{"0614141999996", 6.5, -0.6, 973},
+                             {"1234567890123", 6.6, 1.0, 550},
+                             {"0950110153000", 6.4, -0.7, 91},
+                             {"0614141999996", 6.5, 0.1, 196}};
+  ExpectDataBarRead(BARCODE_DBAR_STK, "rot90", rows);
+}
+
 }  // namespace
 }  // namespace close_up_scenes_test
