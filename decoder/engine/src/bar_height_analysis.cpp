@@ -22,7 +22,7 @@ BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterfa
     : sampling(&s), labelRegions(&labels), histogram{}, total{}, failLimit(1), failCount(0), spacing(1),
       direction{0}, tolerance(3), lastGood(nullptr), maxContrast(0), contrastSum(0), contrastCount(0),
       skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0), quietRun(0), runLimit(0),
-      sinceEdge(0), edgeGap(0), lastGap(0), halfStep(false), phaseOpen(false) {}
+      sinceEdge(0), edgeGap(0), lastGap(0), tiltRun(0), tiltFrom(0), tiltTo(0), halfStep(false), phaseOpen(false) {}
 
 void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross,
                                CrossSamples& out) const {
@@ -296,7 +296,7 @@ bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegmen
     walk.Set(image, t);
     const std::uint32_t threshold = sampling->threshold;
     const std::int32_t below = w * static_cast<std::int32_t>(image.stride);
-    unsigned points = 0, edges = 0;
+    unsigned points = 0, edges = 0, run = 0, longest = 0, longestEnd = 0;
     walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
       ++points;
       for (unsigned j = 0; j < n; ++j) {
@@ -305,13 +305,41 @@ bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegmen
         const int gy = a + b - c - d, gx = b + d - a - c;
         if (static_cast<std::uint32_t>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1 > threshold) {
           ++edges;
+          if (++run > longest) {
+            longest = run;
+            longestEnd = points;
+          }
           return;
         }
       }
+      run = 0;
     });
-    // An edge along the line shows in nearly all of its points; noise and specks in fewer.
+    // An edge along the line shows in nearly all of its points; noise and specks in fewer. The line
+    // runs along the bars only to the nearest of the searched directions: an edge turned a little
+    // from it crosses each line over one stretch, and the next line over the stretch that follows on,
+    // so stretches that follow on line after line and add up to nearly a line's points are an edge
+    // crossed too. A stretch is a quarter of the line at least (bars turned two degrees or so from a
+    // tall line); print under the bars and a textured ground leave stretches that do not move on.
+    const unsigned stretch = points / 4 > kEdgeStretch ? points / 4 : kEdgeStretch;
+    if (longest < stretch) {
+      tiltRun = 0;
+    } else {
+      // Points [from, to) of this line; the stretch follows on when it moved on along the line from
+      // the last one, overlapping it or within two points of it, and tiltRun adds the points it gained.
+      const unsigned from = longestEnd - longest, to = longestEnd;
+      if (tiltRun != 0 && from >= tiltFrom && from <= tiltTo + 2 && to > tiltTo) {
+        tiltRun += to - tiltTo;
+      } else if (tiltRun != 0 && to <= tiltTo && to + 2 >= tiltFrom && from < tiltFrom) {
+        tiltRun += tiltFrom - from;
+      } else {
+        tiltRun = longest;
+      }
+      tiltFrom = from;
+      tiltTo = to;
+    }
     // Lines in a row across one edge make one edge; edgeGap is the widest bar-free run between two.
-    const bool across = 4 * edges >= 3 * points;
+    const bool across = 4 * edges >= 3 * points || 4 * tiltRun >= 3 * points;
+    if (across) tiltRun = 0;
     if (across && sinceEdge != 0 && edgeGap < sinceEdge) edgeGap = sinceEdge;
     if (across && sinceEdge != 0) lastGap = sinceEdge;
     sinceEdge = across ? 0 : sinceEdge + 1;
@@ -336,6 +364,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   sinceEdge = 0;
   edgeGap = 0;
   lastGap = 0;
+  tiltRun = tiltFrom = tiltTo = 0;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position

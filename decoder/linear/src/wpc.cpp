@@ -216,7 +216,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
           const bool e1 = IsUpcE1(bars, false);
           const bool anyE = s_.upcE.Bool() || s_.upcEAddon2.Bool() || s_.upcEAddon5.Bool() || s_.upcE1.Bool() ||
                             s_.upcE1Addon2.Bool() || s_.upcE1Addon5.Bool();
-          if (!anyE || !strict) {
+          if (!anyE || !strict || !wpc_kit::EvenCharacters(bars)) {
             bars.Clear();
             return false;
           }
@@ -241,7 +241,7 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
   }
 
   PartialScanData<7> end;
-  if (!EndGuard(*current, previous, smart, inverted, end)) return false;
+  if (!EndGuard(*current, previous, smart, inverted, end) || !wpc_kit::EvenCharacters(bars)) return false;
   reversed = Lookup(bars.first->value).parity == 1;
   const CommonPartialScanData& addonFrom = reversed ? static_cast<const CommonPartialScanData&>(kept) : end;
   const std::uint32_t moduleWidth = previous.symbol.moduleWidth;

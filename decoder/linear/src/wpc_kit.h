@@ -38,5 +38,19 @@ inline void GuardModules(const CommonPartialScanData& w, int from, int n, bool i
   es = ns > 0 ? s / ns : 0;
 }
 
+// Every character is seven modules wide, and light and tilt change that only slowly along a
+// symbol: a character half as wide again as its neighbour is no character of the same symbol (a
+// GS1 DataBar's wide elements can read as digits of a UPC-E that way).
+inline bool EvenCharacters(const StackInterface<BarSymbol>& bars) {
+  const unsigned n = bars.Count();
+  for (unsigned i = 1; i < n; ++i) {
+    const std::int64_t a = static_cast<std::int64_t>(bars[i - 1].end) - bars[i - 1].begin;
+    const std::int64_t b = static_cast<std::int64_t>(bars[i].end) - bars[i].begin;
+    if (a <= 0 || b <= 0) continue;
+    if (2 * b > 3 * a || 2 * a > 3 * b) return false;
+  }
+  return true;
+}
+
 }  // namespace wpc_kit
 }  // namespace DEC2DZarn

@@ -59,7 +59,7 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
     afterGuard = false;
   }
   PartialScanData<7> end;
-  if (!EndGuard(pair, previous, false, inverted, end)) return false;
+  if (!EndGuard(pair, previous, false, inverted, end) || !wpc_kit::EvenCharacters(bars)) return false;
   const bool e1 = IsUpcE1(bars, true);
   const bool a2 = e1 ? s_.upcE1Addon2.Bool() : s_.upcEAddon2.Bool();
   const bool a5 = e1 ? s_.upcE1Addon5.Bool() : s_.upcEAddon5.Bool();

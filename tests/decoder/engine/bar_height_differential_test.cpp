@@ -761,7 +761,8 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
 // The edge count of the walk between two boundary lines, written plainly: the segment's points every
 // `spacing` pixels, each with samples moved back towards the previous line by every `spacing / 2`
 // (those that stay in the frame); a line with a strong sample at three quarters of its points or
-// more crosses an edge, and edgeGap keeps the widest run between two such lines. Then the plain segment test, and the run's end as the walk judges it.
+// more crosses an edge, and so do lines in a row whose longest stretches of strong points move on
+// along the line from one line to the next and cover that many; edgeGap keeps the widest run between two such lines. Then the plain segment test, and the run's end as the walk judges it.
 bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const LineSegment& segment,
                       const RectangleBorder& border, unsigned minimum, const Vector& step) {
   LineSegment t;
@@ -778,9 +779,8 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
     }
     PtrManhattanLineSegment walk;
     walk.Set(image, t);
-    unsigned points = 0, edges = 0;
+    std::vector<bool> strongAt;
     walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
-      ++points;
       bool strong = false;
       for (const Vector& d : shifts) {
         const std::uint16_t* q = p + d.x + d.y * static_cast<std::ptrdiff_t>(image.stride);
@@ -789,9 +789,41 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
         const std::int64_t gy = v0 + v1 - v2 - v3, gx = v1 + v3 - v0 - v2;
         strong = strong || ((std::llabs(gy) + std::llabs(gx)) >> 1) > static_cast<std::int64_t>(a.sampling->threshold);
       }
-      if (strong) ++edges;
+      strongAt.push_back(strong);
     });
-    const bool across = 4 * edges >= 3 * points;
+    const unsigned points = static_cast<unsigned>(strongAt.size());
+    const unsigned edges = static_cast<unsigned>(std::count(strongAt.begin(), strongAt.end(), true));
+    // The line's longest stretch of strong points in a row (the first of equal ones); when it is a
+    // quarter of the line's points (kEdgeStretch at least) and has moved on along the line from the
+    // last line's stretch (overlapping it or within two points), the points it gained are added.
+    std::size_t longest = 0, longestFrom = 0;
+    for (std::size_t i = 0; i < strongAt.size();) {
+      std::size_t j = i;
+      while (j < strongAt.size() && strongAt[j]) ++j;
+      if (j - i > longest) {
+        longest = j - i;
+        longestFrom = i;
+      }
+      i = j == i ? i + 1 : j;
+    }
+    const std::size_t stretch = std::max<std::size_t>(BarHeightAnalysis::kEdgeStretch, points / 4);
+    if (longest < stretch) {
+      a.tiltRun = 0;
+    } else {
+      const long from = static_cast<long>(longestFrom), to = static_cast<long>(longestFrom + longest);
+      const long lastFrom = a.tiltFrom, lastTo = a.tiltTo;
+      if (a.tiltRun != 0 && from >= lastFrom && from <= lastTo + 2 && to > lastTo) {
+        a.tiltRun += static_cast<unsigned>(to - lastTo);  // moved on forwards
+      } else if (a.tiltRun != 0 && to <= lastTo && to + 2 >= lastFrom && from < lastFrom) {
+        a.tiltRun += static_cast<unsigned>(lastFrom - from);  // moved on backwards
+      } else {
+        a.tiltRun = static_cast<unsigned>(longest);
+      }
+      a.tiltFrom = static_cast<unsigned>(from);
+      a.tiltTo = static_cast<unsigned>(to);
+    }
+    const bool across = 4 * edges >= 3 * points || 4 * a.tiltRun >= 3 * points;
+    if (across) a.tiltRun = 0;
     if (across && a.sinceEdge != 0 && a.edgeGap < a.sinceEdge) a.edgeGap = a.sinceEdge;
     if (across && a.sinceEdge != 0) a.lastGap = a.sinceEdge;
     a.sinceEdge = across ? 0 : a.sinceEdge + 1;
@@ -817,6 +849,7 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.sinceEdge = 0;
   a.edgeGap = 0;
   a.lastGap = 0;
+  a.tiltRun = a.tiltFrom = a.tiltTo = 0;
   auto frameEdge = [&]() {
     return a.quietRun != 0 && (a.sinceEdge * a.spacing >= a.quietRun || (a.edgeGap + 1) * a.spacing >= a.quietRun ||
                                2 * a.sinceEdge > a.failLimit || 2 * a.edgeGap > a.failLimit ||
@@ -887,6 +920,9 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       ASSERT_EQ(pair.fast.spacing, pair.plain.spacing) << where;
       ASSERT_EQ(pair.fast.sinceEdge, pair.plain.sinceEdge) << where;
       ASSERT_EQ(pair.fast.edgeGap, pair.plain.edgeGap) << where;
+      ASSERT_EQ(pair.fast.tiltRun, pair.plain.tiltRun) << where;
+      ASSERT_EQ(pair.fast.tiltFrom, pair.plain.tiltFrom) << where;
+      ASSERT_EQ(pair.fast.tiltTo, pair.plain.tiltTo) << where;
       pair.ExpectSame(where);
     }
   }

@@ -158,6 +158,19 @@ void ExpectDataBarRead(int symbology, const char* condition, const DataBarRow (&
   }
 }
 
+// GS1 DataBar held close and perfectly sharp, turned a little. The lines the search lays beside the
+// bars run along the nearest searched direction, so a bar turned a degree from it crosses each line
+// over one stretch only and no line counted as across an edge: the walk stopped inside the symbol's
+// sparse end, short of its last bars. Every frame of this table gave "no code found".
+TEST(CloseUpScenes, SharpDataBarTurnedALittleReads) {
+  const DataBarRow rows[] = {
+      {"0614141999996", 5.1, -1.3, 795}, {"0614141999996", 5.2, 1.1, 595}, {"1234567890123", 4.6, -1.2, 748},
+      {"0950110153000", 5.1, -1.5, 232}, {"1234567890123", 4.6, -1.2, 293}, {"0614141999996", 4.4, 1.3, 144},
+      {"0614141999996", 5.1, 1.3, 297},  {"1234567890123", 4.7, -1.2, 736},
+  };
+  ExpectDataBarRead(BARCODE_DBAR_OMN, "sharp_clean", rows);
+}
+
 // GS1 DataBar filling the frame, its label's border a little inside the frame's edge: beyond the last
 // bar the walk crossed the bar-free ground and the border, then met the frame and took the symbol as
 // cut off there and left it undecoded. Both frames gave "no code found".
@@ -176,6 +189,35 @@ TEST(CloseUpScenes, StackedDataBarTurnedAQuarterFillingTheFrameReads) {
                              {"0950110153000", 6.4, -0.7, 91},
                              {"0614141999996", 6.5, 0.1, 196}};
   ExpectDataBarRead(BARCODE_DBAR_STK, "rot90", rows);
+}
+
+// A sharp GS1 DataBar held close, turned a degree: the UPC/EAN reader took the right half of its
+// bars, after a finder's wide space, for a UPC-E whose six characters ran from 2.3 to 5.5 pixels a
+// module, and the DataBar went out as UPC-E "6561383". It must read as the DataBar it is.
+TEST(CloseUpScenes, SharpDataBarIsNoUpcE) {
+  const testkit::Condition* sharp = nullptr;
+  for (const testkit::Condition& c : testkit::CameraConditions()) {
+    if (std::string(c.name) == "sharp_clean") sharp = &c;
+  }
+  ASSERT_NE(sharp, nullptr);
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DBAR_OMN;
+  o.data = "5795866131324";
+  o.module = 4.901176;
+  testkit::CameraLook(o, *sharp, 834486);
+  o.centre_x = 326.6;
+  o.centre_y = 237.3;
+  o.angle = 1.1;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command(R"(set "read":{"gs1_databar":true,"gs1_databar_limited":true,"gs1_databar_expanded":true})")
+                .substr(0, 1),
+            "\x06");
+  const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels, true);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].name, "GS1 DataBar");
+  EXPECT_EQ(labels[0].data, "01" + WithCheck(o.data));
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ class BarHeightAnalysis {
   mutable unsigned sinceEdge;  // positions since the last line across an edge
   mutable unsigned edgeGap;    // the most positions between two edges crossed
   mutable unsigned lastGap;    // the positions between the last two edges crossed
+  // Edge points in stretches that followed on line after line since the last edge crossed, and the
+  // points [tiltFrom, tiltTo) of the last line's stretch.
+  mutable unsigned tiltRun, tiltFrom, tiltTo;
+  // The fewest points in a row with an edge that make a stretch of a turned edge.
+  static constexpr unsigned kEdgeStretch = 12;
 
  private:
   // A measurement's sections take their gradients half a step on (halfStep) when its first section,
