@@ -326,9 +326,9 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   limit >>= 1;
   // A line counts as bars once about five edges have gathered since the last such line, and the
   // check's samples see half the edges of a perfectly sharp symbol, or none: the run goes on while
-  // lines still cross edges, up to the symbol's widest stretch of that many edges with room to
-  // spare, sixteen mean elements; ground without edges four mean elements wide (seven modules and
-  // more, wider than any element) ends it.
+  // lines still cross edges, up to the symbol's widest stretch of that many edges with room to spare,
+  // sixteen mean elements (where they see none, without that bound); ground without edges four mean
+  // elements wide (seven modules and more, wider than any element) ends it.
   const unsigned element16 = MeanElementWidth16(image, cf, ck);
   const unsigned spanned = (16 * element16 / 16 + a - 1) / a;
   heightAnalysis.quietRun = 4 * element16 / 16;

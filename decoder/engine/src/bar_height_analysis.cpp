@@ -22,7 +22,8 @@ BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterfa
     : sampling(&s), labelRegions(&labels), histogram{}, total{}, failLimit(1), failCount(0), spacing(1),
       direction{0}, tolerance(3), lastGood(nullptr), maxContrast(0), contrastSum(0), contrastCount(0),
       skipCount(0), state(0), skipBudget(0), shortBarEnds(false), endRun(0), quietRun(0), runLimit(0),
-      sinceEdge(0), edgeGap(0), lastGap(0), tiltRun(0), tiltFrom(0), tiltTo(0), halfStep(false), phaseOpen(false) {}
+      sinceEdge(0), edgeGap(0), lastGap(0), tiltRun(0), tiltFrom(0), tiltTo(0), ownEdge(false), halfStep(false),
+      phaseOpen(false) {}
 
 void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross,
                                CrossSamples& out) const {
@@ -296,7 +297,7 @@ bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegmen
     walk.Set(image, t);
     const std::uint32_t threshold = sampling->threshold;
     const std::int32_t below = w * static_cast<std::int32_t>(image.stride);
-    unsigned points = 0, edges = 0, run = 0, longest = 0, longestEnd = 0;
+    unsigned points = 0, edges = 0, own = 0, run = 0, longest = 0, longestEnd = 0;
     walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
       ++points;
       for (unsigned j = 0; j < n; ++j) {
@@ -305,6 +306,7 @@ bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegmen
         const int gy = a + b - c - d, gx = b + d - a - c;
         if (static_cast<std::uint32_t>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1 > threshold) {
           ++edges;
+          own += j == 0 ? 1 : 0;
           if (++run > longest) {
             longest = run;
             longestEnd = points;
@@ -343,13 +345,17 @@ bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegmen
     if (across && sinceEdge != 0 && edgeGap < sinceEdge) edgeGap = sinceEdge;
     if (across && sinceEdge != 0) lastGap = sinceEdge;
     sinceEdge = across ? 0 : sinceEdge + 1;
+    if (n != 0 && 4 * own >= 3 * points) ownEdge = true;
   }
   if (!Start(image, segment, border, minimum)) return false;
   // The run without bars is long enough. Among bars whose edges the check's own samples miss it
-  // goes on, up to runLimit, while no two edges crossed and no edge and this line lay quietRun
-  // apart: past a quiet zone, a lone edge (a label's border) is no bar.
+  // goes on while no two edges crossed and no edge and this line lay quietRun apart: past a quiet
+  // zone, a lone edge (a label's border) is no bar. Where the own samples see some of the edges
+  // (half of sharp bars', all of blurred ones') the check finds bars every few elements and runLimit
+  // bounds the run; where they have seen none (sharp bars with every edge between the lines) the
+  // run is no measure of the bars, and only the quiet ground ends it.
   return quietRun == 0 || sinceEdge * spacing >= quietRun || edgeGap * spacing >= quietRun ||
-         failCount >= runLimit;
+         (ownEdge && failCount >= runLimit);
 }
 
 bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const Line& lineB,
@@ -365,6 +371,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   edgeGap = 0;
   lastGap = 0;
   tiltRun = tiltFrom = tiltTo = 0;
+  ownEdge = false;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position

@@ -266,22 +266,26 @@ TEST(BarCodeSearcher, OuterEdgeRunCountsSteps) {
 
 // Perfectly sharp bars whose edges all fall between the lines the search lays, a step of 2 apart:
 // the check's own samples, half a step wide, see none of them, and its runs fail all across the
-// field. The edges that samples moved back over the whole step see carry the run on (up to sixteen
-// elements), and ground without edges four elements wide ends it. The field spans 11..99 (or
-// 10..98); the search from inside reaches past its end and stops in the quiet ground after it.
+// field. The edges that samples moved back over the whole step see carry the run on, however long the
+// field is beyond the start (modules of 2 pixels: 40 positions, the run's limit 16), and ground
+// without edges four elements wide ends it. The field spans 11 (or 10) to its length on; the search
+// from inside reaches past its end and stops in the quiet ground after it.
 TEST(BarCodeSearcher, OuterEdgeSeesSharpEdgesBetweenItsLines) {
   struct Case {
     const char* name;
     int left, width;  // the first bar's left column and every bar's and space's width
+    int length;
   } cases[] = {
-      {"bars 4 wide, edges at odd columns", 11, 4},
-      {"bars 4 wide, edges at even columns", 10, 4},
-      {"bars 6 wide, edges at odd columns", 11, 6},
-      {"bars 8 wide, edges at odd columns", 11, 8},
+      {"bars 4 wide, edges at odd columns", 11, 4, 88},
+      {"bars 4 wide, edges at even columns", 10, 4, 88},
+      {"bars 6 wide, edges at odd columns", 11, 6, 88},
+      {"bars 8 wide, edges at odd columns", 11, 8, 88},
+      {"bars 2 wide, edges at odd columns, past the run's limit", 11, 2, 120},
+      {"bars 2 wide, edges at even columns, past the run's limit", 10, 2, 120},
   };
   for (const Case& c : cases) {
     std::vector<std::uint16_t> pixels(kSize * kSize, 900);
-    const int right = c.left + 88;
+    const int right = c.left + c.length;
     for (int y = 25; y < 75; ++y)
       for (int x = c.left; x < right; ++x) pixels[x + y * kSize] = ((x - c.left) / c.width) % 2 == 0 ? 100 : 900;
     const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};

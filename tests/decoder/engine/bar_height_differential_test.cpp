@@ -762,7 +762,10 @@ TEST(BarHeightDifferential, StackHeightsAsTheTwoBeltWalks) {
 // `spacing` pixels, each with samples moved back towards the previous line by every `spacing / 2`
 // (those that stay in the frame); a line with a strong sample at three quarters of its points or
 // more crosses an edge, and so do lines in a row whose longest stretches of strong points move on
-// along the line from one line to the next and cover that many; edgeGap keeps the widest run between two such lines. Then the plain segment test, and the run's end as the walk judges it.
+// along the line from one line to the next and cover that many; edgeGap keeps the widest run between
+// two such lines; ownEdge is set once the unmoved samples alone are strong at three quarters of a
+// line's points. Then the plain segment test, and the run's end as the walk judges it: runLimit
+// bounds the run only once ownEdge is set.
 bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const LineSegment& segment,
                       const RectangleBorder& border, unsigned minimum, const Vector& step) {
   LineSegment t;
@@ -780,14 +783,18 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
     PtrManhattanLineSegment walk;
     walk.Set(image, t);
     std::vector<bool> strongAt;
+    unsigned own = 0;
     walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
       bool strong = false;
-      for (const Vector& d : shifts) {
+      for (std::size_t j = 0; j < shifts.size(); ++j) {
+        const Vector& d = shifts[j];
         const std::uint16_t* q = p + d.x + d.y * static_cast<std::ptrdiff_t>(image.stride);
         const std::ptrdiff_t below = static_cast<std::ptrdiff_t>(w) * static_cast<std::ptrdiff_t>(image.stride);
         const std::int64_t v0 = q[0], v1 = q[w], v2 = q[below], v3 = q[below + w];
         const std::int64_t gy = v0 + v1 - v2 - v3, gx = v1 + v3 - v0 - v2;
-        strong = strong || ((std::llabs(gy) + std::llabs(gx)) >> 1) > static_cast<std::int64_t>(a.sampling->threshold);
+        const bool here = ((std::llabs(gy) + std::llabs(gx)) >> 1) > static_cast<std::int64_t>(a.sampling->threshold);
+        if (here && j == 0) ++own;
+        strong = strong || here;
       }
       strongAt.push_back(strong);
     });
@@ -827,10 +834,11 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
     if (across && a.sinceEdge != 0 && a.edgeGap < a.sinceEdge) a.edgeGap = a.sinceEdge;
     if (across && a.sinceEdge != 0) a.lastGap = a.sinceEdge;
     a.sinceEdge = across ? 0 : a.sinceEdge + 1;
+    if (!shifts.empty() && 4 * own >= 3 * points) a.ownEdge = true;
   }
   if (!PlainSegment(a, image, segment, border, minimum)) return false;
   return a.quietRun == 0 || a.sinceEdge * a.spacing >= a.quietRun || a.edgeGap * a.spacing >= a.quietRun ||
-         a.failCount >= a.runLimit;
+         (a.ownEdge && a.failCount >= a.runLimit);
 }
 
 // The walk between two boundary lines as first written: every length taken again at each position,
@@ -850,6 +858,7 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.edgeGap = 0;
   a.lastGap = 0;
   a.tiltRun = a.tiltFrom = a.tiltTo = 0;
+  a.ownEdge = false;
   auto frameEdge = [&]() {
     return a.quietRun != 0 && (a.sinceEdge * a.spacing >= a.quietRun || (a.edgeGap + 1) * a.spacing >= a.quietRun ||
                                2 * a.sinceEdge > a.failLimit || 2 * a.edgeGap > a.failLimit ||
@@ -888,7 +897,18 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
 // the analysis state.
 TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
   std::mt19937 random(53);
-  for (Frame& f : MeasureFrames()) {
+  std::vector<Frame> frames = MeasureFrames();
+  // Noise-free upright bars two and four pixels wide, every edge on the same side of a pixel pair: lines
+  // laid along them an even step apart see either every edge or none with their own samples.
+  Frame sharp{"sharp upright bars", std::vector<std::uint16_t>(kSize * kSize, 900)};
+  for (unsigned x = 20, i = 0; x < 140; x += 2 * (1 + i % 2), ++i) {
+    for (unsigned y = 20; y < 140 && i % 2 == 0; ++y) {
+      for (unsigned u = x; u < x + 2 * (1 + i % 2) && u < 140; ++u) sharp.pixels[u + y * kSize] = 100;
+    }
+  }
+  frames.push_back(std::move(sharp));
+  for (Frame& f : frames) {
+    const bool upright = f.name == "sharp upright bars";
     const GrayImage image{kSize, kSize, kSize, f.pixels.data(), nullptr};
     const RectangleBorder border = RectangleBorder::FromImage(image, 4);
     for (int trial = 0; trial < 300; ++trial) {
@@ -900,13 +920,16 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
         LineSegment{p, {p.x + v.x, p.y + v.y}}.CalcLine(l);
         return l;
       };
-      const Vector along{static_cast<int>(random() % 9) - 4, 4};
+      const Vector along = upright ? Vector{4, 0} : Vector{static_cast<int>(random() % 9) - 4, 4};
       const Vector slant{along.x + static_cast<int>(random() % 3) - 1, along.y};
-      const Line lineA = line(Point{coordinate(), coordinate()}, along);
-      const Line lineB = line(Point{coordinate(), coordinate()}, trial % 3 == 0 ? slant : along);
-      const Vector stepVector{static_cast<int>(random() % 7) - 3, static_cast<int>(random() % 7) - 3};
-      const Line start = line(Point{coordinate(), coordinate()}, Vector{along.y, -along.x});
-      const Direction<4u> dir{static_cast<int>(random() % 16)};
+      const Line lineA = line(Point{coordinate(), upright ? 10 + coordinate() % 20 : coordinate()}, along);
+      const Line lineB = line(Point{coordinate(), upright ? 130 + coordinate() % 20 : coordinate()},
+                              trial % 3 == 0 ? slant : along);
+      const Vector stepVector = upright ? Vector{(random() % 2 == 0 ? 2 : -2) * static_cast<int>(1 + random() % 2), 0}
+                                        : Vector{static_cast<int>(random() % 7) - 3, static_cast<int>(random() % 7) - 3};
+      const Line start = line(upright ? Point{20 + static_cast<int>(random() % 120), 80} : Point{coordinate(), coordinate()},
+                              Vector{along.y, -along.x});
+      const Direction<4u> dir{upright && trial % 2 == 0 ? 8 : static_cast<int>(random() % 16)};
       const unsigned tol = 3 + random() % 5, limit = 1 + random() % 4;
       pair.fast.quietRun = pair.plain.quietRun = random() % 3 == 0 ? 0 : 1 + random() % 24;
       pair.fast.runLimit = pair.plain.runLimit = limit + random() % 8;
@@ -923,6 +946,7 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       ASSERT_EQ(pair.fast.tiltRun, pair.plain.tiltRun) << where;
       ASSERT_EQ(pair.fast.tiltFrom, pair.plain.tiltFrom) << where;
       ASSERT_EQ(pair.fast.tiltTo, pair.plain.tiltTo) << where;
+      ASSERT_EQ(pair.fast.ownEdge, pair.plain.ownEdge) << where;
       pair.ExpectSame(where);
     }
   }

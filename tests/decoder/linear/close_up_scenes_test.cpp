@@ -1,6 +1,7 @@
 // Linear symbols held close: zint's own pictures, perfectly sharp, with modules of 4-8 pixels, fitted
-// into the frame as readerd-decode shows a picture, so that the symbol fills most of it. Through the
-// whole decoder with the factory settings: each must read, and read right.
+// into the frame as readerd-decode shows a picture, so that the symbol fills most of it; and perfectly
+// sharp symbols whose every edge falls between the lines the search samples. Through the whole decoder
+// with the factory settings: each must read, and read right.
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -218,6 +219,56 @@ TEST(CloseUpScenes, SharpDataBarIsNoUpcE) {
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0].name, "GS1 DataBar");
   EXPECT_EQ(labels[0].data, "01" + WithCheck(o.data));
+}
+
+// DataBar Expanded perfectly sharp at two pixels a module, upright and turned every quarter, its edges
+// on either side of the pixel pairs the search samples. The heights stop at a finder's wide element,
+// and the walk on to the symbol's end, its lines a step of 2 apart, saw none of the remaining edges:
+// it ended inside the bars, cutting the guard bar, and these frames gave "no code found".
+TEST(CloseUpScenes, SharpDataBarExpandedAtTwoPixelsReadsEveryQuarterTurn) {
+  const testkit::Condition* sharp = nullptr;
+  for (const testkit::Condition& c : testkit::CameraConditions()) {
+    if (std::string(c.name) == "sharp_clean") sharp = &c;
+  }
+  ASSERT_NE(sharp, nullptr);
+  struct Row {
+    const char* data;  // as zint takes it
+    const char* sent;  // as the label sends it
+  };
+  const Row rows[] = {
+      {"[01]90012345678908[3202]009999", "01900123456789083202009999"},
+      {"[01]90012345678908[3103]001750", "01900123456789083103001750"},
+      {"[01]92109876543213[3103]000000", "01921098765432133103000000"},
+      {"[10]1098-1234", "101098-1234"},
+      {"[01]90012345678908[3203]032767", "01900123456789083203032767"},
+      {"[10]123456A12345678", "10123456A12345678"},
+  };
+  readerd_decode::DecodeReader reader;
+  for (const Row& r : rows) {
+    for (const int angle : {0, 90, 180, 270}) {
+      for (const double shift : {0.0, 1.0}) {
+        testkit::SceneOptions o;
+        o.symbology = BARCODE_DBAR_EXP;
+        o.input_mode = GS1_MODE;
+        o.data = r.data;
+        o.module = 2.0;
+        testkit::CameraLook(o, *sharp, 1);
+        o.angle = angle;
+        o.centre_x += shift;
+        o.centre_y += shift;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels);
+        const std::string where = std::string(r.data) + " turned " + std::to_string(angle) + ", moved " +
+                                  std::to_string(static_cast<int>(shift)) + " px";
+        if (labels.size() != 1u) {
+          ADD_FAILURE() << where << ": " << labels.size() << " labels";
+          continue;
+        }
+        EXPECT_EQ(labels[0].data, r.sent) << where;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -308,9 +308,9 @@ TEST(LoadCameraFrame, FramesPrintTouchingTheEdgeInItsPaper) {
   }
 }
 
-// A DataBar Expanded drawn at two pixels a module with sharp edges and cropped at its bars: the
-// search, which samples every second pixel, reads it as the camera sees such a label, not as the
-// bare picture.
+// A DataBar Expanded drawn at two pixels a module with sharp edges and cropped at its bars reads as
+// the camera sees such a label, and as the bare picture too, whose every edge may fall between the
+// pixels the search samples.
 TEST(LoadCameraFrame, SharpTightDataBarExpandedReads) {
   testkit::SceneOptions o;
   o.symbology = BARCODE_DBAR_EXP;
@@ -338,10 +338,12 @@ TEST(LoadCameraFrame, SharpTightDataBarExpandedReads) {
   ASSERT_TRUE(imagefile::LoadFrame(path, asIs));
   ASSERT_TRUE(imagefile::LoadCameraFrame(path, camera));
   std::remove(path.c_str());
-  EXPECT_TRUE(reader.Decode(asIs).empty());
-  const std::vector<readerd_decode::Label> labels = reader.Decode(camera);
-  ASSERT_EQ(labels.size(), 1u);
-  EXPECT_EQ(labels[0].data, "0198898765432106320201234515991231");
+  for (std::vector<std::uint16_t>* frame : {&asIs, &camera}) {
+    const char* const how = frame == &asIs ? "as is" : "as the camera sees it";
+    const std::vector<readerd_decode::Label> labels = reader.Decode(*frame);
+    ASSERT_EQ(labels.size(), 1u) << how;
+    EXPECT_EQ(labels[0].data, "0198898765432106320201234515991231") << how;
+  }
 }
 
 // Frame k of a read-rate grid cell (condition, module size, turn) drawn as scene_rates draws it: the

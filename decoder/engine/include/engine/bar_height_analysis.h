@@ -53,8 +53,9 @@ class BarHeightAnalysis {
   mutable bool shortBarEnds;
   mutable unsigned endRun;
   // Set by the caller of the outer edge search (0: not used). A run of failLimit positions without
-  // bars goes on, up to runLimit positions, while the lines have crossed edges never quietRun
-  // pixels apart; where the frame ends the search, quietRun pixels without an edge found the end.
+  // bars goes on, up to runLimit positions once some line's own samples crossed an edge, while the
+  // lines have crossed edges never quietRun pixels apart; where the frame ends the search, quietRun
+  // pixels without an edge found the end.
   mutable unsigned quietRun;
   mutable unsigned runLimit;
   mutable unsigned sinceEdge;  // positions since the last line across an edge
@@ -65,6 +66,7 @@ class BarHeightAnalysis {
   mutable unsigned tiltRun, tiltFrom, tiltTo;
   // The fewest points in a row with an edge that make a stretch of a turned edge.
   static constexpr unsigned kEdgeStretch = 12;
+  mutable bool ownEdge;        // some line's own samples crossed an edge
 
  private:
   // A measurement's sections take their gradients half a step on (halfStep) when its first section,
@@ -89,7 +91,7 @@ class BarHeightAnalysis {
   bool WalkBelt(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance,
                 unsigned failLimit, unsigned spacing, PtrPoint& lastGood, CrossSamples& first, bool replay) const;
   // The line check of the outer edge search; whether the line crosses an edge at all is judged on
-  // samples covering the whole step back to the previous line (sinceEdge).
+  // samples covering the whole step back to the previous line (sinceEdge), and on its own (ownEdge).
   bool CheckLineAcross(const GrayImage& image, const LineSegment& segment, const RectangleBorder& border,
                        unsigned minimum, const Vector& step) const;
   bool Measure(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
