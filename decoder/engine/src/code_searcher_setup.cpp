@@ -162,7 +162,6 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   analysisPending = false;
   codeDirectionAnalysis.histogram.Clear();
   setAsideCount = 0;
-  setAsideStackedCount = 0;
   searchedRegions.Reset();
   stackRegions.Reset();
   labelRegions.Reset();

@@ -109,34 +109,6 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
   return Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
 }
 
-bool CodeSearcher::TrySetAsideStacked(const GrayImage& image) const {
-  if (labelRefused || !searchBars) return false;
-  const unsigned count = setAsideStackedCount;
-  setAsideStackedCount = 0;
-  const RectangleBorder b = Inset(image, static_cast<int>(searchStep));
-  for (unsigned i = 0; i < count; ++i) {
-    const SetAsideStacked& a = setAsideStacked[i];
-    // In moving mode a region the frame cuts off is not decoded, as a cut-off bar field is not.
-    if (a.moving && a.status != 0) continue;
-    // Its two sides along the rows are cut where they leave the frame; the lines stay as found.
-    LineSegment top, bottom;
-    if (!Geometry::TrimLineSegment(LineSegment{a.region.corner[0], a.region.corner[1]}, b, top) ||
-        !Geometry::TrimLineSegment(LineSegment{a.region.corner[3], a.region.corner[2]}, b, bottom)) {
-      continue;
-    }
-    const Region region{{top.start, top.end, bottom.end, bottom.start}};
-    if (!decoders.bar->Start(image, region, 4, *label) || !CheckCentralReading(*label)) continue;
-    if (label->identifier.symbology == SYMBOLOGY_PDF417 || !decoders.composite->Start(image, *label)) continue;
-    if (formatter->Output(*label)) {
-      resultState = 0;
-      return true;
-    }
-    labelRefused = true;
-    return false;
-  }
-  return false;
-}
-
 bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   if (labelRefused) return false;
   const bool moving = movingMode;
@@ -365,9 +337,6 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
           h = HeightOf(bar);
         } else {
           if (stackedDecode()) return answer;
-          if (setAsideStackedCount < kSetAsideSeeds) {
-            setAsideStacked[setAsideStackedCount++] = SetAsideStacked{stacked, movingMode, stackCodeSearcher.status};
-          }
           next = Next::kEnd;
         }
       }

@@ -235,7 +235,7 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
     ~ForgetOnReturn() { map.Forget(); }
   } forget{measureMap};
   if (SearchPlan(image)) return true;
-  return TrySetAsideSeeds(image) || TrySetAsideStacked(image);
+  return TrySetAsideSeeds(image);
 }
 
 bool CodeSearcher::SearchPlan(const GrayImage& image) const {

@@ -178,17 +178,6 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable SetAsideSeed setAside[kSetAsideSeeds];
   mutable unsigned setAsideCount = 0;
   bool TrySetAsideSeeds(const GrayImage& image) const;
-  // A stacked region that neither decoder read and that holds no bar field (a stacked DataBar's sharp
-  // rows held close): the bar decoder reads over the whole region once the search plan has read
-  // nothing, when no other decode can follow it in this image.
-  struct SetAsideStacked {
-    Region region;
-    bool moving;
-    std::int32_t status;
-  };
-  mutable SetAsideStacked setAsideStacked[kSetAsideSeeds];
-  mutable unsigned setAsideStackedCount = 0;
-  bool TrySetAsideStacked(const GrayImage& image) const;
   // Further bar-code regions beside a region read by a linear decoder.
   bool Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
 
