@@ -79,49 +79,11 @@ std::string WithCheck(const std::string& digits) {
   return digits + static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-// A stacked DataBar held close and perfectly sharp; every frame of this table gave "no code found".
-// The probe squares along the search's lines hold few strong samples, so several are pooled, and the
-// pool reaches over the row ends and the separator, whose edges run across the bars: such a seed gave
-// two directions and was dropped. A row's bars measure as one tall field that the stacked search
-// skips, and the stacked search does not join rows whose elements are wider than its sections
-// (1234567890123 at 7.9 and 8.5 px). The label's border, a few pixels inside the frame, made a row that
-// ends on the paper look cut off by the frame (the last three rows).
-TEST(CloseUpScenes, SharpStackedDataBarFillingTheFrameReads) {
-  const testkit::Condition* sharp = nullptr;
+const testkit::Condition* CameraCondition(const std::string& name) {
   for (const testkit::Condition& c : testkit::CameraConditions()) {
-    if (std::string(c.name) == "sharp_clean") sharp = &c;
+    if (name == c.name) return &c;
   }
-  ASSERT_NE(sharp, nullptr);
-  struct Row {
-    const char* digits;
-    double module;
-    double angle;
-    std::uint32_t seed;
-  };
-  const Row rows[] = {
-      {"0200123456789", 6.0, -0.7, 1},   {"0950110153000", 7.1, 0.6, 8},    {"0200123456789", 7.8, 0.0, 29},
-      {"0012345678905", 6.6, 0.3, 71},   {"0950110153000", 8.3, -0.4, 148}, {"1234567890123", 6.3, 0.6, 218},
-      {"0950110153000", 8.5, 0.2, 232}, {"0012345678905", 6.2, 0.7, 267},  {"1234567890123", 7.9, -0.7, 526},
-      {"1234567890123", 8.5, -0.4, 778},  {"1234567890123", 8.8, 0.1, 78},   {"0950110153000", 8.6, -0.3, 512},
-      {"0012345678905", 8.5, -0.4, 1303},
-  };
-  readerd_decode::DecodeReader reader;
-  for (const Row& r : rows) {
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_DBAR_STK;
-    o.data = r.digits;
-    o.module = r.module;
-    testkit::CameraLook(o, *sharp, r.seed);
-    o.angle += r.angle;
-    testkit::Scene s = testkit::RenderScene(o);
-    ASSERT_TRUE(s.ok) << s.error;
-    const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels);
-    if (labels.size() != 1u) {
-      ADD_FAILURE() << r.digits << " at " << r.module << " px: " << labels.size() << " labels";
-      continue;
-    }
-    EXPECT_EQ(labels[0].data, "01" + WithCheck(r.digits)) << r.module;
-  }
+  return nullptr;
 }
 
 struct DataBarRow {
@@ -135,10 +97,7 @@ struct DataBarRow {
 // angle, must read right.
 template <std::size_t N>
 void ExpectDataBarRead(int symbology, const char* condition, const DataBarRow (&rows)[N]) {
-  const testkit::Condition* look = nullptr;
-  for (const testkit::Condition& c : testkit::CameraConditions()) {
-    if (std::string(c.name) == condition) look = &c;
-  }
+  const testkit::Condition* look = CameraCondition(condition);
   ASSERT_NE(look, nullptr) << condition;
   readerd_decode::DecodeReader reader;
   for (const DataBarRow& r : rows) {
@@ -157,6 +116,24 @@ void ExpectDataBarRead(int symbology, const char* condition, const DataBarRow (&
     }
     EXPECT_EQ(labels[0].data, "01" + WithCheck(r.digits)) << r.module << " px, seed " << r.seed;
   }
+}
+
+// A stacked DataBar held close and perfectly sharp; every frame of this table gave "no code found".
+// The probe squares along the search's lines hold few strong samples, so several are pooled, and the
+// pool reaches over the row ends and the separator, whose edges run across the bars: such a seed gave
+// two directions and was dropped. A row's bars measure as one tall field that the stacked search
+// skips, and the stacked search does not join rows whose elements are wider than its sections
+// (1234567890123 at 7.9 and 8.5 px). The label's border, a few pixels inside the frame, made a row that
+// ends on the paper look cut off by the frame (the last three rows).
+TEST(CloseUpScenes, SharpStackedDataBarFillingTheFrameReads) {
+  const DataBarRow rows[] = {
+      {"0200123456789", 6.0, -0.7, 1},   {"0950110153000", 7.1, 0.6, 8},    {"0200123456789", 7.8, 0.0, 29},
+      {"0012345678905", 6.6, 0.3, 71},   {"0950110153000", 8.3, -0.4, 148}, {"1234567890123", 6.3, 0.6, 218},
+      {"0950110153000", 8.5, 0.2, 232}, {"0012345678905", 6.2, 0.7, 267},  {"1234567890123", 7.9, -0.7, 526},
+      {"1234567890123", 8.5, -0.4, 778},  {"1234567890123", 8.8, 0.1, 78},   {"0950110153000", 8.6, -0.3, 512},
+      {"0012345678905", 8.5, -0.4, 1303},
+  };
+  ExpectDataBarRead(BARCODE_DBAR_STK, "sharp_clean", rows);
 }
 
 // GS1 DataBar held close and perfectly sharp, turned a little. The lines the search lays beside the
@@ -196,10 +173,7 @@ TEST(CloseUpScenes, StackedDataBarTurnedAQuarterFillingTheFrameReads) {
 // bars, after a finder's wide space, for a UPC-E whose six characters ran from 2.3 to 5.5 pixels a
 // module, and the DataBar went out as UPC-E "6561383". It must read as the DataBar it is.
 TEST(CloseUpScenes, SharpDataBarIsNoUpcE) {
-  const testkit::Condition* sharp = nullptr;
-  for (const testkit::Condition& c : testkit::CameraConditions()) {
-    if (std::string(c.name) == "sharp_clean") sharp = &c;
-  }
+  const testkit::Condition* sharp = CameraCondition("sharp_clean");
   ASSERT_NE(sharp, nullptr);
   testkit::SceneOptions o;
   o.symbology = BARCODE_DBAR_OMN;
@@ -226,10 +200,7 @@ TEST(CloseUpScenes, SharpDataBarIsNoUpcE) {
 // and the walk on to the symbol's end, its lines a step of 2 apart, saw none of the remaining edges:
 // it ended inside the bars, cutting the guard bar, and these frames gave "no code found".
 TEST(CloseUpScenes, SharpDataBarExpandedAtTwoPixelsReadsEveryQuarterTurn) {
-  const testkit::Condition* sharp = nullptr;
-  for (const testkit::Condition& c : testkit::CameraConditions()) {
-    if (std::string(c.name) == "sharp_clean") sharp = &c;
-  }
+  const testkit::Condition* sharp = CameraCondition("sharp_clean");
   ASSERT_NE(sharp, nullptr);
   struct Row {
     const char* data;  // as zint takes it
