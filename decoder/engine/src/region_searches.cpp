@@ -293,11 +293,10 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     const RingStore<Region, 32> searched = searchedRegions, labels = labelRegions;
     const std::int32_t state = resultState, barStatus = barCodeSearcher.status;
     const Region field = bar;
-    const unsigned height = h, tolerance = t;
+    const unsigned height = h;
     if (attempt()) return true;
     bar = field;
     h = height;
-    t = tolerance;
     searchedRegions = searched;
     labelRegions = labels;
     resultState = state;

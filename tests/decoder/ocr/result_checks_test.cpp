@@ -15,6 +15,35 @@ namespace {
 using Cell = ResultChecks::CharacterAndRegionAndRange;
 using Reading = ResultChecks::Reading;
 
+// A page of paper with ink in rectangles; negative text swaps the two levels.
+struct Page {
+  Page(int w, int h, bool negative)
+      : width(w), height(h), ink(negative ? 800 : 150), pixels(static_cast<std::size_t>(w * h), negative ? 150 : 800) {}
+  void Fill(int x0, int x1, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) pixels[static_cast<unsigned>(y * width + x)] = ink;
+    }
+  }
+  GrayImage Image() {
+    return GrayImage{static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(width),
+                     pixels.data(), nullptr};
+  }
+  int width, height;
+  std::uint16_t ink;
+  std::vector<std::uint16_t> pixels;
+};
+
+// The record of an "I" read in the cell from (x0, y0) to (x1, y1).
+CharacterOptionalData Stem(int x0, int y0, int x1, int y1) {
+  CharacterOptionalData d{};
+  d.character = 'I';
+  d.corners[0] = Point{x0, y0};
+  d.corners[1] = Point{x1, y0};
+  d.corners[2] = Point{x1, y1};
+  d.corners[3] = Point{x0, y1};
+  return d;
+}
+
 struct Bar {
   char c;
   int first, last;  // along, pixels
@@ -339,31 +368,20 @@ TEST(ResultChecksTest, LineMayRunPastFrame) {
       {"stroke inside, label's edge close above the line", 70, 42, 45, 18, 41, false, false, true, true, 12},
   };
   for (const Case& c : cases) {
-    const std::uint16_t paper = c.negative ? 150 : 800, ink = c.negative ? 800 : 150;
-    std::vector<std::uint16_t> pixels(kW * kH, paper);
-    auto fill = [&](int x0, int x1, int y0, int y1) {
-      for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) pixels[static_cast<unsigned>(y * kW + x)] = ink;
-      }
-    };
+    Page page(kW, kH, c.negative);
     CharacterOptionalData storage[4];
     auto characters = StackInterface<CharacterOptionalData>::Over(storage, 4);
     for (int k = 0; k < 3; ++k) {
       const int x0 = c.firstX + 30 * k, x1 = x0 + 19;
-      fill(x0 + 8, x0 + 11, 18, 41);  // each character a stem
-      CharacterOptionalData d{};
-      d.character = 'I';
-      d.corners[0] = Point{x0, 18};
-      d.corners[1] = Point{x1, 18};
-      d.corners[2] = Point{x1, 41};
-      d.corners[3] = Point{x0, 41};
+      page.Fill(x0 + 8, x0 + 11, 18, 41);  // each character a stem
+      CharacterOptionalData d = Stem(x0, 18, x1, 41);
       d.width = 20;
       d.height = 24;
       characters.Push(d);
     }
-    if (c.inkX1 >= c.inkX0) fill(c.inkX0, c.inkX1, c.inkY0, c.inkY1);
-    if (c.groundRows > 0) fill(0, kW - 1, 0, c.groundRows - 1);
-    const GrayImage image{kW, kH, kW, pixels.data(), nullptr};
+    if (c.inkX1 >= c.inkX0) page.Fill(c.inkX0, c.inkX1, c.inkY0, c.inkY1);
+    if (c.groundRows > 0) page.Fill(0, kW - 1, 0, c.groundRows - 1);
+    const GrayImage image = page.Image();
     EXPECT_EQ(ResultChecks::MayRunPastFrame(image, false, c.negative, 9, characters), c.expected) << c.name;
     EXPECT_EQ(ResultChecks::MayRunOn(image, false, c.negative, 9, true, characters), c.expectedInside) << c.name;
     EXPECT_EQ(ResultChecks::StandsAmongInk(image, false, c.negative, 9, characters), c.amongInk) << c.name;
@@ -392,28 +410,16 @@ TEST(ResultChecksTest, StrokesRunOnAcrossTheLine) {
       {"speck a third of a height below", 79, 80, false, false},
   };
   for (const Case& c : cases) {
-    const std::uint16_t paper = c.negative ? 150 : 800, ink = c.negative ? 800 : 150;
-    std::vector<std::uint16_t> pixels(kW * kH, paper);
-    auto fill = [&](int x0, int x1, int y0, int y1) {
-      for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) pixels[static_cast<unsigned>(y * kW + x)] = ink;
-      }
-    };
+    Page page(kW, kH, c.negative);
     CharacterOptionalData storage[4];
     auto characters = StackInterface<CharacterOptionalData>::Over(storage, 4);
     for (int k = 0; k < 3; ++k) {
       const int x0 = 40 + 10 * k;
-      fill(x0 + 3, x0 + 6, 48, 71);
-      CharacterOptionalData d{};
-      d.character = 'I';
-      d.corners[0] = Point{x0 + 3, 48};
-      d.corners[1] = Point{x0 + 6, 48};
-      d.corners[2] = Point{x0 + 6, 71};
-      d.corners[3] = Point{x0 + 3, 71};
-      characters.Push(d);
+      page.Fill(x0 + 3, x0 + 6, 48, 71);
+      characters.Push(Stem(x0 + 3, 48, x0 + 6, 71));
     }
-    if (c.inkY1 >= c.inkY0) fill(53, 56, c.inkY0, c.inkY1);
-    const GrayImage image{kW, kH, kW, pixels.data(), nullptr};
+    if (c.inkY1 >= c.inkY0) page.Fill(53, 56, c.inkY0, c.inkY1);
+    const GrayImage image = page.Image();
     EXPECT_EQ(ResultChecks::StrokesRunOnAcross(c.negative, image, characters), c.expected) << c.name;
   }
 }
