@@ -328,10 +328,10 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   // check's samples see half the edges of a perfectly sharp symbol, or none: the run goes on while
   // lines still cross edges, up to the symbol's widest stretch of that many edges with room to spare,
   // sixteen mean elements (where they see none, without that bound); ground without edges four mean
-  // elements wide (seven modules and more, wider than any element) ends it.
+  // elements wide (seven modules and more, wider than any element but GS1 DataBar's) ends it.
   const unsigned element16 = MeanElementWidth16(image, cf, ck);
   const unsigned spanned = (16 * element16 / 16 + a - 1) / a;
-  heightAnalysis.quietRun = 4 * element16 / 16;
+  heightAnalysis.quietRun = quietElements * element16 / 16;
   heightAnalysis.runLimit = spanned > limit ? spanned : limit;
   Line out1 = lineF, out2 = lineK;
   const bool r1 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineF, negV, dir, edgeTolerance, limit, out1);

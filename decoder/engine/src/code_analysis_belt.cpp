@@ -513,6 +513,9 @@ bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& re
     SampleProbeGradients(image, PtrRectangle{rect.topLeft + move, rect.topRight + move, rect.bottomRight + move}, step,
                          *sampling);
   }
+  // A square without a single edge lies inside one element (wide bars held close) or on bare ground:
+  // it shows no direction, and the series goes on past it.
+  if (h.largest == 0) return false;
   if (h.secondCount < 24 || h.largest < 2 * sampling->threshold) {
     histogram.Clear();
     return false;

@@ -162,6 +162,8 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   analysisPending = false;
   codeDirectionAnalysis.histogram.Clear();
   setAsideCount = 0;
+  unreadFieldCount = 0;
+  seenStackedCount = 0;
   searchedRegions.Reset();
   stackRegions.Reset();
   labelRegions.Reset();

@@ -103,27 +103,70 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
   // Squares pooled over a symbol held close reach past its rows: their ends and the gaps between
   // stacked rows add the cross direction to the bars'.
   if (elements.Count() > 1 && codeDirectionAnalysis.series > 1) {
-    if (setAsideCount < kSetAsideSeeds) setAside[setAsideCount++] = SetAsideSeed{elements[0], centre, movingMode};
+    // The cross direction can be the stronger where the pool reached over rows of wide elements.
+    for (unsigned i = 0; i < 2 && setAsideCount < kSetAsideSeeds; ++i) {
+      setAside[setAsideCount++] = SetAsideSeed{elements[i], centre, movingMode, Region{}, false};
+    }
     return false;
   }
   return Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
 }
 
 bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
-  if (labelRefused) return false;
   const bool moving = movingMode;
+  // What the plan left (a symbol seen and not read, one cut off) stands unless a seed reads.
+  const std::int32_t planState = resultState;
   bool taken = false;
-  for (unsigned i = 0; i < setAsideCount && !taken; ++i) {
-    const SetAsideSeed& a = setAside[i];
-    if (AnyContains(searchedRegions, a.seed)) continue;
-    CodeDirectionElement storage[1];
-    auto one = StackInterface<CodeDirectionElement>::Over(storage, 1);
-    one.Push(a.element);
-    movingMode = a.moving;
-    taken = Start(image, one, PtrPoint{image.At(a.seed.x, a.seed.y)}) && resultState == 0;
+  const auto tryAll = [&](const SetAsideSeed* seeds, unsigned count) {
+    for (unsigned i = 0; i < count && !taken && !labelRefused; ++i) {
+      const SetAsideSeed& a = seeds[i];
+      if (AnyContains(searchedRegions, a.seed)) continue;
+      CodeDirectionElement storage[1];
+      auto one = StackInterface<CodeDirectionElement>::Over(storage, 1);
+      one.Push(a.element);
+      movingMode = a.moving;
+      unreadField = seeds == unreadFields ? &a : nullptr;
+      taken = Start(image, one, PtrPoint{image.At(a.seed.x, a.seed.y)}) && resultState == 0;
+      unreadField = nullptr;
+    }
+  };
+  afterPlan = true;
+  // A stacked region the PDF417 decoder saw something in but could not read stands in the way of
+  // the seeds in it no longer: a stacked DataBar's rows hold them.
+  if (seenStackedCount != 0 && setAsideCount != 0) {
+    Region kept[32];
+    unsigned n = 0;
+    searchedRegions.AnyOldestFirst([&](const Region& q) {
+      bool seen = false;
+      for (unsigned i = 0; i < seenStackedCount && !seen; ++i) {
+        const Region& z = seenStacked[i];
+        seen = q.corner[0] == z.corner[0] && q.corner[1] == z.corner[1] && q.corner[2] == z.corner[2] &&
+               q.corner[3] == z.corner[3];
+      }
+      if (!seen && n < 32) kept[n++] = q;
+      return false;
+    });
+    searchedRegions.Reset();
+    for (unsigned i = 0; i < n; ++i) searchedRegions.ring.Push(kept[i]);
+  }
+  tryAll(setAside, setAsideCount);
+  // GS1 DataBar's finders hold a space of up to nine modules, more than four of its mean elements:
+  // a field cut there reads as nothing. Fields left unread are walked again with a quiet zone of six
+  // mean elements.
+  const unsigned unread = unreadFieldCount;
+  unreadFieldCount = kSetAsideSeeds;  // nothing more is set aside while they are tried
+  if (!taken) {
+    // Their seeds lie in the fields searched from them.
+    searchedRegions.Reset();
+    barCodeSearcher.quietElements = 6;
+    tryAll(unreadFields, unread);
+    barCodeSearcher.quietElements = 4;
   }
   movingMode = moving;
+  if (!taken && planState != 0) resultState = planState;
+  afterPlan = false;
   setAsideCount = 0;
+  unreadFieldCount = 0;
   return taken;
 }
 
@@ -151,9 +194,13 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
   // (its start and stop columns are bars across every row), so a field the bar decoder cannot read
   // is searched for a stacked symbol after all.
   bool stackedSkipped = false, barUnread = false;
+  // A field searched beside is taken as it was (below).
+  const bool beside = unreadField != nullptr && unreadField->beside;
   if (!searchBars) {
     if (!searchStacked) return false;
     next = Next::kStacked;
+  } else if (beside) {
+    next = Next::kEnd;
   } else {
     for (unsigned j = 2 * s; j <= maxStep; j += 2) {
       if (barCodeSearcher.Start(image, Inset(image, static_cast<int>(j / 2)), seed, dir, j, e.spread, bar)) {
@@ -163,6 +210,8 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
       }
       if (barCodeSearcher.status != 1) break;
     }
+    // A field walked again is read only where the wider quiet zone took the walk further.
+    if (unreadField != nullptr && (!haveBar || LengthOf(bar) <= LengthOf(unreadField->field) + 8 * s)) return false;
     if (haveBar) {
       const bool stackedToo = searchStacked && (h < 64 * s || LengthOf(bar) < 2 * h || e.spread >= 5);
       next = stackedToo ? Next::kStacked : Next::kBarOnly;
@@ -203,6 +252,7 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     if (r == Read::kAnswered) return true;
     if (r == Read::kNotRead && decoders.stack->status == 1) {
       searchedRegions.ring.Push(stacked);
+      if (seenStackedCount < kSetAsideSeeds) seenStacked[seenStackedCount++] = stacked;
       if (blockRingIndex < 2) resultState = 1;
     }
     return false;
@@ -315,6 +365,12 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     return false;
   };
 
+  if (beside) {
+    bar = unreadField->field;
+    h = HeightOf(bar);
+    return traceless(rowBeside) && answer;
+  }
+
   if (next == Next::kStacked) {
     if (findStacked()) {
       haveStacked = true;
@@ -337,6 +393,13 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
         } else {
           if (stackedDecode()) return answer;
           next = Next::kEnd;
+          // Once the plan has read nothing, a stacked region with no bar field in it can still be
+          // a stacked DataBar whose wide elements broke every field: the bar decoder reads its rows.
+          if (afterPlan && !labelRefused) {
+            bar = stacked;
+            h = HeightOf(bar);
+            if (barDecode()) return answer;
+          }
         }
       }
       if (haveStacked && next == Next::kStacked) {
@@ -378,8 +441,10 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
       }
     }
   }
+  bool around = false;
   if (next == Next::kAround) {
     if (barCodeSearcher.StartAround(image, b, seed, dir, 24 * s, 2 * s, bar, Searches(CandidateKind::kPostal))) {
+      around = true;
       haveBar = true;
       h = HeightOf(bar);
       t = 2;
@@ -393,6 +458,14 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     const bool seen = decoders.bar->status == 1;
     if (findStacked() && stackedDecode()) return answer;
     if (seen && traceless(rowBeside)) return answer;
+  } else if (next == Next::kBarOnly && around && barUnread && afterPlan && decoders.bar->status == 1) {
+    // Once the plan has read nothing: the field found around the seed, where no stacked region was,
+    // can be a stacked DataBar's row as well.
+    if (traceless(rowBeside)) return answer;
+  }
+  if (haveBar && barUnread && unreadFieldCount < kSetAsideSeeds) {
+    unreadFields[unreadFieldCount++] =
+        SetAsideSeed{e, p0, movingMode, bar, around && decoders.bar->status == 1};
   }
 
   switch (option->searchMode) {

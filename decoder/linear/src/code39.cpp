@@ -259,7 +259,9 @@ bool Code39Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
 bool Code39Decoder::CheckCheckDigit(const StackInterface<BarSymbol>& bars, bool reversed) const {
   const Reading r{bars, reversed};
   const unsigned n = r.Count();
-  if (n > 0 && r[0][1] == ' ') return true;
+  // A menu label needs no check character, but a start and a stop with nothing between them carry no
+  // command: two characters of some other symbol's bars read that way.
+  if (n > 0 && r[0][1] == ' ') return n >= 3;
   if (n < 3) return false;
   if (!group_.checkCheckDigit.Bool()) return true;
   unsigned sum = 0;

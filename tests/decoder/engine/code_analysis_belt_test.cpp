@@ -103,12 +103,52 @@ TEST(CodeDirectionAnalysis, FindsTheBarOrientation) {
   EXPECT_EQ(out[0].direction % 16, 8u);  // vertical bars
   EXPECT_EQ(analysis.histogram.secondCount, 0u);
 
-  // A flat rectangle is weak: false, and the series is discarded.
+  // A flat rectangle gives nothing.
   std::vector<std::uint16_t> flat(kStride * kStride, 500);
   const GrayImage plain{kStride, kStride, kStride, flat.data(), nullptr};
   out.Clear();
   EXPECT_FALSE(analysis.Start(plain, PtrRectangle{plain.At(20, 20), plain.At(51, 20), plain.At(51, 51)}, 2, out));
   EXPECT_EQ(out.Count(), 0u);
+}
+
+// Wide bars held close: a probe square inside one element holds no edge at all. It says nothing of a
+// direction and leaves the series as it was (it ended it, and the series over a stacked DataBar's
+// wide elements never gathered enough samples); a square with a few strong edges still ends it.
+TEST(CodeDirectionAnalysis, ASquareWithoutEdgesLeavesTheSeries) {
+  std::vector<std::uint16_t> pixels(kStride * kStride, 900);
+  for (int y = 0; y < S; ++y)
+    for (int x = 40; x < 75; ++x) pixels[x + y * S] = x == 40 ? 500 : 100;  // a wide bar
+  pixels[88 + 60 * S] = pixels[89 + 60 * S] = 100;                           // a speck on the ground
+  const GrayImage image{kStride, kStride, kStride, pixels.data(), nullptr};
+  GradientSampling sampling{31, nullptr, 1};
+  CodeDirectionAnalysis analysis(sampling);
+  CodeDirectionElement storage[16];
+  auto out = StackInterface<CodeDirectionElement>::Over(storage, 16);
+  const auto square = [&](int x, int y, int size) {
+    return PtrRectangle{image.At(x, y), image.At(x + size - 1, y), image.At(x + size - 1, y + size - 1)};
+  };
+  // Across the bar's edge: the series begins.
+  EXPECT_FALSE(analysis.Start(image, square(26, 0, 24), 2, out));
+  const unsigned pooled = analysis.histogram.secondCount;
+  ASSERT_GT(pooled, 0u);
+  ASSERT_LT(pooled, 192u);
+  EXPECT_EQ(analysis.series, 1u);
+  // Inside the bar: the series stands.
+  EXPECT_FALSE(analysis.Start(image, square(46, 30, 24), 2, out));
+  EXPECT_EQ(analysis.histogram.secondCount, pooled);
+  EXPECT_EQ(analysis.series, 1u);
+  // Across the edge again, lower: the series goes on until it holds enough for the bars' direction.
+  bool analysed = false;
+  for (int y = 24; y + 30 < S && !analysed; y += 6) analysed = analysis.Start(image, square(26, y, 24), 2, out);
+  ASSERT_TRUE(analysed);
+  ASSERT_GE(out.Count(), 1u);
+  EXPECT_EQ(out[0].direction % 16, 8u);
+  // A square with a speck: its edges are too few, and the series it began ends.
+  out.Clear();
+  EXPECT_FALSE(analysis.Start(image, square(26, 0, 24), 2, out));
+  ASSERT_GT(analysis.histogram.secondCount, 0u);
+  EXPECT_FALSE(analysis.Start(image, square(78, 50, 24), 2, out));
+  EXPECT_EQ(analysis.histogram.secondCount, 0u);
 }
 
 // Perfectly sharp bars seen by probe rectangles: the samples are a pixel wide and two columns apart, so an

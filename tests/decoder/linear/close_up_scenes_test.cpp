@@ -169,6 +169,37 @@ TEST(CloseUpScenes, StackedDataBarTurnedAQuarterFillingTheFrameReads) {
   ExpectDataBarRead(BARCODE_DBAR_STK, "rot90", rows);
 }
 
+// Stacked DataBars held close whose wide elements broke the search. Probe squares inside one wide
+// element hold no edge at all and ended the pooled series, which then never gathered samples enough
+// for a direction (the first four: not one seed); a pool reaching over both rows found the cross
+// direction the stronger; a stacked region with no bar field in it was never given to the bar
+// decoder; a row's field ended in a finder's wide space, up to nine modules, more than four of its
+// mean elements; a row found only by the search around the seed was never joined to the row beside
+// it. Every frame of this table gave "no code found".
+TEST(CloseUpScenes, StackedDataBarWithWideElementsHeldCloseReads) {
+  const DataBarRow sharp[] = {
+      {"0200123456789", 8.5, 0.0, 805},   {"1234567890123", 7.0, 0.0, 1402}, {"0950110153000", 7.8, 0.4, 164},
+      {"0012345678905", 8.2, 0.4, 1978},  {"0614141999996", 8.0, 0.2, 1778}, {"0012345678905", 8.0, 0.2, 87},
+      {"0950110153000", 8.2, -0.4, 1198}, {"0012345678905", 5.1, 0.6, 1132}, {"1234567890123", 6.9, -0.6, 1564},
+      {"1234567890123", 5.8, 0.1, 99},    {"1234567890123", 6.8, 0.5, 1783}, {"1234567890123", 6.9, 0.7, 419},
+  };
+  ExpectDataBarRead(BARCODE_DBAR_STK, "sharp_clean", sharp);
+  const DataBarRow tilted[] = {
+      {"1234567890123", 8.7, -0.1, 95}, {"0200123456789", 7.7, 0.7, 1492}, {"0200123456789", 7.8, 0.8, 1095}};
+  ExpectDataBarRead(BARCODE_DBAR_STK, "tilt20", tilted);
+}
+
+// The search from a seed found a stacked region over a stacked DataBar held close, and the PDF417
+// decoder saw something in it but read nothing; the seeds set aside for after the search plan lay in
+// that region and were passed over as searched, though no bar field had been searched there.
+TEST(CloseUpScenes, StackedDataBarInARegionThePdf417DecoderSawReads) {
+  const DataBarRow rows[] = {{"0012345678905", 7.9, 0.3, 203},
+                             {"0012345678905", 7.9, 0.3, 35},
+                             {"0012345678905", 7.4, -0.4, 1440},
+                             {"0012345678905", 7.9, -0.7, 1438}};
+  ExpectDataBarRead(BARCODE_DBAR_STK, "sharp_clean", rows);
+}
+
 // A sharp GS1 DataBar held close, turned a degree: the UPC/EAN reader took the right half of its
 // bars, after a finder's wide space, for a UPC-E whose six characters ran from 2.3 to 5.5 pixels a
 // module, and the DataBar went out as UPC-E "6561383". It must read as the DataBar it is.

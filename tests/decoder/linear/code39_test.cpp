@@ -122,6 +122,8 @@ TEST_F(Code39Fixture, MenuLabelsAndTriOptic) {
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.text, " ZZ ");
   EXPECT_EQ(r.symbology, 2u);
+  // An empty menu label is no label (a Codabar photograph gave one as "  ").
+  EXPECT_FALSE(Decode(Compose("  "), Look(2.0, 0, 0)).ok);
   EXPECT_FALSE(Decode(Compose("$ABC123$"), Look(2.0, 0, 0)).ok);
   prop.readTriOptic = 1;
   r = Decode(Compose("$ABC123$"), Look(1.8, 1.0, 5, true));

@@ -87,6 +87,8 @@ class BarCodeSearcher {
   mutable LineSegmentWithWidth orderedSegments[kSegments];
   mutable Point fitPoints[kSegments];
   mutable std::int32_t status;
+  // The bar-free ground, in mean elements, that ends a field's outer walk (a quiet zone).
+  mutable unsigned quietElements = 4;
   mutable PtrPointWithBarLength candidates[kCandidates];
   RingStackInterface<Region>* searchedRegions;
   const RingStackInterface<Region>* labelRegions;

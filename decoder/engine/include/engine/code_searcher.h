@@ -173,10 +173,23 @@ class CodeSearcher final : public AbstractCodeSearcher {
     CodeDirectionElement element;
     Point seed;
     bool moving;
+    // An unread field: its region, searched beside when it was found around the seed and seen, else
+    // walked further.
+    Region field;
+    bool beside;
   };
-  static constexpr unsigned kSetAsideSeeds = 4;
+  static constexpr unsigned kSetAsideSeeds = 8;
   mutable SetAsideSeed setAside[kSetAsideSeeds];
   mutable unsigned setAsideCount = 0;
+  // Seeds whose bar field the plan found but could not read, walked again once it has read nothing.
+  mutable SetAsideSeed unreadFields[kSetAsideSeeds];
+  mutable unsigned unreadFieldCount = 0;
+  mutable bool afterPlan = false;  // the seeds set aside are being tried
+  // Stacked regions the plan searched in vain where the PDF417 decoder saw something.
+  mutable Region seenStacked[kSetAsideSeeds];
+  mutable unsigned seenStackedCount = 0;
+  // The unread field being tried again: walked beyond, or searched beside when seen around.
+  mutable const SetAsideSeed* unreadField = nullptr;
   bool TrySetAsideSeeds(const GrayImage& image) const;
   // Further bar-code regions beside a region read by a linear decoder.
   bool Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
