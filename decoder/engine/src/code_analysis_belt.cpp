@@ -515,7 +515,7 @@ bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& re
   }
   // A square without a single edge lies inside one element (wide bars held close) or on bare ground:
   // it shows no direction, and the series goes on past it.
-  if (h.largest == 0) return false;
+  if (h.largest == 0 && overFlat) return false;
   if (h.secondCount < 24 || h.largest < 2 * sampling->threshold) {
     histogram.Clear();
     return false;

@@ -120,6 +120,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
     searchStacked = searchMicr = false;
     searchKinds = 0;
     searchOcr = true;
+
   } else {
     searchKinds = 0;
     for (unsigned k = 0; k <= static_cast<unsigned>(CandidateKind::kText); ++k) {
@@ -161,6 +162,9 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
 
   analysisPending = false;
   codeDirectionAnalysis.histogram.Clear();
+  // The painted search reads a product key's text beside the label painted over: its probe series
+  // end on the flat paint, or they reach the text lines and hand them to the bar decoder.
+  codeDirectionAnalysis.overFlat = !productKeyRepaint;
   setAsideCount = 0;
   unreadFieldCount = 0;
   seenStackedCount = 0;

@@ -153,9 +153,10 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   // GS1 DataBar's finders hold a space of up to nine modules, more than four of its mean elements:
   // a field cut there reads as nothing. Fields left unread are walked again with a quiet zone of six
   // mean elements.
-  const unsigned unread = unreadFieldCount;
+  // The painted search for a product key looks for its text only.
+  const unsigned unread = productKeyRepaint ? 0 : unreadFieldCount;
   unreadFieldCount = kSetAsideSeeds;  // nothing more is set aside while they are tried
-  if (!taken) {
+  if (!taken && unread != 0) {
     // Their seeds lie in the fields searched from them.
     searchedRegions.Reset();
     barCodeSearcher.quietElements = 6;

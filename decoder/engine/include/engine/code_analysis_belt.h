@@ -193,6 +193,7 @@ class CodeDirectionAnalysis {
   GradientSampling* sampling;
   mutable EdgeDirectionHistogram histogram;
   mutable unsigned series = 0;  // rectangles in the last analysed series
+  mutable bool overFlat = true;  // a rectangle without an edge leaves the series standing
 };
 
 }  // namespace DEC2DZarn
