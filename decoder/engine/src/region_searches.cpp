@@ -152,8 +152,8 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   tryAll(setAside, setAsideCount);
   // GS1 DataBar's finders hold a space of up to nine modules, more than four of its mean elements:
   // a field cut there reads as nothing. Fields left unread are walked again with a quiet zone of six
-  // mean elements.
-  // The painted search for a product key looks for its text only.
+  // mean elements; one found around its seed and seen is read with the row beside it. Not in the
+  // painted search for a product key, which looks for its text only.
   const unsigned unread = productKeyRepaint ? 0 : unreadFieldCount;
   unreadFieldCount = kSetAsideSeeds;  // nothing more is set aside while they are tried
   if (!taken && unread != 0) {
