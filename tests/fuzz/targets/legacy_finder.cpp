@@ -1,6 +1,7 @@
 // The legacy engine's common finder search, MaxiCode bullseye check and, on a confirmed bullseye,
 // the MaxiCode decoder with its module grid, on an arbitrary small frame and an arbitrary segment.
-// Answers are 23 or 129; a confirmed bullseye lies in the image; a decode registers its text.
+// Answers are 23 (a bullseye), 53 (a Han Xin finder, with Han Xin on) or 129; a confirmed bullseye
+// lies in the image; a decode registers its text.
 #include <cstdint>
 #include <vector>
 
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   calc_decode_regions();
   Engine().current_region_id = 3;
   const int answer = COM_search_finder(&enables, &p1, &p2, &mode);
-  FUZZ_CHECK(answer == 23 || answer == 129, "answer " + std::to_string(answer));
+  FUZZ_CHECK(answer == 23 || answer == 53 || answer == 129, "answer " + std::to_string(answer));
+  FUZZ_CHECK(answer != 53 || enables.flag[8] != 0, "a Han Xin finder with Han Xin off");
   if (answer == 23) {
     FUZZ_CHECK(enables.flag[2] != 0, "a MaxiCode finder with MaxiCode off");
     FUZZ_CHECK(Engine().MX_finder.cx >= 0 && Engine().MX_finder.cx < w && Engine().MX_finder.cy >= 0 && Engine().MX_finder.cy < h,
