@@ -120,7 +120,6 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
     searchStacked = searchMicr = false;
     searchKinds = 0;
     searchOcr = true;
-
   } else {
     searchKinds = 0;
     for (unsigned k = 0; k <= static_cast<unsigned>(CandidateKind::kText); ++k) {

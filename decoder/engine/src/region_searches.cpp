@@ -138,11 +138,7 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
     unsigned n = 0;
     searchedRegions.AnyOldestFirst([&](const Region& q) {
       bool seen = false;
-      for (unsigned i = 0; i < seenStackedCount && !seen; ++i) {
-        const Region& z = seenStacked[i];
-        seen = q.corner[0] == z.corner[0] && q.corner[1] == z.corner[1] && q.corner[2] == z.corner[2] &&
-               q.corner[3] == z.corner[3];
-      }
+      for (unsigned i = 0; i < seenStackedCount && !seen; ++i) seen = q == seenStacked[i];
       if (!seen && n < 32) kept[n++] = q;
       return false;
     });
@@ -195,6 +191,16 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
   // (its start and stop columns are bars across every row), so a field the bar decoder cannot read
   // is searched for a stacked symbol after all.
   bool stackedSkipped = false, barUnread = false;
+  // The bar search from a point, its step doubled while it reports a field cut off.
+  const auto findBar = [&](const PtrPoint& from, Region& field) {
+    for (unsigned j = 2 * s; j <= maxStep; j += 2) {
+      if (barCodeSearcher.Start(image, Inset(image, static_cast<int>(j / 2)), from, dir, j, e.spread, field)) {
+        return true;
+      }
+      if (barCodeSearcher.status != 1) return false;
+    }
+    return false;
+  };
   // A field searched beside is taken as it was (below).
   const bool beside = unreadField != nullptr && unreadField->beside;
   if (!searchBars) {
@@ -203,13 +209,9 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
   } else if (beside) {
     next = Next::kEnd;
   } else {
-    for (unsigned j = 2 * s; j <= maxStep; j += 2) {
-      if (barCodeSearcher.Start(image, Inset(image, static_cast<int>(j / 2)), seed, dir, j, e.spread, bar)) {
-        haveBar = true;
-        h = HeightOf(bar);
-        break;
-      }
-      if (barCodeSearcher.status != 1) break;
+    if (findBar(seed, bar)) {
+      haveBar = true;
+      h = HeightOf(bar);
     }
     // A field walked again is read only where the wider quiet zone took the walk further.
     if (unreadField != nullptr && (!haveBar || LengthOf(bar) <= LengthOf(unreadField->field) + 8 * s)) return false;
@@ -319,12 +321,7 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
       bool found = false;
       for (unsigned k = 0; k < 5 && !found; ++k) {
         const Point p{mid.x + side * up.x + kAlong[k] * along.x, mid.y + side * up.y + kAlong[k] * along.y};
-        if (!Geometry::IsIncluding(r, p)) continue;
-        for (unsigned j = 2 * s; j <= maxStep && !found; j += 2) {
-          found = barCodeSearcher.Start(image, Inset(image, static_cast<int>(j / 2)), PtrPoint{image.At(p.x, p.y)}, dir,
-                                        j, e.spread, other);
-          if (!found && barCodeSearcher.status != 1) break;
-        }
+        found = Geometry::IsIncluding(r, p) && findBar(PtrPoint{image.At(p.x, p.y)}, other);
       }
       if (!found) continue;
       const Region& upper = side > 0 ? other : first;
