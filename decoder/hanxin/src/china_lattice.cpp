@@ -192,11 +192,43 @@ bool Locate(const CHINA_FUNCTION_INFO_st* info, int i, int j, int tolerance, POI
   return true;
 }
 
+// The lattice point at module boundaries (x, y) of a symbol whose four corner points lie at 0 and
+// `span` (the square-to-quadrilateral map through them): false when the corners fix no map or the
+// point falls far outside any image.
+bool ThroughCorners(int last, long long span, long long x, long long y, POINT_st* out) {
+  const POINT_st& q0 = ChinaEngine().CHINA_lattice_points[0][0];
+  const POINT_st& q1 = ChinaEngine().CHINA_lattice_points[0][last];
+  const POINT_st& q2 = ChinaEngine().CHINA_lattice_points[last][last];
+  const POINT_st& q3 = ChinaEngine().CHINA_lattice_points[last][0];
+  const double dx1 = q1.x - q2.x, dx2 = q3.x - q2.x, dx3 = q0.x - q1.x + q2.x - q3.x;
+  const double dy1 = q1.y - q2.y, dy2 = q3.y - q2.y, dy3 = q0.y - q1.y + q2.y - q3.y;
+  const double den = dx1 * dy2 - dx2 * dy1;
+  if (span < 1 || den == 0) return false;
+  const double g = (dx3 * dy2 - dx2 * dy3) / den, h = (dx1 * dy3 - dx3 * dy1) / den;
+  const double u = static_cast<double>(x) / span, v = static_cast<double>(y) / span;
+  const double w = g * u + h * v + 1;
+  if (!(w > 1e-6)) return false;
+  const double px = ((q1.x - q0.x + g * q1.x) * u + (q3.x - q0.x + h * q3.x) * v + q0.x) / w;
+  const double py = ((q1.y - q0.y + g * q1.y) * u + (q3.y - q0.y + h * q3.y) * v + q0.y) / w;
+  if (!(px > -kChinaMaxPoint && px < kChinaMaxPoint && py > -kChinaMaxPoint && py < kChinaMaxPoint)) return false;
+  *out = POINT_st{static_cast<int>(px < 0 ? px - 0.5 : px + 0.5), static_cast<int>(py < 0 ? py - 0.5 : py + 0.5)};
+  return true;
+}
+
+// Every corner of the lattice seeded from its own finder.
+bool FourCorners(int last) {
+  return Status(0, 0) == 2 && Status(0, last) == 2 && Status(last, 0) == 2 && Status(last, last) == 2;
+}
+
 // Points not located: crossing of the lines through the two nearest usable neighbours in their
 // row and column, else the prediction.
 void Complete(int last) {
   const int* p = Work().g_a.p;
   const int count = last + 1;
+  // With all four corners from their finders a point still missing is placed through the corners'
+  // perspective: laid off by module counts, or along a refitted line, it drifts by a module or more
+  // on a tilted symbol.
+  const bool corners = FourCorners(last);
   for (int i = 0; i <= last; ++i) {
     for (int j = 0; j <= last; ++j) {
       Work().g_next[i][j] = ChinaEngine().CHINA_lattice_points[i][j];
@@ -228,6 +260,7 @@ void Complete(int last) {
       const bool rowFit = ia > 0 && ia < last && Work().g_predStatus[0][ia] == 2;
       const bool colFit = ja > 0 && ja < last && Work().g_predStatus[1][ja] == 2;
       Work().g_nextStatus[i * kChinaLattice + j] = 4;
+      if (corners && ThroughCorners(last, p[last], p[j], p[i], &Work().g_next[i][j])) continue;
       if (rowFit && (!colFit || rowLocated >= colLocated)) {
         Work().g_next[i][j] = Work().g_pred[0][ia][ja];
       } else if (colFit) {
@@ -494,8 +527,15 @@ int track_CHINA_alignment(const CHINA_FUNCTION_INFO_st* info, int d, int s, int 
     POINT_st found{};
     const POINT_st predicted = p;
     const POINT_st shift = Status(i, j) == 1 ? NeighbourShift(i, j) : POINT_st{0, 0};
-    ChinaEngine().CHINA_lattice_points[i][j] = POINT_st{p.x + shift.x, p.y + shift.y};
-    if (Locate(info, i, j, Work().g_a.tolerance, &found)) {
+    // With all four corners known the crossing is looked for through their perspective, and a bar
+    // edge found more than half a module from there belongs to a neighbouring module.
+    POINT_st start{p.x + shift.x, p.y + shift.y};
+    const bool cornered = Status(i, j) == 1 && FourCorners(last) &&
+                          ThroughCorners(last, Work().g_a.p[last], Work().g_a.p[j], Work().g_a.p[i], &start);
+    ChinaEngine().CHINA_lattice_points[i][j] = start;
+    const int limit = Work().g_a.tolerance / 2;
+    if (Locate(info, i, j, Work().g_a.tolerance, &found) &&
+        (!cornered || (Abs(found.x - start.x) <= limit && Abs(found.y - start.y) <= limit))) {
       ChinaEngine().CHINA_lattice_points[i][j] = found;
       SetStatus(i, j, 2);
       ++ChinaEngine().CHINA_lattice_located;
@@ -679,8 +719,10 @@ unsigned char decode_china(int /*kind*/) {
     return kResultNone;
   }
   if (get_param_M(&m, ChinaEngine().CHINA_function_info.version) != 0) return kResultNone;
+  // Module positions between lattice lines on a straight scale, then on one that follows the lines'
+  // perspective (a tilted symbol of any version).
   if (get_CHINA_alignment_pattern(1, &ChinaEngine().CHINA_function_info, ChinaEngine().CHINA_finder) != 0 &&
-      (m >= 2 || get_CHINA_alignment_pattern(0, &ChinaEngine().CHINA_function_info, ChinaEngine().CHINA_finder) != 0)) {
+      get_CHINA_alignment_pattern(0, &ChinaEngine().CHINA_function_info, ChinaEngine().CHINA_finder) != 0) {
     return kResultNone;
   }
   if (develop_text_CHINA() != 0) return kResultNone;

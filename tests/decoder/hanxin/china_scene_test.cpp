@@ -136,6 +136,31 @@ TEST_F(HanXinScenes, VersionsAndAnglesAsACameraSeesThem) {
   }
 }
 
+// Tilted symbols whose module size changes across them: held close, where the symbol fills the
+// frame, and large versions tilted 20 degrees. The lattice and the module positions between its
+// lines follow the perspective the four finders show; laid off by module counts they drifted by a
+// module or more and none of these read.
+TEST_F(HanXinScenes, TiltedHeldCloseAndLargeVersionsTiltedRead) {
+  const std::vector<Row> rows = {
+      {5, 1, 9.0, 0, 20, 0.8, 8, 0},      {6, 2, 10.0, 3, 20, 0, 0, 0},     {9, 3, 8.0, 0, -20, 0.8, 8, 0.2},
+      {10, 2, 8.0, 0, 20, 0.5, 4, 0},     {7, 4, 8.5, 90, 20, 0.8, 8, 0},   {8, 1, 8.0, 0, 25, 0.8, 8, 0},
+      {31, 1, 3.0, 0, 20, 0.5, 4, 0},     {32, 1, 3.0, 0, 20, 0.8, 8, 0},   {35, 1, 3.0, 0, 20, 0.8, 8, 0},
+      {37, 1, 3.0, 0, -20, 0.5, 4, 0},    {38, 1, 3.0, 0, 20, 0.5, 4, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "v" << r.version << " L" << r.level << " module " << r.module << " angle "
+                                    << r.angle << " tilt " << r.tilt);
+    const std::string data = Text(r.version, r.level);
+    testkit::Scene s = Render(r, data);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels, s.frame.width, s.frame.height);
+    EXPECT_EQ(c.calls, 1);
+    if (c.calls != 1) continue;
+    EXPECT_EQ(c.data, GbText(data));
+    ExpectCorners(c.region, s, r.module);
+  }
+}
+
 // Camera-like frames (a white label on a mottled grey ground, light falling off), one condition at a
 // time varied from blur 0.8 px, noise 8, upright: versions 2-10 and 31-40 from 3 pixels a module;
 // sharp, noise-free, strongly blurred and noisy frames, turns and tilts. Each row reads its own text.
