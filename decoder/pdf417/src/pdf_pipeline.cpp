@@ -58,24 +58,48 @@ int PDFImagePipeline::StartRegion(const GrayImage& image, const Region& region, 
   negative_ = polarity == 1 || polarity == 2;
   // The line through the middles of sides 3-0 and 1-2; a region whose corners were numbered from
   // another corner of the symbol is read across the other two sides when the first line finds no
-  // start/stop pair.
+  // start/stop pair. With MicroPDF417 on, a first line that reads nothing is followed by two lines a
+  // sixteenth of the side above and below it: a symbol of an even number of rows has a row border
+  // at its middle, where the row address patterns of two rows blur into each other.
+  const bool micro = settings_ != nullptr && settings_->microPdf417.Bool();
+  const Rectangle border{0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
   for (int across = 0; across < 2; ++across) {
-    Point p, q;
-    Geometry::CalcCenterPoint(region.corner[across == 0 ? 0 : 1], region.corner[across == 0 ? 3 : 0], p);
-    Geometry::CalcCenterPoint(region.corner[across == 0 ? 1 : 2], region.corner[across == 0 ? 2 : 3], q);
-    if (p == q) continue;
-    Line line;
-    Geometry::CalcLine(p, q, line);
-    LineSegment whole;
-    const Rectangle border{0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
-    if (!Geometry::CalcLineSegment(line, RectangleBorder::FromRectangle(border), whole)) continue;
-    // Along P to Q.
-    const std::int64_t along =
-        (static_cast<std::int64_t>(whole.end.x) - whole.start.x) * (static_cast<std::int64_t>(q.x) - p.x) +
-        (static_cast<std::int64_t>(whole.end.y) - whole.start.y) * (static_cast<std::int64_t>(q.y) - p.y);
-    if (along < 0) whole = LineSegment{whole.end, whole.start};
-    const int result = StartPart(image, whole, margin, label);
-    if (result != 0 || trace_.pairFound || (Carved() && microColumns_->count > 0)) return result;
+    const Point& a0 = region.corner[across == 0 ? 0 : 1];
+    const Point& a1 = region.corner[across == 0 ? 3 : 0];
+    const Point& b0 = region.corner[across == 0 ? 1 : 2];
+    const Point& b1 = region.corner[across == 0 ? 2 : 3];
+    bool met = false;
+    for (int shift = 0; shift < (across == 0 && micro ? 3 : 1); ++shift) {
+      // Sixteenths of the way from corner a0 to a1 (and b0 to b1): 8, then 9 and 7.
+      const std::int64_t k = shift == 0 ? 8 : (shift == 1 ? 9 : 7);
+      auto at = [k](const Point& u, const Point& v) {
+        return Point{static_cast<std::int32_t>(u.x + (static_cast<std::int64_t>(v.x) - u.x) * k / 16),
+                     static_cast<std::int32_t>(u.y + (static_cast<std::int64_t>(v.y) - u.y) * k / 16)};
+      };
+      Point p, q;
+      if (shift == 0) {
+        Geometry::CalcCenterPoint(a0, a1, p);
+        Geometry::CalcCenterPoint(b0, b1, q);
+      } else {
+        p = at(a0, a1);
+        q = at(b0, b1);
+      }
+      if (p == q) continue;
+      Line line;
+      Geometry::CalcLine(p, q, line);
+      LineSegment whole;
+      if (!Geometry::CalcLineSegment(line, RectangleBorder::FromRectangle(border), whole)) continue;
+      // Along P to Q.
+      const std::int64_t along =
+          (static_cast<std::int64_t>(whole.end.x) - whole.start.x) * (static_cast<std::int64_t>(q.x) - p.x) +
+          (static_cast<std::int64_t>(whole.end.y) - whole.start.y) * (static_cast<std::int64_t>(q.y) - p.y);
+      if (along < 0) whole = LineSegment{whole.end, whole.start};
+      const int result = StartPart(image, whole, margin, label);
+      if (result != 0) return result;
+      if (trace_.pairFound) return 0;
+      met = met || (Carved() && microColumns_->count > 0);
+    }
+    if (met) return 0;
   }
   return 0;
 }

@@ -1,7 +1,8 @@
-// Linear symbols held close: zint's own pictures, perfectly sharp, with modules of 4-8 pixels, fitted
-// into the frame as readerd-decode shows a picture, so that the symbol fills most of it; and perfectly
-// sharp symbols whose every edge falls between the lines the search samples. Through the whole decoder
-// with the factory settings: each must read, and read right.
+// Symbols held close: zint's own pictures, perfectly sharp, with modules of 4-8 pixels, fitted into the
+// frame as readerd-decode shows a picture, so that the symbol fills most of it; perfectly sharp
+// symbols whose every edge falls between the lines the search samples; stacked DataBar and MicroPDF417
+// filling the frame. Through the whole decoder with the factory settings (and the family's own switch
+// where it is off): each must read, and read right.
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -270,6 +271,52 @@ TEST(CloseUpScenes, SharpDataBarExpandedAtTwoPixelsReadsEveryQuarterTurn) {
         EXPECT_EQ(labels[0].data, r.sent) << where;
       }
     }
+  }
+}
+
+// MicroPDF417 of an even number of rows held close: the middle line across the region the search
+// found runs along the border between two rows, where the row address patterns of both blur into
+// one another, and no row address column was found. Each of these gave "no code found".
+TEST(CloseUpScenes, MicroPdf417WithARowBorderAtItsMiddleReads) {
+  struct Row {
+    int columns, length;
+    const char* condition;
+    unsigned seed;
+    double module;
+    int shift;  // the frame's small offsets and turn, as scene-rates draws them
+  };
+  const Row rows[] = {
+      {2, 10, "noise0", 1, 7.5, 0},      {2, 10, "noise0", 2, 7.5, 0}, {2, 10, "noise0", 3, 7.5, 0},
+      {2, 10, "noise0", 4, 7.5, 0},      {2, 10, "sharp_clean", 2, 7.5, 0}, {2, 10, "sharp_clean", 3, 7.5, 0},
+      {3, 25, "noise0", 3, 7.5, 0},      {3, 25, "noise0", 4, 7.5, 0}, {4, 45, "noise0", 1, 6.0, 2},
+  };
+  readerd_decode::DecodeReader reader;
+  reader.Command("set \"read\":{\"micro_pdf417\":true}");
+  for (const Row& r : rows) {
+    const testkit::Condition* look = CameraCondition(r.condition);
+    ASSERT_NE(look, nullptr) << r.condition;
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_MICROPDF417;
+    o.option_2 = r.columns;
+    for (int i = 0; i < r.length; ++i) o.data += static_cast<char>('A' + (i * 7 + r.seed * 3 + r.columns) % 26);
+    o.quiet_zone = 4;
+    testkit::CameraLook(o, *look, r.seed);
+    o.centre_x += r.shift * 3.3 - 3.3;
+    o.centre_y += r.shift * 2.7 - 2.7;
+    o.angle += r.shift * 0.7 - 0.7;
+    o.module = r.module;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    SCOPED_TRACE(testing::Message() << r.columns << " columns, " << s.rows << " rows, " << r.condition << ", seed "
+                                    << r.seed);
+    EXPECT_EQ(s.rows % 2, 0);
+    const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels);
+    if (labels.size() != 1u) {
+      ADD_FAILURE() << labels.size() << " labels";
+      continue;
+    }
+    EXPECT_EQ(labels[0].name, "MicroPDF417");
+    EXPECT_EQ(labels[0].data, o.data);
   }
 }
 

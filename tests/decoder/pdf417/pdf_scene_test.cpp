@@ -361,15 +361,11 @@ TEST(PdfScene, SizesLevelsAndModules) {
 
 // The line reader's samples, edges, votes and point lists lie in the scratch area that the handle's
 // other decoders overwrite between calls: whatever they leave there, a second reading gives the
-// same label and corners as the first. PDF417 with the pipeline off (lines along and across the
-// region) and a MicroPDF417 of 1.5 pixels per module, which only the line reader reads.
+// same label and corners as the first. PDF417 and a MicroPDF417 of 1.5 pixels per module with the
+// pipeline off (lines along and across the region).
 TEST(PdfScene, LineReaderKeepsNothingInTheScratchArea) {
   static pdftest::Settings settings(true, true, 0);
   static PDFDecoder decoder(pdftest::Scratch(), &settings);
-  static PDFImagePipeline* pipeline = [] {
-    SharedMemoryDistributor scratch = pdftest::Scratch();
-    return new PDFImagePipeline(scratch, &settings);
-  }();
   testkit::SceneOptions micro;
   micro.symbology = BARCODE_MICROPDF417;
   micro.data = "line reader scratch 0123";
@@ -381,23 +377,15 @@ TEST(PdfScene, LineReaderKeepsNothingInTheScratchArea) {
   const struct {
     const char* name;
     testkit::Scene scene;
-    bool pipelineOn;
   } cases[] = {
-      {"PDF417 along", Render("line reader 0123456789", {4, 2, 2.5, 0, 0, 0.6, 6, 0, false}), false},
-      {"PDF417 across", Render("line reader 0123456789", {3, 3, 3.0, 90, 0, 0.6, 6, 0, false}), false},
-      {"MicroPDF417 1.5 px", testkit::RenderScene(micro), true},
+      {"PDF417 along", Render("line reader 0123456789", {4, 2, 2.5, 0, 0, 0.6, 6, 0, false})},
+      {"PDF417 across", Render("line reader 0123456789", {3, 3, 3.0, 90, 0, 0.6, 6, 0, false})},
+      {"MicroPDF417 1.5 px", testkit::RenderScene(micro)},
   };
   const VirtualArray<unsigned char> area = pdftest::ScratchArea();
+  decoder.usePipeline = false;
   for (const auto& c : cases) {
     ASSERT_TRUE(c.scene.ok) << c.scene.error;
-    decoder.usePipeline = c.pipelineOn;
-    if (c.pipelineOn) {
-      GrayImage image{static_cast<unsigned>(c.scene.frame.width), static_cast<unsigned>(c.scene.frame.height),
-                      static_cast<unsigned>(c.scene.frame.width),
-                      const_cast<std::uint16_t*>(c.scene.frame.pixels.data()), nullptr};
-      DecodedLabel alone;
-      ASSERT_EQ(pipeline->Start(image, RegionOf(c.scene), alone), 0) << c.name << ": read without the line reader";
-    }
     DecodedLabel first;
     const std::string text = Read(decoder, c.scene, first);
     ASSERT_NE(text, "<none>") << c.name;
