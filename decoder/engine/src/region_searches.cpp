@@ -1,5 +1,8 @@
 // The block search for bar and stacked codes, the stacked-region search from edge-group sides, and
 // the search for further bar-code regions that the linear decoders ask for.
+#include <cmath>
+#include <utility>
+
 #include "core/decoded_label.h"
 #include "core/geometry.h"
 #include "search_geometry.h"
@@ -24,6 +27,44 @@ RectangleBorder Inset(const GrayImage& image, int k) { return RectangleBorder::F
 // Height sum of a region: its two sides across the reading direction.
 unsigned HeightOf(const Region& r) { return Cheb(r.corner[0], r.corner[3]) + Cheb(r.corner[1], r.corner[2]); }
 unsigned LengthOf(const Region& r) { return Cheb(r.corner[0], r.corner[1]) + Cheb(r.corner[3], r.corner[2]); }
+
+// Two bar fields along one line that overlap or nearly meet, of about one height, with the second's
+// middle inside the first's band: the first's band from the one's outer end to the other's.
+bool JoinedOnOneLine(const Region& a, const Region& b, Region& out) {
+  const Point l = Centre(a.corner[0], a.corner[3]), r = Centre(a.corner[1], a.corner[2]);
+  const std::int64_t ux = r.x - l.x, uy = r.y - l.y, uu = ux * ux + uy * uy;
+  const unsigned ha = HeightOf(a) / 2, hb = HeightOf(b) / 2;
+  if (uu == 0 || ha == 0 || 4 * (ha > hb ? ha - hb : hb - ha) > (ha > hb ? ha : hb)) return false;
+  // Along the first's axis (in its length, times uu) and across it (times its length).
+  const auto along = [&](const Point& p) { return (p.x - l.x) * ux + (p.y - l.y) * uy; };
+  const auto across = [&](const Point& p) { return (p.x - l.x) * uy - (p.y - l.y) * ux; };
+  const Point bl = Centre(b.corner[0], b.corner[3]), br = Centre(b.corner[1], b.corner[2]);
+  const double length = std::sqrt(static_cast<double>(uu));
+  // Both ends of the second's middle line within a quarter height of the first's.
+  for (const Point& p : {bl, br}) {
+    if (std::fabs(static_cast<double>(across(p))) > length * ha / 4) return false;
+  }
+  std::int64_t lo = 0, hi = uu, blo = along(bl), bhi = along(br);
+  if (blo > bhi) std::swap(blo, bhi);
+  // Overlapping, or a gap of at most one height.
+  const double gap = length * ha;
+  if (static_cast<double>(blo) > hi + gap || static_cast<double>(bhi) < lo - gap) return false;
+  // Not one inside the other: that is the same field.
+  if ((blo >= lo && bhi <= hi) || (blo <= lo && bhi >= hi)) return false;
+  lo = blo < lo ? blo : lo;
+  hi = bhi > hi ? bhi : hi;
+  const auto at = [&](const Point& from, std::int64_t t) {
+    return Point{static_cast<std::int32_t>(from.x + ux * t / uu), static_cast<std::int32_t>(from.y + uy * t / uu)};
+  };
+  // The first's top and bottom corners moved along its axis to the joined ends.
+  const std::int64_t top = along(a.corner[0]), bottom = along(a.corner[3]);
+  out.corner[0] = at(a.corner[0], lo - top);
+  out.corner[3] = at(a.corner[3], lo - bottom);
+  const std::int64_t top1 = along(a.corner[1]), bottom1 = along(a.corner[2]);
+  out.corner[1] = at(a.corner[1], hi - top1);
+  out.corner[2] = at(a.corner[2], hi - bottom1);
+  return true;
+}
 
 template <unsigned N>
 bool AnyContains(const RingStore<Region, N>& rings, const Point& p) {
@@ -117,9 +158,9 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   // What the plan left (a symbol seen and not read, one cut off) stands unless a seed reads.
   const std::int32_t planState = resultState;
   bool taken = false;
-  const auto tryAll = [&](const SetAsideSeed* seeds, unsigned count) {
+  const auto tryAll = [&](SetAsideSeed* seeds, unsigned count) {
     for (unsigned i = 0; i < count && !taken && !labelRefused; ++i) {
-      const SetAsideSeed& a = seeds[i];
+      SetAsideSeed& a = seeds[i];
       if (AnyContains(searchedRegions, a.seed)) continue;
       CodeDirectionElement storage[1];
       auto one = StackInterface<CodeDirectionElement>::Over(storage, 1);
@@ -158,6 +199,23 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
     barCodeSearcher.quietElements = 6;
     tryAll(unreadFields, unread);
     barCodeSearcher.quietElements = 4;
+    // A row cut in two by a wide element (each walk stopping at it from its own side) is two
+    // fields on one line that overlap: their union is read with the row beside it.
+    for (unsigned i = 0; i < unread && !taken && !labelRefused; ++i) {
+      for (unsigned j = i + 1; j < unread && !taken && !labelRefused; ++j) {
+        SetAsideSeed joined = unreadFields[i];
+        if (!JoinedOnOneLine(unreadFields[i].field, unreadFields[j].field, joined.field)) continue;
+        Geometry::CalcCenterPoint(joined.field, joined.seed);
+        joined.beside = true;
+        CodeDirectionElement storage[1];
+        auto one = StackInterface<CodeDirectionElement>::Over(storage, 1);
+        one.Push(joined.element);
+        movingMode = joined.moving;
+        unreadField = &joined;
+        taken = Start(image, one, PtrPoint{image.At(joined.seed.x, joined.seed.y)}) && resultState == 0;
+        unreadField = nullptr;
+      }
+    }
   }
   movingMode = moving;
   if (!taken && planState != 0) resultState = planState;
@@ -213,8 +271,12 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
       haveBar = true;
       h = HeightOf(bar);
     }
-    // A field walked again is read only where the wider quiet zone took the walk further.
-    if (unreadField != nullptr && (!haveBar || LengthOf(bar) <= LengthOf(unreadField->field) + 8 * s)) return false;
+    // A field walked again is read only where the wider quiet zone took the walk further; the
+    // longer field stands for it from then on.
+    if (unreadField != nullptr) {
+      if (!haveBar || LengthOf(bar) <= LengthOf(unreadField->field) + 8 * s) return false;
+      unreadField->field = bar;
+    }
     if (haveBar) {
       const bool stackedToo = searchStacked && (h < 64 * s || LengthOf(bar) < 2 * h || e.spread >= 5);
       next = stackedToo ? Next::kStacked : Next::kBarOnly;
@@ -433,6 +495,24 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
           } else {
             if (stackedDecode()) return answer;
             if (barDecode()) return answer;
+            // A field this thin in the middle of the stacked region is the separator of a stacked
+            // DataBar held close, whose rows broke into pieces: the bar decoder reads the rows.
+            const Point mid = Centre(Centre(bar.corner[0], bar.corner[2]), Centre(bar.corner[1], bar.corner[3]));
+            Region middle = stacked;
+            for (int k = 0; k < 2; ++k) {
+              // The stacked region's middle half across its rows.
+              const Point& top = stacked.corner[k == 0 ? 0 : 1];
+              const Point& bottom = stacked.corner[k == 0 ? 3 : 2];
+              middle.corner[k == 0 ? 0 : 1] = Centre(top, Centre(top, bottom));
+              middle.corner[k == 0 ? 3 : 2] = Centre(bottom, Centre(top, bottom));
+            }
+            if (barUnread && Geometry::IsIncluding(middle, mid) && traceless([&] {
+                  bar = stacked;
+                  h = HeightOf(bar);
+                  return barDecode();
+                })) {
+              return answer;
+            }
           }
         }
         next = Next::kEnd;

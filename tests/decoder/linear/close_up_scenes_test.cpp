@@ -190,6 +190,42 @@ TEST(CloseUpScenes, StackedDataBarWithWideElementsHeldCloseReads) {
   ExpectDataBarRead(BARCODE_DBAR_STK, "tilt20", tilted);
 }
 
+// Stacked DataBars held close, sharp, whose search left only a row cut in two or the separator: a
+// row's wide dark element stopped the walk from either side, leaving two fields on one line that each
+// gave "seen" (read together now, with the row beside them); a field found on the separator between
+// the rows of a stacked region, a sixteenth of its height (the bar decoder now reads the region's
+// rows). Both gave "no code found"; the frames are scene-rates' close-ups.
+TEST(CloseUpScenes, StackedDataBarRowCutInTwoOrFoundAtItsSeparatorReads) {
+  struct Frame {
+    const char* digits;
+    double module, angle, centreX, centreY;
+    std::uint32_t seed;
+  };
+  const Frame frames[] = {{"9543497403519", 6.184570, -0.3, 313.4, 242.7, 567240},
+                          {"4132516291186", 8.071187, -0.3, 316.7, 240.0, 537564}};
+  const testkit::Condition* sharp = CameraCondition("sharp_clean");
+  ASSERT_NE(sharp, nullptr);
+  readerd_decode::DecodeReader reader;
+  for (const Frame& f : frames) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DBAR_STK;
+    o.data = f.digits;
+    o.module = f.module;
+    testkit::CameraLook(o, *sharp, f.seed);
+    o.angle = f.angle;
+    o.centre_x = f.centreX;
+    o.centre_y = f.centreY;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels, true);
+    if (labels.size() != 1u) {
+      ADD_FAILURE() << f.digits << ": " << labels.size() << " labels";
+      continue;
+    }
+    EXPECT_EQ(labels[0].data, "01" + WithCheck(f.digits)) << f.digits;
+  }
+}
+
 // The search from a seed found a stacked region over a stacked DataBar held close, and the PDF417
 // decoder saw something in it but read nothing; the seeds set aside for after the search plan lay in
 // that region and were passed over as searched, though no bar field had been searched there.

@@ -189,7 +189,7 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable Region seenStacked[kSetAsideSeeds];
   mutable unsigned seenStackedCount = 0;
   // The unread field being tried again: walked beyond, or searched beside when seen around.
-  mutable const SetAsideSeed* unreadField = nullptr;
+  mutable SetAsideSeed* unreadField = nullptr;
   bool TrySetAsideSeeds(const GrayImage& image) const;
   // Further bar-code regions beside a region read by a linear decoder.
   bool Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
