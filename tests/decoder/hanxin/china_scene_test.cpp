@@ -117,6 +117,13 @@ TEST_F(HanXinScenes, VersionsAndAnglesAsACameraSeesThem) {
       {35, 1, 3.5, 30, 8, 0.5, 4, 0, true}, {40, 4, 3.5, 0, 8, 0.5, 4, 0, true},  {44, 1, 3.5, 30, 8, 0.5, 4, 0, true},
       {48, 4, 3.5, 90, 8, 0.5, 4, 0, true}, {52, 4, 3.5, 15, 8, 0.5, 4, 0, true}, {40, 1, 3.5, 15, 8, 0.5, 4, 0, true},
       {31, 4, 2.5, 30, 15, 0.5, 4, 0, true}, {35, 1, 2.5, 90, 15, 0.5, 4, 0, true},
+      // Tilted so far that the module size changes across the symbol: held close, filling the frame,
+      // and large versions tilted 20 degrees. The lattice and the modules between its lines follow the
+      // perspective the four finders show; laid off by module counts they drifted by a module or more.
+      {5, 1, 9.0, 0, 20, 0.8, 8, 0},      {6, 2, 10.0, 3, 20, 0, 0, 0},     {9, 3, 8.0, 0, -20, 0.8, 8, 0.2},
+      {10, 2, 8.0, 0, 20, 0.5, 4, 0},     {7, 4, 8.5, 90, 20, 0.8, 8, 0},   {8, 1, 8.0, 0, 25, 0.8, 8, 0},
+      {31, 1, 3.0, 0, 20, 0.5, 4, 0},     {32, 1, 3.0, 0, 20, 0.8, 8, 0},   {35, 1, 3.0, 0, 20, 0.8, 8, 0},
+      {37, 1, 3.0, 0, -20, 0.5, 4, 0},    {38, 1, 3.0, 0, 20, 0.5, 4, 0},
   };
 
   for (const Row& r : rows) {
@@ -132,31 +139,6 @@ TEST_F(HanXinScenes, VersionsAndAnglesAsACameraSeesThem) {
     EXPECT_STREQ(c.aim, "]X0");
     EXPECT_EQ(c.codeId, 'e');
     EXPECT_EQ(c.symbology, 37u);
-    ExpectCorners(c.region, s, r.module);
-  }
-}
-
-// Tilted symbols whose module size changes across them: held close, where the symbol fills the
-// frame, and large versions tilted 20 degrees. The lattice and the module positions between its
-// lines follow the perspective the four finders show; laid off by module counts they drifted by a
-// module or more and none of these read.
-TEST_F(HanXinScenes, TiltedHeldCloseAndLargeVersionsTiltedRead) {
-  const std::vector<Row> rows = {
-      {5, 1, 9.0, 0, 20, 0.8, 8, 0},      {6, 2, 10.0, 3, 20, 0, 0, 0},     {9, 3, 8.0, 0, -20, 0.8, 8, 0.2},
-      {10, 2, 8.0, 0, 20, 0.5, 4, 0},     {7, 4, 8.5, 90, 20, 0.8, 8, 0},   {8, 1, 8.0, 0, 25, 0.8, 8, 0},
-      {31, 1, 3.0, 0, 20, 0.5, 4, 0},     {32, 1, 3.0, 0, 20, 0.8, 8, 0},   {35, 1, 3.0, 0, 20, 0.8, 8, 0},
-      {37, 1, 3.0, 0, -20, 0.5, 4, 0},    {38, 1, 3.0, 0, 20, 0.5, 4, 0},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << "v" << r.version << " L" << r.level << " module " << r.module << " angle "
-                                    << r.angle << " tilt " << r.tilt);
-    const std::string data = Text(r.version, r.level);
-    testkit::Scene s = Render(r, data);
-    ASSERT_TRUE(s.ok) << s.error;
-    const Captured c = qrtest::Read(s.frame.pixels, s.frame.width, s.frame.height);
-    EXPECT_EQ(c.calls, 1);
-    if (c.calls != 1) continue;
-    EXPECT_EQ(c.data, GbText(data));
     ExpectCorners(c.region, s, r.module);
   }
 }

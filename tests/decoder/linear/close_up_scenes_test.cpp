@@ -92,6 +92,7 @@ struct DataBarRow {
   double module;
   double angle;
   std::uint32_t seed;
+  double shiftX = 0, shiftY = 0;  // the symbol's centre off the frame's
 };
 
 // Each GS1 DataBar of the table, drawn in the named camera condition and turned further by the row's
@@ -108,6 +109,8 @@ void ExpectDataBarRead(int symbology, const char* condition, const DataBarRow (&
     o.module = r.module;
     testkit::CameraLook(o, *look, r.seed);
     o.angle += r.angle;
+    o.centre_x += r.shiftX;
+    o.centre_y += r.shiftY;
     testkit::Scene s = testkit::RenderScene(o);
     ASSERT_TRUE(s.ok) << s.error;
     const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels);
@@ -196,34 +199,9 @@ TEST(CloseUpScenes, StackedDataBarWithWideElementsHeldCloseReads) {
 // the rows of a stacked region, a sixteenth of its height (the bar decoder now reads the region's
 // rows). Both gave "no code found"; the frames are scene-rates' close-ups.
 TEST(CloseUpScenes, StackedDataBarRowCutInTwoOrFoundAtItsSeparatorReads) {
-  struct Frame {
-    const char* digits;
-    double module, angle, centreX, centreY;
-    std::uint32_t seed;
-  };
-  const Frame frames[] = {{"9543497403519", 6.184570, -0.3, 313.4, 242.7, 567240},
-                          {"4132516291186", 8.071187, -0.3, 316.7, 240.0, 537564}};
-  const testkit::Condition* sharp = CameraCondition("sharp_clean");
-  ASSERT_NE(sharp, nullptr);
-  readerd_decode::DecodeReader reader;
-  for (const Frame& f : frames) {
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_DBAR_STK;
-    o.data = f.digits;
-    o.module = f.module;
-    testkit::CameraLook(o, *sharp, f.seed);
-    o.angle = f.angle;
-    o.centre_x = f.centreX;
-    o.centre_y = f.centreY;
-    testkit::Scene s = testkit::RenderScene(o);
-    ASSERT_TRUE(s.ok) << s.error;
-    const std::vector<readerd_decode::Label> labels = reader.Decode(s.frame.pixels, true);
-    if (labels.size() != 1u) {
-      ADD_FAILURE() << f.digits << ": " << labels.size() << " labels";
-      continue;
-    }
-    EXPECT_EQ(labels[0].data, "01" + WithCheck(f.digits)) << f.digits;
-  }
+  const DataBarRow rows[] = {{"9543497403519", 6.184570, -0.3, 567240, -6.6, 2.7},
+                             {"4132516291186", 8.071187, -0.3, 537564, -3.3, 0}};
+  ExpectDataBarRead(BARCODE_DBAR_STK, "sharp_clean", rows);
 }
 
 // The search from a seed found a stacked region over a stacked DataBar held close, and the PDF417
