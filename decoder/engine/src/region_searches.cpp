@@ -158,17 +158,19 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   // What the plan left (a symbol seen and not read, one cut off) stands unless a seed reads.
   const std::int32_t planState = resultState;
   bool taken = false;
+  // One seed searched again in its own direction (an unread field's with its record).
+  const auto tryOne = [&](SetAsideSeed& a, bool unread) {
+    CodeDirectionElement storage[1];
+    auto one = StackInterface<CodeDirectionElement>::Over(storage, 1);
+    one.Push(a.element);
+    movingMode = a.moving;
+    unreadField = unread ? &a : nullptr;
+    taken = Start(image, one, PtrPoint{image.At(a.seed.x, a.seed.y)}) && resultState == 0;
+    unreadField = nullptr;
+  };
   const auto tryAll = [&](SetAsideSeed* seeds, unsigned count) {
     for (unsigned i = 0; i < count && !taken && !labelRefused; ++i) {
-      SetAsideSeed& a = seeds[i];
-      if (AnyContains(searchedRegions, a.seed)) continue;
-      CodeDirectionElement storage[1];
-      auto one = StackInterface<CodeDirectionElement>::Over(storage, 1);
-      one.Push(a.element);
-      movingMode = a.moving;
-      unreadField = seeds == unreadFields ? &a : nullptr;
-      taken = Start(image, one, PtrPoint{image.At(a.seed.x, a.seed.y)}) && resultState == 0;
-      unreadField = nullptr;
+      if (!AnyContains(searchedRegions, seeds[i].seed)) tryOne(seeds[i], seeds == unreadFields);
     }
   };
   afterPlan = true;
@@ -207,13 +209,7 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
         if (!JoinedOnOneLine(unreadFields[i].field, unreadFields[j].field, joined.field)) continue;
         Geometry::CalcCenterPoint(joined.field, joined.seed);
         joined.beside = true;
-        CodeDirectionElement storage[1];
-        auto one = StackInterface<CodeDirectionElement>::Over(storage, 1);
-        one.Push(joined.element);
-        movingMode = joined.moving;
-        unreadField = &joined;
-        taken = Start(image, one, PtrPoint{image.At(joined.seed.x, joined.seed.y)}) && resultState == 0;
-        unreadField = nullptr;
+        tryOne(joined, true);
       }
     }
   }
@@ -497,7 +493,8 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
             if (barDecode()) return answer;
             // A field this thin in the middle of the stacked region is the separator of a stacked
             // DataBar held close, whose rows broke into pieces: the bar decoder reads the rows.
-            const Point mid = Centre(Centre(bar.corner[0], bar.corner[2]), Centre(bar.corner[1], bar.corner[3]));
+            Point mid;
+            Geometry::CalcCenterPoint(bar, mid);
             Region middle = stacked;
             for (int k = 0; k < 2; ++k) {
               // The stacked region's middle half across its rows.
