@@ -1,5 +1,6 @@
 // Serial nodes are pseudo-terminals with real termios. Ptys refuse the modem-line requests, so the
-// modem bits live here: one word per device path, shared by all its descriptors.
+// modem bits live here: one word per device path, shared by all its descriptors. A path set
+// unplugged opens nothing.
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -41,6 +42,34 @@ class SerialDevice : public Device {
     return 0;
   }
 
+  bool Open(Descriptor& d, mode_t mode) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto it = unplugged_.find(d.path);
+      if (it != unplugged_.end()) {
+        ++it->second;
+        errno = ENOENT;
+        return false;
+      }
+    }
+    return Device::Open(d, mode);
+  }
+
+  void SetUnplugged(const std::string& path, bool unplugged) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (unplugged) {
+      unplugged_[path] = 0;
+    } else {
+      unplugged_.erase(path);
+    }
+  }
+
+  long RefusedOpens(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = unplugged_.find(path);
+    return it == unplugged_.end() ? 0 : it->second;
+  }
+
   int Bits(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = bits_.find(path);
@@ -50,6 +79,7 @@ class SerialDevice : public Device {
  private:
   std::mutex mutex_;
   std::map<std::string, int> bits_;
+  std::map<std::string, long> unplugged_;  // the refused opens of each unplugged path
 };
 
 SerialDevice& instance() {
@@ -62,5 +92,9 @@ SerialDevice& instance() {
 Device& serialDevice() { return instance(); }
 
 int modemBits(const char* path) { return instance().Bits(path); }
+
+void setSerialUnplugged(const char* path, bool unplugged) { instance().SetUnplugged(path, unplugged); }
+
+long serialRefusedOpens(const char* path) { return instance().RefusedOpens(path); }
 
 }  // namespace hostsim

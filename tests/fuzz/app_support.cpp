@@ -65,6 +65,12 @@ void Build() {
   if (::mkdtemp(&folder[0]) == nullptr) std::abort();
   Root() = folder;
   hostsim::setRoot(folder);
+  // No host on either port, and none at a cost: the reply streams reopen their port for every byte
+  // they cannot write, and a missing node made each byte of a settings dump a host open (seconds a
+  // dump on a busy core). A connected port would not do: an image transfer waits for the host's
+  // answers.
+  hostsim::setSerialUnplugged("/dev/ttyGS0", true);
+  hostsim::setSerialUnplugged("/dev/ttyS9", true);
   ::mkdir((folder + "/data").c_str(), 0755);
   // A started program "fails", so the loader's pause after it is not waited for.
   hostsim::setProcessStatus(-1);

@@ -1,5 +1,5 @@
 // What the application's fuzz targets share: the reader's command side on a simulated device of its
-// own (a root folder with no serial nodes, so replies to the host go nowhere), brought back to a
+// own (its serial ports unplugged, so replies to the host go nowhere), brought back to a
 // first start before each input, frames evaluated on the thread of the channel they came in on,
 // and the programs the reader started.
 #pragma once

@@ -118,6 +118,44 @@ TEST_F(Hostsim, ModemBitsAreOneWordPerDeviceSharedByItsDescriptors) {
   for (int fd : {a, b, uart}) platform::close(fd);
 }
 
+// An unplugged node refuses every open itself, even where the root holds a pty for it, and counts
+// the refusals; a path not set, and the path once cleared, open the root's node again.
+TEST_F(Hostsim, AnUnpluggedSerialNodeRefusesItsOpensItself) {
+  ASSERT_GE(root.MakePty("/dev/ttyGS0"), 0);
+  ASSERT_GE(root.MakePty("/dev/ttyS9"), 0);
+  hostsim::setSerialUnplugged("/dev/ttyGS0", true);
+  struct Case {
+    const char* path;
+    bool unplugged;  // set unplugged before the opens
+    bool opens;
+    long refused;    // after three opens
+  };
+  const Case cases[] = {
+      {"/dev/ttyGS0", true, false, 3},
+      {"/dev/ttyS9", false, true, 0},
+      {"/dev/ttyGS0", false, true, 0},  // cleared: the pty again
+      {"/dev/ttyS9", true, false, 3},
+      {"/dev/ttyS9", true, false, 3},   // set again: counted afresh
+  };
+  for (const Case& c : cases) {
+    hostsim::setSerialUnplugged(c.path, c.unplugged);
+    for (int i = 0; i < 3; ++i) {
+      errno = 0;
+      const int fd = platform::open(c.path, O_RDWR | O_NOCTTY | O_NONBLOCK);
+      EXPECT_EQ(c.opens, fd >= 0) << c.path;
+      if (fd >= 0) {
+        EXPECT_TRUE(isatty(fd)) << c.path;
+        platform::close(fd);
+      } else {
+        EXPECT_EQ(ENOENT, errno) << c.path;
+      }
+    }
+    EXPECT_EQ(c.refused, hostsim::serialRefusedOpens(c.path)) << c.path;
+  }
+  hostsim::setSerialUnplugged("/dev/ttyS9", false);
+  EXPECT_TRUE(root.Exists("/dev/ttyGS0"));
+}
+
 TEST_F(Hostsim, HidGadgetTakesOneReportPerWriteAndDeliversLedReports) {
   const auto gadget = root.MakeHidGadget();
   ASSERT_GE(gadget.reports, 0);

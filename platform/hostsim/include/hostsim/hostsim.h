@@ -36,4 +36,12 @@ std::int64_t nowUs();
 // The modem-bit word kept for a serial device path.
 int modemBits(const char* path);
 
+// A serial node unplugged at no cost: while set, every open of the path fails at once with ENOENT,
+// whatever the root holds, and never reaches the host. For a harness that drives the command side
+// itself and lets replies go nowhere (the reply streams reopen their port for every byte they
+// cannot write, so a missing node costs a host open per byte). Kept across roots until cleared.
+void setSerialUnplugged(const char* path, bool unplugged);
+// The opens of the path refused so since it was last set unplugged.
+long serialRefusedOpens(const char* path);
+
 }  // namespace hostsim
