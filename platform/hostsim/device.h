@@ -22,6 +22,9 @@ class Device {
  public:
   virtual ~Device() = default;
   virtual bool Serves(const std::string& path) const = 0;
+  // A path the device answers as missing (errno ENOENT) before anything is resolved or opened:
+  // cheap, for callers that retry an open for every byte.
+  virtual bool Absent(const std::string&) { return false; }
   // Fills d.fd (and d.aux when needed); answers false with errno set on failure.
   virtual bool Open(Descriptor& d, mode_t mode);
   virtual ssize_t Read(const Descriptor& d, void* buffer, std::size_t length);

@@ -171,7 +171,6 @@ int open(const char* path, int flags, mode_t mode) {
     errno = EFAULT;
     return -1;
   }
-  const std::string hostPath = hostsim::resolve(path);
   Device* device = nullptr;
   const std::string fixed(path);
   for (Device* const* d = hostsim::devices(); *d != nullptr; ++d) {
@@ -180,11 +179,15 @@ int open(const char* path, int flags, mode_t mode) {
       break;
     }
   }
-  if (device == nullptr) return ::open(hostPath.c_str(), flags, mode);
+  if (device == nullptr) return ::open(hostsim::resolve(path).c_str(), flags, mode);
+  if (device->Absent(fixed)) {
+    errno = ENOENT;
+    return -1;
+  }
   Descriptor d;
   d.flags = flags;
   d.path = fixed;
-  d.hostPath = hostPath;
+  d.hostPath = hostsim::resolve(path);
   d.device = device;
   if (!device->Open(d, mode)) return -1;
   hostsim::State& s = hostsim::state();

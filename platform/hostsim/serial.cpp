@@ -42,17 +42,12 @@ class SerialDevice : public Device {
     return 0;
   }
 
-  bool Open(Descriptor& d, mode_t mode) override {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      auto it = unplugged_.find(d.path);
-      if (it != unplugged_.end()) {
-        ++it->second;
-        errno = ENOENT;
-        return false;
-      }
-    }
-    return Device::Open(d, mode);
+  bool Absent(const std::string& path) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = unplugged_.find(path);
+    if (it == unplugged_.end()) return false;
+    ++it->second;
+    return true;
   }
 
   void SetUnplugged(const std::string& path, bool unplugged) {
