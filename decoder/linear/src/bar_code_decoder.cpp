@@ -113,12 +113,12 @@ const int LineAndPreBlockDecoder::kVisitOrder[kLines] = {7, 8, 6, 9, 5, 10, 4, 1
 
 LineAndPreBlockDecoder::LineAndPreBlockDecoder(SharedMemoryDistributor& scratch, const DecoderSettings& property,
                                                const LineDecoder& lineDecoder)
-    : property_(property), lineDecoder_(lineDecoder), composite_(scratch) {
+    : property_(property), lineDecoder_(lineDecoder), composite_(scratch), addon_(lineDecoder) {
   carved_ = true;
   for (LineDecodeData& line : lines_) carved_ = line.Carve(scratch, true) && carved_;
   for (LineDecodeData& line : averaged_) carved_ = line.Carve(scratch, true) && carved_;
   carved_ = shared_.Carve(scratch, true) && carved_;
-  carved_ = longer_.Carve(scratch, true) && carved_;
+  carved_ = addon_.Carve(scratch) && carved_;
 }
 
 bool LineAndPreBlockDecoder::AddFinderRegions(const GrayImage& image) {
@@ -248,28 +248,21 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   if (!LineOf(image, region, visit, s, t)) return false;
   const int k = kVisitOrder[visit];
   const bool own = &line == &lines_[k];
-  if (own) prolonged_[k] = false;
+  if (own) addon_.ForgetLine(k);
   PtrLineSegment walk;
   SetLineWalk(image, s, region.manhattan, walk);
   auto sum = SampleBand(region, walk, t, region.sampleShift, line.line);
-  if (own && !sum.IsEmpty()) lastPositions_[k] = sum.top->position;
-  const LinearDecoderSet& set = lineDecoder_.Decoders();
-  std::int32_t before = 0, after = 0;
-  for (unsigned d = 0; d < set.Count(); ++d) set.Decoder(d).TakeMissedReach(before, after);
+  if (own && !sum.IsEmpty()) addon_.NoteLineEnd(k, sum.top->position);
+  addon_.ForgetMissedAddons();
   if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16)) {
-    // A symbol refused for want of a part the line's end may have cut off: read on past that end.
-    for (unsigned d = 0; d < set.Count(); ++d) {
-      if (!set.Decoder(d).TakeMissedReach(before, after)) continue;
-      if (!sum.IsEmpty() && !line.elements.IsEmpty() &&
-          ReadMissedPastRegion(image, region, s, t, sum.top->position, set.Decoder(d), before, after, line)) {
-        if (own) prolonged_[k] = true;
-        return line.CalcDecodedLineSegment(image, segment);
-      }
-      break;
-    }
-    return false;
+    // A main symbol refused for want of an add-on the line's end may have cut off: read on past it.
+    if (!addon_.ReadOnToMissedAddon(*this, image, region, s, t, sum, line)) return false;
+    if (own) addon_.MarkProlonged(k);
+    return line.CalcDecodedLineSegment(image, segment);
   }
-  if (ReadPastRegion(image, region, s, t, sum.top->position, line) && own) prolonged_[k] = true;
+  if (!sum.IsEmpty() && addon_.ReadOnToAddon(*this, image, region, s, t, sum.top->position, line) && own) {
+    addon_.MarkProlonged(k);
+  }
   return line.CalcDecodedLineSegment(image, segment);
 }
 
@@ -295,168 +288,6 @@ StackInterface<PickLineElement> LineAndPreBlockDecoder::SampleBand(const BarCode
   }
   if (t > 1) PickLineStackForAverageScan::Divide(sum, t);
   return sum;
-}
-
-namespace {
-
-// How far past its end, up to `wanted` line coordinates, segment s may go on with its band's last
-// neighbour (last away) inside the frame all along. Past an end that is no pixel of the line the walk
-// strays from the exact point, a 4-connected walk by its corners: three pixels of margin hold it.
-std::int32_t RoomPastEnd(const GrayImage& image, const LineSegment& s, std::int32_t squared, std::int32_t wanted,
-                         const Vector& last) {
-  constexpr std::int32_t kMargin = 3;
-  const std::int32_t w = static_cast<std::int32_t>(image.width), h = static_cast<std::int32_t>(image.height);
-  const auto in = [&](const Point& p) {
-    return p.x >= kMargin && p.y >= kMargin && p.x < w - kMargin && p.y < h - kMargin;
-  };
-  const auto fits = [&](std::int32_t extra) {
-    Point p;
-    PtrLineSegment::CalcLineCoordPoint(s, squared + extra, p);
-    return in(p) && in(Point{p.x + last.x, p.y + last.y});
-  };
-  if (wanted <= 0 || squared > INT32_MAX - wanted || !fits(0)) return 0;
-  if (fits(wanted)) return wanted;
-  std::int32_t lo = 0, hi = wanted;
-  while (hi - lo > 1) {
-    const std::int32_t mid = lo + (hi - lo) / 2;
-    if (fits(mid)) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  return lo;
-}
-
-}  // namespace
-
-bool LineAndPreBlockDecoder::SampleLonger(const GrayImage& image, const BarCodeScanRegion& region,
-                                          const LineSegment& s, int t, std::int32_t lastPosition, bool back,
-                                          std::int32_t wanted, StackInterface<PickLineElement>& sum,
-                                          std::int32_t& low, std::int32_t& high) {
-  // Past the end the line's own walk goes on; before its start the walk from its end backwards does,
-  // and its samples are turned round. Either way the line's own pixels are walked as they were, at
-  // the same positions (before the start they are negative).
-  const LineSegment along = back ? LineSegment{s.end, s.start} : s;
-  PtrLineSegment walk;
-  SetLineWalk(image, along, region.manhattan, walk);
-  const std::int32_t squared = walk.squaredLength;
-  const Vector last{(t - 1) * region.lineStep.x, (t - 1) * region.lineStep.y};
-  // As far as the frame holds it.
-  const std::int32_t extra = RoomPastEnd(image, along, squared, wanted, last);
-  if (extra <= 0) return false;
-  walk.squaredLength = squared + extra;
-  PtrLineSegment unused;
-  sum = SampleBand(region, walk, t, back ? -region.sampleShift : region.sampleShift, unused);
-  if (sum.IsEmpty()) return false;
-  if (back) {
-    for (PickLineElement *a = sum.first, *b = sum.top; a < b; ++a, --b) {
-      const PickLineElement x = *a;
-      *a = *b;
-      *b = x;
-    }
-    for (PickLineElement* a = sum.first; a <= sum.top; ++a) a->position = squared - a->position;
-  }
-  // The runs are cut with the statistics of the line's own middle half, as they were there.
-  const std::int32_t q = static_cast<std::int32_t>(static_cast<std::uint32_t>(lastPosition) >> 2);
-  low = q;
-  high = lastPosition - q;
-  return true;
-}
-
-void LineAndPreBlockDecoder::NoteReach(bool back, std::int32_t wanted) {
-  // The lines voted across later reach as far, on the same side as the first that asked.
-  if (reachWanted_ == 0 || reachBack_ == back) {
-    reachBack_ = back;
-    if (wanted > reachWanted_) reachWanted_ = wanted;
-  }
-}
-
-void LineAndPreBlockDecoder::AdoptLonger(LineDecodeData& line) {
-  // The line's walk still maps its positions, those past either end included.
-  line.Copy(longer_);
-  line.tuning = longer_.tuning;
-  line.starts.list.Clear();
-  for (const StartBarSymbol* r = longer_.starts.list.first; r <= longer_.starts.list.top; ++r) line.starts.Enter(*r);
-}
-
-bool LineAndPreBlockDecoder::ReadPastRegion(const GrayImage& image, const BarCodeScanRegion& region,
-                                            const LineSegment& s, int t, std::int32_t lastPosition,
-                                            LineDecodeData& line) {
-  const BarSymbolDecoder* decoder = line.decoder;
-  if (decoder == nullptr || line.bars.IsEmpty() || line.elements.IsEmpty()) return false;
-  std::int32_t before = 0, after = 0;
-  if (!decoder->CalcReachPastLine(line.bars, line.reversed, line.elements.first->begin, line.elements.top->end,
-                                  before, after)) {
-    return false;
-  }
-  const bool back = after <= 0;
-  const std::int32_t wanted = back ? before : after;
-  NoteReach(back, wanted);
-  StackInterface<PickLineElement> sum;
-  std::int32_t low = 0, high = 0;
-  if (!SampleLonger(image, region, s, t, lastPosition, back, wanted, sum, low, high)) return false;
-  const std::uint32_t state = decoder->ReadState();
-  const unsigned main = line.bars.Count();
-  bool same = lineDecoder_.Reread(image, sum, *decoder, longer_, low, high) && longer_.decoder == decoder &&
-              longer_.reversed == line.reversed && longer_.inverted == line.inverted && longer_.bars.Count() > main;
-  for (unsigned i = 0; same && i < main; ++i) {
-    same = (longer_.bars.first[i].value & 127u) == (line.bars.first[i].value & 127u);
-  }
-  if (!same) {
-    // The line's own read stands, with what its binarization left in the decoder.
-    decoder->RestoreReadState(state);
-    return false;
-  }
-  AdoptLonger(line);
-  return true;
-}
-
-bool LineAndPreBlockDecoder::ReadMissedPastRegion(const GrayImage& image, const BarCodeScanRegion& region,
-                                                  const LineSegment& s, int t, std::int32_t lastPosition,
-                                                  const BarSymbolDecoder& decoder, std::int32_t before,
-                                                  std::int32_t after, LineDecodeData& line) {
-  const bool back = after <= 0;
-  const std::int32_t wanted = back ? before : after;
-  if (wanted <= 0) return false;
-  NoteReach(back, wanted);
-  const std::int32_t lineBegin = line.elements.first->begin, lineEnd = line.elements.top->end;
-  StackInterface<PickLineElement> sum;
-  std::int32_t low = 0, high = 0;
-  if (!SampleLonger(image, region, s, t, lastPosition, back, wanted, sum, low, high) ||
-      !lineDecoder_.Reread(image, sum, decoder, longer_, low, high) || longer_.bars.IsEmpty()) {
-    return false;
-  }
-  // The read must be the symbol the line held (its part past the line, or the quiet zone after it,
-  // is what the line lacked): it begins on the line.
-  const BarSymbol& first = *longer_.bars.first;
-  if (first.begin < lineBegin || first.end > lineEnd) return false;
-  AdoptLonger(line);
-  return true;
-}
-
-void LineAndPreBlockDecoder::ProlongLines(const GrayImage& image, const BarCodeScanRegion& region, int lo, int hi) {
-  if (reachWanted_ == 0) return;
-  for (unsigned v = 0; v < kLines; ++v) {
-    const int k = kVisitOrder[v];
-    LineDecodeData& line = lines_[k];
-    if (k < lo || k > hi || prolonged_[k] || line.elements.IsEmpty()) continue;
-    LineSegment s;
-    int t = 1;
-    StackInterface<PickLineElement> sum;
-    std::int32_t low = 0, high = 0;
-    if (!LineOf(image, region, v, s, t) ||
-        !SampleLonger(image, region, s, t, lastPositions_[k], reachBack_, reachWanted_, sum, low, high) ||
-        !lineDecoder_.CutRuns(image, sum, low, high, longer_.elements)) {
-      continue;
-    }
-    // Only the runs change: the line's own keep their positions, so its starts and read still hold.
-    line.elements.Clear();
-    for (const ScanElement* e = longer_.elements.first; e <= longer_.elements.top; ++e) {
-      if (!line.elements.Push(*e)) break;  // both hold kElements: never taken
-    }
-    prolonged_[k] = true;
-  }
 }
 
 int LineAndPreBlockDecoder::Check(const GrayImage& image, const LineDecodeData& line, const LineSegment& segment,
@@ -505,7 +336,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
   unsigned firstPlain = 0, candidateNext = 0;
   int lowestAveraged = -1, highestAveraged = -1;
   extraCount_ = 0;
-  reachWanted_ = 0;
+  addon_.Begin();
   for (unsigned v = 0; v < kLines; ++v) {
     bool scanned = false, read = false, hint = false;
     // Lines of the regions beside DataBar finders, after the candidate's own line of this visit.
@@ -585,7 +416,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
     const int lo = 7 - (n - 1) / 2, hi = 8 + (n - 2) / 2;
     if (!compositePending) {
       // Lines cut short of a part a read on some of them could not reach: the blocks go on past it.
-      ProlongLines(image, region, lo, hi);
+      addon_.ProlongLines(*this, image, region, lo, hi, lines_);
       const auto range = ArrayIterator<const LineDecodeData>::Forward(lines_ + lo, lines_ + hi);
       if (multiLine_.Start(image, range, region.candidate, multiLineData_, label) != 0) {
         state_ = 0;

@@ -37,6 +37,30 @@ unsigned Span(const CommonPartialScanData& w, int a, int b) {
   return static_cast<unsigned>(w.elements[b].end - w.elements[a].begin);
 }
 
+// The stop is a pair of a narrow bar and a wide space and then a lone narrow bar: that bar, beside
+// the window on the given side (after it in the walk, or before it), must be whole, about as wide as
+// the pair's own narrow bar (element `pairBar` of the window). The frame's edge cutting the symbol
+// there leaves a sliver of a wider bar, or none, and a reading that takes the digits before the cut
+// for a whole symbol passes its check digit as often as not.
+bool LoneStopBar(const CommonPartialScanData& w, int pairBar, bool after, bool negative) {
+  const ScanLineIterator& it = w.iterator;
+  if (w.count <= 0 || it.first == nullptr || it.last == nullptr || it.current == nullptr) return false;
+  const ScanElement* lo = it.first < it.last ? it.first : it.last;
+  const ScanElement* hi = it.first < it.last ? it.last : it.first;
+  const int d = it.step;
+  const ScanElement* p = it.current;  // past the window's last element
+  if (!after) {
+    // Back over the window: line positions grow with the elements' order.
+    const std::int32_t firstBegin = w.elements[0].begin, firstEnd = w.elements[0].end;
+    p -= d;
+    while (p >= lo && p <= hi && (d > 0 ? p->end > firstBegin : p->begin < firstEnd)) p -= d;
+  }
+  if (p < lo || p > hi || p->bright != negative) return false;
+  const std::int64_t width = static_cast<std::int64_t>(p->end) - p->begin;
+  const std::int64_t narrow = w.elements[pairBar].end - w.elements[pairBar].begin;
+  return narrow > 0 && 2 * width >= narrow && 2 * width <= 3 * narrow;
+}
+
 }  // namespace
 
 bool MSIPlesseyPartialScanDataWithStart::CalcStartBarSymbol(BarSymbol& out, bool negative, unsigned& reference) const {
@@ -78,11 +102,15 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
     reference = candidate;
   };
   if (!FindStart(w, zones, lead, recognise, accept)) return false;
+  // Met from its stop, the symbol begins with the stop's lone bar before the window.
+  if (far && !LoneStopBar(held, 1, false, negative_)) return false;
   const unsigned startPattern = start.value;
   start.value = (startPattern % 32) / 2;
   if (!bars.Push(start)) return false;
   Tuning().Push(held);
-  if (EndsHere(startPattern, far) && zones.Test(held, 10 * start.moduleWidth * q / 7, true, true)) return true;
+  if (EndsHere(startPattern, far) && zones.Test(held, 10 * start.moduleWidth * q / 7, true, true)) {
+    return far || LoneStopBar(held, held.count - 2, true, negative_);
+  }
 
   MSIPlesseyPartialScanData digits;
   unsigned d = Span(held, 2, 9);
@@ -94,7 +122,10 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
     symbol.value = far ? (pattern % 256) / 16 : (pattern % 32) / 2;
     if (!bars.Push(symbol)) return false;
     Tuning().Push(digits);
-    if (EndsHere(pattern, far) && zones.Test(digits, 10 * symbol.moduleWidth * q / 7, true, true)) return true;
+    if (EndsHere(pattern, far) && zones.Test(digits, 10 * symbol.moduleWidth * q / 7, true, true)) {
+      // Read forwards the symbol ends with its stop: the pair closing the window and the lone bar.
+      return far || LoneStopBar(digits, digits.count - 2, true, negative_);
+    }
     d = Span(digits, 8, 15);
     if (!digits.SetOverlappedRunLengthData(10, d * 5 / 4 + d * 4 / 5, 2 * (d * 5 / 4))) return false;
   }

@@ -362,6 +362,17 @@ bool T::ChinesePost(bool reverse, BarSymbol& out, unsigned& stopCode) {
   return true;
 }
 
+namespace {
+
+// The widest element the last character measured, bar or space.
+unsigned WidestElement(const TwoOfFivePartialScanData& w) {
+  const unsigned bar = w.bars.wideWidth > w.bars.narrowWidth ? w.bars.wideWidth : w.bars.narrowWidth;
+  const unsigned space = w.spaces.wideWidth > w.spaces.narrowWidth ? w.spaces.wideWidth : w.spaces.narrowWidth;
+  return bar > space ? bar : space;
+}
+
+}  // namespace
+
 bool TwoOfFiveDecoder::Margin(const CommonPartialScanData& w, bool negative, unsigned length, bool after, bool inner,
                               unsigned skip) const {
   return negative ? w.CheckBlackMargin(length, after, inner, skip) : w.CheckMargin(length, after, inner, skip);
@@ -401,6 +412,9 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
       w.InitInterCharacterGap(symbol.end);
     } else {
       w.StockInterCharacterGap(symbol);
+      // The gap between two characters is one of the code's elements: a space wider than any of them
+      // lies between two symbols side by side, not inside one.
+      if (w.gap > WidestElement(w) * 3 / 2) return false;
       if (isStop) {
         if (!bars.IsEmpty()) bars.Top().end = symbol.end;
       } else if (!bars.Push(symbol)) {
@@ -419,6 +433,9 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
       if (bars.Count() == 1) last.begin = kept.begin;
       return true;
     }
+    // A matrix stop is no character: it ends the symbol, and without its quiet zone the bars after
+    // it are another symbol's start.
+    if (isStop) return false;
     const unsigned next = w.GetConvertedWidth(p.type, reverse, 0), end = w.GetConvertedWidth(p.type, reverse, 1);
     if (!w.SetNextCharRunLengthDataFromPrev(p.skipOne, false, static_cast<unsigned>(symbol.end), next * 4 / 5,
                                             end * 5 / 4)) {

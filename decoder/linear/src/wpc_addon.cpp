@@ -1,12 +1,16 @@
 // The 2- and 5-digit add-on: its reading on a line and across lines, when a main symbol must have
-// one, and its digits as sent.
+// one, its digits as sent, and the scan line read on past its end to reach it.
 #include "linear/wpc.h"
+
+#include "linear/bar_code_decoder.h"
+#include "linear/wpc_addon_extension.h"
 
 #include "wpc_digits.h"
 #include "wpc_kit.h"
 
 namespace DEC2DZarn {
 
+using wpc_kit::EdgesFit;
 using wpc_kit::IsBar;
 using wpc_kit::Magnitude;
 using wpc_digits::DigitAt;
@@ -54,6 +58,30 @@ bool AddonCharacter(const CommonPartialScanData& next, bool inverted, BarSymbolF
   return true;
 }
 
+// The line goes on at least `length` past the window (after it in the walk, or before it): an add-on
+// ends with paper after its last bar, and a line that ends sooner (at the frame's edge, or the side of
+// a region it was not prolonged past) shows none there. A five-digit add-on cut after its second
+// character passes the two-digit add-on's check as often as not, and one cut in its last character
+// reads as another. Callers ask for a little over a module: a symbol that fills the frame keeps only
+// part of its quiet zone inside it, and the walk stops a few pixels short of the edge, while a cut
+// add-on shows at most its separator (a module's space and a module's bar) before the edge, which
+// the walk's margin leaves at a module or less.
+bool LineGoesOn(const CommonPartialScanData& w, std::int64_t length, bool after) {
+  const ScanLineIterator& it = w.iterator;
+  if (w.count <= 0 || it.first == nullptr || it.last == nullptr) return false;
+  const ScanElement* lo = it.first < it.last ? it.first : it.last;
+  const ScanElement* hi = it.first < it.last ? it.last : it.first;
+  std::int64_t low = w.elements[0].begin, high = w.elements[0].end;
+  for (int k = 1; k < w.count; ++k) {
+    if (w.elements[k].begin < low) low = w.elements[k].begin;
+    if (w.elements[k].end > high) high = w.elements[k].end;
+  }
+  // Line positions grow with the elements' order, whichever way the window was walked.
+  const int d = after ? it.step : -it.step;
+  const std::int64_t room = d > 0 ? static_cast<std::int64_t>(hi->end) - high : low - static_cast<std::int64_t>(lo->begin);
+  return room >= length;
+}
+
 }  // namespace
 
 bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted,
@@ -86,11 +114,21 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
   }
   if (!set) return false;
   BarSymbolForWPC c;
-  if (!AddonStart(backwards ? Mirrored(line7) : line7, inverted, c)) return false;
+  const PartialScanData<7> printed7 = backwards ? Mirrored(line7) : line7;
+  // The first character is measured against itself: under perspective the add-on's module is not the
+  // main symbol's.
+  if (!AddonStart(printed7, inverted, c) || !EdgesFit(printed7, 3, c.symbol.value & 127u, c.symbol.end - c.symbol.begin)) {
+    return false;
+  }
   keep(c.symbol);
   // Separator (space, bar) and character, up to five characters.
   PartialScanData<6> line6, kept;  // a failed attempt overwrites line6; kept holds the last character read
   const CommonPartialScanData* last = &line7;
+  // The add-on's quiet zone after its last character, on a line that goes on past it.
+  const std::int64_t zone = QuietZone() * m * 5 / 7;
+  auto ends = [&](const CommonPartialScanData& w) {
+    return Margin(w, zone, !backwards, true, false, inverted) && LineGoesOn(w, 6 * m / 5, !backwards);
+  };
   BarSymbolForWPC previous = c;
   for (unsigned k = 1; k < 5; ++k) {
     const std::int64_t w = previous.symbol.end - previous.symbol.begin;
@@ -101,9 +139,11 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
       set = line6.SetNextRunLengthData(*last, lo, hi);
     }
     BarSymbolForWPC d;
-    if (!set || !AddonCharacter(backwards ? Mirrored(line6) : line6, inverted, d)) {
+    const PartialScanData<6> printed6 = backwards ? Mirrored(line6) : line6;
+    if (!set || !AddonCharacter(printed6, inverted, d) ||
+        !EdgesFit(printed6, 2, d.symbol.value & 127u, previous.symbol.end - previous.symbol.begin)) {
       // Two characters and no third: a two-digit add-on.
-      if (k == 2 && allow2 && Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted)) break;
+      if (k == 2 && allow2 && ends(*last)) break;
       return false;
     }
     keep(d.symbol);
@@ -111,7 +151,7 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
     kept = line6;
     last = &kept;
   }
-  if (n == 5 && (!allow5 || !Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted))) return false;
+  if (n == 5 && (!allow5 || !ends(*last))) return false;
   for (unsigned k = 0; k < n; ++k) {
     if (!bars.Push(found[k])) {
       while (bars.Count() > before) bars.Pop();
@@ -238,6 +278,7 @@ bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIter
         }
         // Past the second and the fifth character a quiet zone ends the add-on.
         if (ok && (k == 1 || k == 4) &&
+            LineGoesOn(line6, line6.Width() * 2 / 15, !reversed) &&
             (Margin(line6, line6.Width() * 7 / 9, !reversed, false, false, inverted) ||
              Margin(line6, line6.Width(), !reversed, false, true, inverted))) {
           ended = true;
@@ -305,6 +346,181 @@ bool WPCDecoder::WriteAddon(const BarSymbol* addon, unsigned n, StackInterface<c
     if (d > 9 || !PushDigit(out, d)) return false;
   }
   return true;
+}
+
+namespace {
+
+// How far past its end, up to `wanted` line coordinates, segment s may go on with its band's last
+// neighbour (last away) inside the frame all along. Past an end that is no pixel of the line the walk
+// strays from the exact point, a 4-connected walk by its corners: three pixels of margin hold it.
+std::int32_t RoomPastEnd(const GrayImage& image, const LineSegment& s, std::int32_t squared, std::int32_t wanted,
+                         const Vector& last) {
+  constexpr std::int32_t kMargin = 3;
+  const std::int32_t w = static_cast<std::int32_t>(image.width), h = static_cast<std::int32_t>(image.height);
+  const auto in = [&](const Point& p) {
+    return p.x >= kMargin && p.y >= kMargin && p.x < w - kMargin && p.y < h - kMargin;
+  };
+  const auto fits = [&](std::int32_t extra) {
+    Point p;
+    PtrLineSegment::CalcLineCoordPoint(s, squared + extra, p);
+    return in(p) && in(Point{p.x + last.x, p.y + last.y});
+  };
+  if (wanted <= 0 || squared > INT32_MAX - wanted || !fits(0)) return 0;
+  if (fits(wanted)) return wanted;
+  std::int32_t lo = 0, hi = wanted;
+  while (hi - lo > 1) {
+    const std::int32_t mid = lo + (hi - lo) / 2;
+    if (fits(mid)) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+}  // namespace
+
+void AddonLineExtension::ForgetMissedAddons() const {
+  const LinearDecoderSet& set = lineDecoder_.Decoders();
+  std::int32_t before = 0, after = 0;
+  for (unsigned d = 0; d < set.Count(); ++d) set.Decoder(d).TakeMissedReach(before, after);
+}
+
+bool AddonLineExtension::SampleLonger(ScanBand& band, const GrayImage& image, const BarCodeScanRegion& region,
+                                      const LineSegment& s, int t, std::int32_t lastPosition, bool back,
+                                      std::int32_t wanted, StackInterface<PickLineElement>& sum, std::int32_t& low,
+                                      std::int32_t& high) const {
+  // Past the end the line's own walk goes on; before its start the walk from its end backwards does,
+  // and its samples are turned round. Either way the line's own pixels are walked as they were, at
+  // the same positions (before the start they are negative).
+  const LineSegment along = back ? LineSegment{s.end, s.start} : s;
+  PtrLineSegment walk;
+  SetLineWalk(image, along, region.manhattan, walk);
+  const std::int32_t squared = walk.squaredLength;
+  const Vector last{(t - 1) * region.lineStep.x, (t - 1) * region.lineStep.y};
+  // As far as the frame holds it.
+  const std::int32_t extra = RoomPastEnd(image, along, squared, wanted, last);
+  if (extra <= 0) return false;
+  walk.squaredLength = squared + extra;
+  PtrLineSegment unused;
+  sum = band.SampleBand(region, walk, t, back ? -region.sampleShift : region.sampleShift, unused);
+  if (sum.IsEmpty()) return false;
+  if (back) {
+    for (PickLineElement *a = sum.first, *b = sum.top; a < b; ++a, --b) {
+      const PickLineElement x = *a;
+      *a = *b;
+      *b = x;
+    }
+    for (PickLineElement* a = sum.first; a <= sum.top; ++a) a->position = squared - a->position;
+  }
+  // The runs are cut with the statistics of the line's own middle half, as they were there.
+  const std::int32_t q = static_cast<std::int32_t>(static_cast<std::uint32_t>(lastPosition) >> 2);
+  low = q;
+  high = lastPosition - q;
+  return true;
+}
+
+void AddonLineExtension::NoteReach(bool back, std::int32_t wanted) {
+  // The lines voted across later reach as far, on the same side as the first that asked.
+  if (reachWanted_ == 0 || reachBack_ == back) {
+    reachBack_ = back;
+    if (wanted > reachWanted_) reachWanted_ = wanted;
+  }
+}
+
+void AddonLineExtension::AdoptLonger(LineDecodeData& line) const {
+  // The line's walk still maps its positions, those past either end included.
+  line.Copy(longer_);
+  line.tuning = longer_.tuning;
+  line.starts.list.Clear();
+  for (const StartBarSymbol* r = longer_.starts.list.first; r <= longer_.starts.list.top; ++r) line.starts.Enter(*r);
+}
+
+bool AddonLineExtension::ReadOnToAddon(ScanBand& band, const GrayImage& image, const BarCodeScanRegion& region,
+                                       const LineSegment& s, int t, std::int32_t lastPosition,
+                                       LineDecodeData& line) {
+  const BarSymbolDecoder* decoder = line.decoder;
+  if (decoder == nullptr || line.bars.IsEmpty() || line.elements.IsEmpty()) return false;
+  std::int32_t before = 0, after = 0;
+  if (!decoder->CalcReachPastLine(line.bars, line.reversed, line.elements.first->begin, line.elements.top->end,
+                                  before, after)) {
+    return false;
+  }
+  const bool back = after <= 0;
+  const std::int32_t wanted = back ? before : after;
+  NoteReach(back, wanted);
+  StackInterface<PickLineElement> sum;
+  std::int32_t low = 0, high = 0;
+  if (!SampleLonger(band, image, region, s, t, lastPosition, back, wanted, sum, low, high)) return false;
+  const std::uint32_t state = decoder->ReadState();
+  const unsigned main = line.bars.Count();
+  bool same = lineDecoder_.Reread(image, sum, *decoder, longer_, low, high) && longer_.decoder == decoder &&
+              longer_.reversed == line.reversed && longer_.inverted == line.inverted && longer_.bars.Count() > main;
+  for (unsigned i = 0; same && i < main; ++i) {
+    same = (longer_.bars.first[i].value & 127u) == (line.bars.first[i].value & 127u);
+  }
+  if (!same) {
+    // The line's own read stands, with what its binarization left in the decoder.
+    decoder->RestoreReadState(state);
+    return false;
+  }
+  AdoptLonger(line);
+  return true;
+}
+
+bool AddonLineExtension::ReadOnToMissedAddon(ScanBand& band, const GrayImage& image,
+                                             const BarCodeScanRegion& region, const LineSegment& s, int t,
+                                             const StackInterface<PickLineElement>& samples, LineDecodeData& line) {
+  const LinearDecoderSet& set = lineDecoder_.Decoders();
+  std::int32_t before = 0, after = 0;
+  // The first decoder that noted a main symbol refused for want of its add-on.
+  unsigned d = 0;
+  while (d < set.Count() && !set.Decoder(d).TakeMissedReach(before, after)) ++d;
+  if (d == set.Count() || samples.IsEmpty() || line.elements.IsEmpty()) return false;
+  const BarSymbolDecoder& decoder = set.Decoder(d);
+  const bool back = after <= 0;
+  const std::int32_t wanted = back ? before : after;
+  if (wanted <= 0) return false;
+  NoteReach(back, wanted);
+  const std::int32_t lineBegin = line.elements.first->begin, lineEnd = line.elements.top->end;
+  StackInterface<PickLineElement> sum;
+  std::int32_t low = 0, high = 0;
+  if (!SampleLonger(band, image, region, s, t, samples.top->position, back, wanted, sum, low, high) ||
+      !lineDecoder_.Reread(image, sum, decoder, longer_, low, high) || longer_.bars.IsEmpty()) {
+    return false;
+  }
+  // The read must be the symbol the line held (its part past the line, or the quiet zone after it,
+  // is what the line lacked): it begins on the line.
+  const BarSymbol& first = *longer_.bars.first;
+  if (first.begin < lineBegin || first.end > lineEnd) return false;
+  AdoptLonger(line);
+  return true;
+}
+
+void AddonLineExtension::ProlongLines(ScanBand& band, const GrayImage& image, const BarCodeScanRegion& region,
+                                      int lo, int hi, LineDecodeData* lines) {
+  if (reachWanted_ == 0) return;
+  for (unsigned v = 0; v < kLines; ++v) {
+    const int k = LineAndPreBlockDecoder::kVisitOrder[v];
+    LineDecodeData& line = lines[k];
+    if (k < lo || k > hi || prolonged_[k] || line.elements.IsEmpty()) continue;
+    LineSegment s;
+    int t = 1;
+    StackInterface<PickLineElement> sum;
+    std::int32_t low = 0, high = 0;
+    if (!band.LineOf(image, region, v, s, t) ||
+        !SampleLonger(band, image, region, s, t, lastPositions_[k], reachBack_, reachWanted_, sum, low, high) ||
+        !lineDecoder_.CutRuns(image, sum, low, high, longer_.elements)) {
+      continue;
+    }
+    // Only the runs change: the line's own keep their positions, so its starts and read still hold.
+    line.elements.Clear();
+    for (const ScanElement* e = longer_.elements.first; e <= longer_.elements.top; ++e) {
+      if (!line.elements.Push(*e)) break;  // both hold kElements: never taken
+    }
+    prolonged_[k] = true;
+  }
 }
 
 }  // namespace DEC2DZarn

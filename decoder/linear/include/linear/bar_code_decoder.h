@@ -16,6 +16,7 @@
 #include "linear/linear_decoder_set.h"
 #include "linear/settings.h"
 #include "linear/multi_line.h"
+#include "linear/wpc_addon_extension.h"
 
 namespace DEC2DZarn {
 
@@ -42,7 +43,7 @@ void SampleLine(const PtrLineSegment& walk, bool manhattan, StackInterface<PickL
 // The pixel walk of a segment: 4-connected or ordinary.
 void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhattan, PtrLineSegment& walk);
 
-class LineAndPreBlockDecoder {
+class LineAndPreBlockDecoder : private AddonLineExtension::ScanBand {
  public:
   static constexpr unsigned kLines = 16;
   static constexpr unsigned kSamples = 1232;
@@ -93,39 +94,12 @@ class LineAndPreBlockDecoder {
   // Samples a walk and its t - 1 neighbours of the band, averaged, into the first samples (shift:
   // the neighbours' sample offset per two lines); line gets the walk whose pixels the positions name.
   StackInterface<PickLineElement> SampleBand(const BarCodeScanRegion& region, const PtrLineSegment& walk, int t,
-                                             int shift, PtrLineSegment& line);
+                                             int shift, PtrLineSegment& line) override;
   // The scan line of visit v: its segment and the band's thickness; false when it leaves the frame.
-  bool LineOf(const GrayImage& image, const BarCodeScanRegion& region, unsigned visit, LineSegment& s, int& t) const;
-  // Line s (whose own samples ended at lastPosition) sampled on past its start (back) or its end by
-  // up to `wanted` line coordinates, as far as the frame holds it; low and high bound its own middle
-  // half.
-  bool SampleLonger(const GrayImage& image, const BarCodeScanRegion& region, const LineSegment& s, int t,
-                    std::int32_t lastPosition, bool back, std::int32_t wanted, StackInterface<PickLineElement>& sum,
-                    std::int32_t& low, std::int32_t& high);
-  // A read the candidate region's side cut short of a part its symbol may carry past it (an add-on
-  // beyond the region's end): the line, prolonged within the frame, is read again by the same
-  // decoder, and when that read holds the same symbol and more it replaces the line's (true).
-  bool ReadPastRegion(const GrayImage& image, const BarCodeScanRegion& region, const LineSegment& s, int t,
-                      std::int32_t lastPosition, LineDecodeData& line);
-  // A line without a read whose decoder refused a symbol for want of a part past the line's end
-  // (before or after it): the line, prolonged, is read again by that decoder; a read that holds
-  // what the line saw and more becomes the line's (true).
-  bool ReadMissedPastRegion(const GrayImage& image, const BarCodeScanRegion& region, const LineSegment& s, int t,
-                            std::int32_t lastPosition, const BarSymbolDecoder& decoder, std::int32_t before,
-                            std::int32_t after, LineDecodeData& line);
-  // Records how far past its lines a read asked to look, and on which side.
-  void NoteReach(bool back, std::int32_t wanted);
-  // The prolonged read becomes the line's, its starts included.
-  void AdoptLonger(LineDecodeData& line);
-  // The region's lines lo..hi not prolonged yet get their runs past the side a read asked for.
-  void ProlongLines(const GrayImage& image, const BarCodeScanRegion& region, int lo, int hi);
-  // How far past the region's lines a read asked to look, on which side; per line, whether its runs
-  // go on past it and where its own samples ended.
-  std::int32_t reachWanted_ = 0;
-  bool reachBack_ = false;
-  bool prolonged_[kLines]{};
-  std::int32_t lastPositions_[kLines]{};
-  LineDecodeData longer_;
+  bool LineOf(const GrayImage& image, const BarCodeScanRegion& region, unsigned visit, LineSegment& s,
+              int& t) const override;
+  // The line read on past its end to reach a UPC/EAN add-on.
+  AddonLineExtension addon_;
 };
 
 class BarCodeDecoder : public AbstractLinearFrontEnd {
