@@ -272,80 +272,104 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const LineSegment& segment
   return failCount >= failLimit;
 }
 
+// The check's samples are half a step wide and the lines a step apart: a perfectly sharp edge between
+// two lines shows in neither. Whether a line crosses any edge at all is judged on samples moved back
+// towards the previous line as well, one every half step, so that no edge is missed. A shift that would
+// read beyond the frame is left out. The shifts in pixels, the line's own first; their count.
+unsigned BarHeightAnalysis::EdgeShifts(const GrayImage& image, const LineSegment& t, const Vector& step,
+                                       std::int32_t (&shifts)[8]) const {
+  const int s = static_cast<int>(spacing), w = spacing >> 1 > 1 ? static_cast<int>(spacing >> 1) : 1;
+  unsigned n = 0;
+  const int lowX = t.start.x < t.end.x ? t.start.x : t.end.x, highX = t.start.x < t.end.x ? t.end.x : t.start.x;
+  const int lowY = t.start.y < t.end.y ? t.start.y : t.end.y, highY = t.start.y < t.end.y ? t.end.y : t.start.y;
+  for (int j = 0; j * w < s && n < 8; ++j) {
+    const int dx = -(step.x * j * w) / s, dy = -(step.y * j * w) / s;
+    if (lowX + dx < 0 || lowY + dy < 0 || highX + dx + w >= static_cast<int>(image.width) ||
+        highY + dy + w >= static_cast<int>(image.height)) {
+      break;
+    }
+    shifts[n++] = dx + dy * static_cast<std::int32_t>(image.stride);
+  }
+  return n;
+}
+
+// The line's points with an edge at any of the shifts, those at its own, and its longest stretch of
+// points in a row with an edge.
+BarHeightAnalysis::LineEdges BarHeightAnalysis::CountEdges(const GrayImage& image, const LineSegment& t,
+                                                           const std::int32_t* shifts, unsigned n) const {
+  const int s = static_cast<int>(spacing), w = spacing >> 1 > 1 ? static_cast<int>(spacing >> 1) : 1;
+  PtrManhattanLineSegment walk;
+  walk.Set(image, t);
+  const std::uint32_t threshold = sampling->threshold;
+  const std::int32_t below = w * static_cast<std::int32_t>(image.stride);
+  LineEdges c{};
+  unsigned run = 0;
+  walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
+    ++c.points;
+    for (unsigned j = 0; j < n; ++j) {
+      const std::uint16_t* q = p + shifts[j];
+      const int a = q[0], b = q[w], cc = q[below], d = q[below + w];
+      const int gy = a + b - cc - d, gx = b + d - a - cc;
+      if (static_cast<std::uint32_t>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1 > threshold) {
+        ++c.edges;
+        c.own += j == 0 ? 1 : 0;
+        if (++run > c.longest) {
+          c.longest = run;
+          c.longestEnd = c.points;
+        }
+        return;
+      }
+    }
+    run = 0;
+  });
+  return c;
+}
+
+// An edge along the line shows in nearly all of its points; noise and specks in fewer. The line runs
+// along the bars only to the nearest of the searched directions: an edge turned a little from it
+// crosses each line over one stretch, and the next line over the stretch that follows on, so stretches
+// that follow on line after line and add up to nearly a line's points are an edge crossed too. A
+// stretch is a quarter of the line at least (bars turned two degrees or so from a tall line); print
+// under the bars and a textured ground leave stretches that do not move on.
+void BarHeightAnalysis::FollowStretch(const LineEdges& c) const {
+  const unsigned stretch = c.points / 4 > kEdgeStretch ? c.points / 4 : kEdgeStretch;
+  if (c.longest < stretch) {
+    tiltRun = 0;
+    return;
+  }
+  // Points [from, to) of this line; the stretch follows on when it moved on along the line from the
+  // last one, overlapping it or within two points of it, and tiltRun adds the points it gained.
+  const unsigned from = c.longestEnd - c.longest, to = c.longestEnd;
+  if (tiltRun != 0 && from >= tiltFrom && from <= tiltTo + 2 && to > tiltTo) {
+    tiltRun += to - tiltTo;
+  } else if (tiltRun != 0 && to <= tiltTo && to + 2 >= tiltFrom && from < tiltFrom) {
+    tiltRun += tiltFrom - from;
+  } else {
+    tiltRun = c.longest;
+  }
+  tiltFrom = from;
+  tiltTo = to;
+}
+
+// Lines in a row across one edge make one edge; edgeGap is the widest bar-free run between two.
+void BarHeightAnalysis::NoteEdgeCrossed(const LineEdges& c, bool ownShift) const {
+  const bool across = 4 * c.edges >= 3 * c.points || 4 * tiltRun >= 3 * c.points;
+  if (across) tiltRun = 0;
+  if (across && sinceEdge != 0 && edgeGap < sinceEdge) edgeGap = sinceEdge;
+  if (across && sinceEdge != 0) lastGap = sinceEdge;
+  sinceEdge = across ? 0 : sinceEdge + 1;
+  if (ownShift && 4 * c.own >= 3 * c.points) ownEdge = true;
+}
+
 bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegment& segment,
                                         const RectangleBorder& border, unsigned minimum, const Vector& step) const {
   LineSegment t;
   if (spacing != 0 && Geometry::TrimLineSegment(segment, border, t)) {
-    // The check's samples are half a step wide and the lines a step apart: a perfectly sharp edge
-    // between two lines shows in neither. Whether a line crosses any edge at all is judged on samples
-    // moved back towards the previous line as well, one every half step, so that no edge is missed.
-    // A shift that would read beyond the frame is left out.
-    const int s = static_cast<int>(spacing), w = spacing >> 1 > 1 ? static_cast<int>(spacing >> 1) : 1;
     std::int32_t shifts[8];
-    unsigned n = 0;
-    const int lowX = t.start.x < t.end.x ? t.start.x : t.end.x, highX = t.start.x < t.end.x ? t.end.x : t.start.x;
-    const int lowY = t.start.y < t.end.y ? t.start.y : t.end.y, highY = t.start.y < t.end.y ? t.end.y : t.start.y;
-    for (int j = 0; j * w < s && n < 8; ++j) {
-      const int dx = -(step.x * j * w) / s, dy = -(step.y * j * w) / s;
-      if (lowX + dx < 0 || lowY + dy < 0 || highX + dx + w >= static_cast<int>(image.width) ||
-          highY + dy + w >= static_cast<int>(image.height)) {
-        break;
-      }
-      shifts[n++] = dx + dy * static_cast<std::int32_t>(image.stride);
-    }
-    PtrManhattanLineSegment walk;
-    walk.Set(image, t);
-    const std::uint32_t threshold = sampling->threshold;
-    const std::int32_t below = w * static_cast<std::int32_t>(image.stride);
-    unsigned points = 0, edges = 0, own = 0, run = 0, longest = 0, longestEnd = 0;
-    walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
-      ++points;
-      for (unsigned j = 0; j < n; ++j) {
-        const std::uint16_t* q = p + shifts[j];
-        const int a = q[0], b = q[w], c = q[below], d = q[below + w];
-        const int gy = a + b - c - d, gx = b + d - a - c;
-        if (static_cast<std::uint32_t>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1 > threshold) {
-          ++edges;
-          own += j == 0 ? 1 : 0;
-          if (++run > longest) {
-            longest = run;
-            longestEnd = points;
-          }
-          return;
-        }
-      }
-      run = 0;
-    });
-    // An edge along the line shows in nearly all of its points; noise and specks in fewer. The line
-    // runs along the bars only to the nearest of the searched directions: an edge turned a little
-    // from it crosses each line over one stretch, and the next line over the stretch that follows on,
-    // so stretches that follow on line after line and add up to nearly a line's points are an edge
-    // crossed too. A stretch is a quarter of the line at least (bars turned two degrees or so from a
-    // tall line); print under the bars and a textured ground leave stretches that do not move on.
-    const unsigned stretch = points / 4 > kEdgeStretch ? points / 4 : kEdgeStretch;
-    if (longest < stretch) {
-      tiltRun = 0;
-    } else {
-      // Points [from, to) of this line; the stretch follows on when it moved on along the line from
-      // the last one, overlapping it or within two points of it, and tiltRun adds the points it gained.
-      const unsigned from = longestEnd - longest, to = longestEnd;
-      if (tiltRun != 0 && from >= tiltFrom && from <= tiltTo + 2 && to > tiltTo) {
-        tiltRun += to - tiltTo;
-      } else if (tiltRun != 0 && to <= tiltTo && to + 2 >= tiltFrom && from < tiltFrom) {
-        tiltRun += tiltFrom - from;
-      } else {
-        tiltRun = longest;
-      }
-      tiltFrom = from;
-      tiltTo = to;
-    }
-    // Lines in a row across one edge make one edge; edgeGap is the widest bar-free run between two.
-    const bool across = 4 * edges >= 3 * points || 4 * tiltRun >= 3 * points;
-    if (across) tiltRun = 0;
-    if (across && sinceEdge != 0 && edgeGap < sinceEdge) edgeGap = sinceEdge;
-    if (across && sinceEdge != 0) lastGap = sinceEdge;
-    sinceEdge = across ? 0 : sinceEdge + 1;
-    if (n != 0 && 4 * own >= 3 * points) ownEdge = true;
+    const unsigned n = EdgeShifts(image, t, step, shifts);
+    const LineEdges c = CountEdges(image, t, shifts, n);
+    FollowStretch(c);
+    NoteEdgeCrossed(c, n != 0);
   }
   if (!Start(image, segment, border, minimum)) return false;
   // The run without bars is long enough. Among bars whose edges the check's own samples miss it

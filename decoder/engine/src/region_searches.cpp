@@ -138,6 +138,9 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
   CodeDirectionElement storage[16];
   auto elements = StackInterface<CodeDirectionElement>::Over(storage, 16);
   const unsigned step = movingMode ? 4 * searchStep : 2 * searchStep;
+  // Squares sampled again for sharp edges whose seeds neither read nor showed a decoder anything
+  // use up the frame's budget for them; a seed that did renews it.
+  codeDirectionAnalysis.resampleSharp = sharpMisses < kSharpMisses + 4 * sharpHits;
   const bool found = codeDirectionAnalysis.Start(image, square, step, elements);
   analysisPending = codeDirectionAnalysis.histogram.secondCount != 0;
   if (!found) return false;
@@ -150,76 +153,33 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
     }
     return false;
   }
-  return Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
+  const bool answer = Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
+  if (codeDirectionAnalysis.sharpSeries != 0) ++(answer || resultState != 0 ? sharpHits : sharpMisses);
+  return answer;
 }
 
-bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
-  const bool moving = movingMode;
-  // What the plan left (a symbol seen and not read, one cut off) stands unless a seed reads.
-  const std::int32_t planState = resultState;
-  bool taken = false;
-  // One seed searched again in its own direction (an unread field's with its record).
-  const auto tryOne = [&](SetAsideSeed& a, bool unread) {
-    CodeDirectionElement storage[1];
-    auto one = StackInterface<CodeDirectionElement>::Over(storage, 1);
-    one.Push(a.element);
-    movingMode = a.moving;
-    unreadField = unread ? &a : nullptr;
-    taken = Start(image, one, PtrPoint{image.At(a.seed.x, a.seed.y)}) && resultState == 0;
-    unreadField = nullptr;
-  };
-  const auto tryAll = [&](SetAsideSeed* seeds, unsigned count) {
-    for (unsigned i = 0; i < count && !taken && !labelRefused; ++i) {
-      if (!AnyContains(searchedRegions, seeds[i].seed)) tryOne(seeds[i], seeds == unreadFields);
-    }
-  };
-  afterPlan = true;
-  // A stacked region the PDF417 decoder saw something in but could not read stands in the way of
-  // the seeds in it no longer: a stacked DataBar's rows hold them.
-  if (seenStackedCount != 0 && setAsideCount != 0) {
-    Region kept[32];
-    unsigned n = 0;
-    searchedRegions.AnyOldestFirst([&](const Region& q) {
-      bool seen = false;
-      for (unsigned i = 0; i < seenStackedCount && !seen; ++i) seen = q == seenStacked[i];
-      if (!seen && n < 32) kept[n++] = q;
-      return false;
-    });
-    searchedRegions.Reset();
-    for (unsigned i = 0; i < n; ++i) searchedRegions.ring.Push(kept[i]);
-  }
-  tryAll(setAside, setAsideCount);
-  // GS1 DataBar's finders hold a space of up to nine modules, more than four of its mean elements:
-  // a field cut there reads as nothing. Fields left unread are walked again with a quiet zone of six
-  // mean elements; one found around its seed and seen is read with the row beside it. Not in the
-  // painted search for a product key, which looks for its text only.
-  const unsigned unread = productKeyRepaint ? 0 : unreadFieldCount;
-  unreadFieldCount = kSetAsideSeeds;  // nothing more is set aside while they are tried
-  if (!taken && unread != 0) {
-    // Their seeds lie in the fields searched from them.
-    searchedRegions.Reset();
-    barCodeSearcher.quietElements = 6;
-    tryAll(unreadFields, unread);
-    barCodeSearcher.quietElements = 4;
-    // A row cut in two by a wide element (each walk stopping at it from its own side) is two
-    // fields on one line that overlap: their union is read with the row beside it.
-    for (unsigned i = 0; i < unread && !taken && !labelRefused; ++i) {
-      for (unsigned j = i + 1; j < unread && !taken && !labelRefused; ++j) {
-        SetAsideSeed joined = unreadFields[i];
-        if (!JoinedOnOneLine(unreadFields[i].field, unreadFields[j].field, joined.field)) continue;
-        Geometry::CalcCenterPoint(joined.field, joined.seed);
-        joined.beside = true;
-        tryOne(joined, true);
-      }
-    }
-  }
-  movingMode = moving;
-  if (!taken && planState != 0) resultState = planState;
-  afterPlan = false;
-  setAsideCount = 0;
-  unreadFieldCount = 0;
-  return taken;
-}
+// One block search from a seed: what its steps found, shared by the steps and the retries after them.
+struct CodeSearcher::SeedSearch {
+  const GrayImage& image;
+  const CodeDirectionElement& e;
+  PtrPoint seed;
+  Direction<4u> dir;
+  Point p0;
+  RectangleBorder border;  // the frame less a search step
+  Rectangle inside;        // the same as a rectangle
+  // The largest probe step: the searchers stop asking for a larger one well before the image ends.
+  unsigned maxStep;
+  unsigned spread;  // the bar decoder's spread: the element's, or 2 for a field found in a region
+  Region bar{}, stacked{};
+  bool haveBar = false;
+  unsigned h = 0;  // the bar field's height
+  bool around = false;  // the bar field was found around the seed
+  bool barUnread = false;
+  bool answer = false;  // the answer once a step has handed a label over
+  bool retrying = false;  // a retry for a symbol held close decodes (its own budget bounds it)
+  // The retry that follows the steps for a symbol held close.
+  enum class Retry { kNone, kStackedRows, kSeparatorRows, kSkippedStacked, kAroundRows } retry = Retry::kNone;
+};
 
 bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirectionElement>& elements,
                          const PtrPoint& seed) const {
@@ -227,54 +187,72 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
   resultState = 0;
   if (elements.Count() != 1) return false;
   const CodeDirectionElement& e = elements[0];
-  const Direction<4u> dir{static_cast<int>(e.direction & 15u)};
-  const Point p0 = Coordinates(image, seed.pixel);
-  const RectangleBorder b = Inset(image, static_cast<int>(s));
-  const Rectangle r{static_cast<int>(s), static_cast<int>(s), static_cast<int>(image.width - 1 - s),
-                    static_cast<int>(image.height - 1 - s)};
-  unsigned t = e.spread;
-  Region bar{}, stacked{};
-  bool haveBar = false, haveStacked = false;
-  unsigned h = 0, g = 0;
-  // The largest probe step: the searchers stop asking for a larger one well before the image ends.
-  const unsigned maxStep = 2 * s + 2 * 64;
+  SeedSearch search{image,
+                    e,
+                    seed,
+                    Direction<4u>{static_cast<int>(e.direction & 15u)},
+                    Coordinates(image, seed.pixel),
+                    Inset(image, static_cast<int>(s)),
+                    Rectangle{static_cast<int>(s), static_cast<int>(s), static_cast<int>(image.width - 1 - s),
+                              static_cast<int>(image.height - 1 - s)},
+                    2 * s + 2 * 64,
+                    e.spread};
+  // An unread field searched beside again: the row beside it only.
+  if (searchBars && unreadField != nullptr && unreadField->beside) {
+    search.retrying = true;
+    return RetryBeside(search);
+  }
+  switch (SearchSeed(search)) {
+    case Step::kAnswered: return search.answer;
+    case Step::kStopped: return false;
+    case Step::kDone: break;
+  }
+  // The retries for symbols held close, each where the steps left the kind of candidate it is for.
+  search.retrying = true;
+  bool answered = false;
+  switch (search.retry) {
+    case SeedSearch::Retry::kNone: break;
+    case SeedSearch::Retry::kStackedRows: answered = RetryStackedRows(search); break;
+    case SeedSearch::Retry::kSeparatorRows: answered = RetrySeparatorRows(search); break;
+    case SeedSearch::Retry::kSkippedStacked: answered = RetrySkippedStacked(search); break;
+    case SeedSearch::Retry::kAroundRows: answered = RetryAroundRows(search); break;
+  }
+  if (answered) return search.answer;
+  SetUnreadFieldAside(search);
+  switch (option->searchMode) {
+    case kSearchMoving: return resultState == 2 && search.h > 32;
+    case kSearchFixMount: return false;
+    default: return resultState == 1;
+  }
+}
 
+// The bar field and the stacked region from the seed, each offered to its decoder.
+CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
+  const unsigned step = searchStep;
   enum class Next { kStacked, kBarOnly, kAround, kEnd };
   Next next = Next::kEnd;
   // A tall, long bar field goes to the bar decoder alone; a stacked symbol's rows can measure as one
   // (its start and stop columns are bars across every row), so a field the bar decoder cannot read
   // is searched for a stacked symbol after all.
-  bool stackedSkipped = false, barUnread = false;
-  // The bar search from a point, its step doubled while it reports a field cut off.
-  const auto findBar = [&](const PtrPoint& from, Region& field) {
-    for (unsigned j = 2 * s; j <= maxStep; j += 2) {
-      if (barCodeSearcher.Start(image, Inset(image, static_cast<int>(j / 2)), from, dir, j, e.spread, field)) {
-        return true;
-      }
-      if (barCodeSearcher.status != 1) return false;
-    }
-    return false;
-  };
-  // A field searched beside is taken as it was (below).
-  const bool beside = unreadField != nullptr && unreadField->beside;
+  bool stackedSkipped = false;
   if (!searchBars) {
-    if (!searchStacked) return false;
+    if (!searchStacked) return Step::kStopped;
     next = Next::kStacked;
-  } else if (beside) {
-    next = Next::kEnd;
   } else {
-    if (findBar(seed, bar)) {
-      haveBar = true;
-      h = HeightOf(bar);
+    if (FindBar(s, s.seed, s.bar)) {
+      ++fieldsFound;
+      s.haveBar = true;
+      s.h = HeightOf(s.bar);
     }
     // A field walked again is read only where the wider quiet zone took the walk further; the
     // longer field stands for it from then on.
     if (unreadField != nullptr) {
-      if (!haveBar || LengthOf(bar) <= LengthOf(unreadField->field) + 8 * s) return false;
-      unreadField->field = bar;
+      if (!s.haveBar || LengthOf(s.bar) <= LengthOf(unreadField->field) + 8 * step) return Step::kStopped;
+      unreadField->field = s.bar;
     }
-    if (haveBar) {
-      const bool stackedToo = searchStacked && (h < 64 * s || LengthOf(bar) < 2 * h || e.spread >= 5);
+    if (s.haveBar) {
+      const bool stackedToo =
+          searchStacked && (s.h < 64 * step || LengthOf(s.bar) < 2 * s.h || s.e.spread >= 5);
       next = stackedToo ? Next::kStacked : Next::kBarOnly;
       stackedSkipped = searchStacked && !stackedToo;
     } else {
@@ -282,271 +260,205 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
     }
   }
 
-  // A stacked read of a candidate, completed by the composite decoder. kAnswered: the label was handed
-  // over and `answer` holds the answer; a refused label leaves resultState as it was.
-  bool answer = false;
-  enum class Read { kAnswered, kWithheld, kNotRead };
-  auto readStacked = [&](const Region& candidate) -> Read {
-    if (!decoders.stack->Start(image, candidate, *label) || !CheckCentralReading(*label)) return Read::kNotRead;
-    searchedRegions.ring.Push(label->region);
-    if (!decoders.composite->Start(image, *label)) {
-      if (option->searchMode != kSearchFixMount) resultState = 1;
-      return Read::kWithheld;
-    }
-    answer = formatter->Output(*label);
-    if (answer) {
-      resultState = 0;
-    } else {
-      labelRefused = true;
-    }
-    return Read::kAnswered;
-  };
-
-  // The stacked decode: true when the search must answer at once, with the answer in `answer`.
-  auto stackedDecode = [&]() -> bool {
-    stackRegions.ring.Push(stacked);
-    if (option->searchMode == kSearchMoving && movingMode && stackCodeSearcher.status != 0) return false;
-    Line axis;
-    LineSegment{Centre(stacked.corner[0], stacked.corner[3]), Centre(stacked.corner[1], stacked.corner[2])}.CalcLine(axis);
-    stackAxes.ring.Push(axis);
-    const Read r = readStacked(stacked);
-    if (r == Read::kAnswered) return true;
-    if (r == Read::kNotRead && decoders.stack->status == 1) {
-      searchedRegions.ring.Push(stacked);
-      if (seenStackedCount < kSetAsideSeeds) seenStacked[seenStackedCount++] = stacked;
-      if (blockRingIndex < 2) resultState = 1;
-    }
-    return false;
-  };
-
-  auto barDecode = [&]() -> bool {
-    searchedRegions.ring.Push(bar);
-    bool decodedOrSkipped = false;
-    if (movingMode && barCodeSearcher.status != 0) {
-      resultState = 2;
-      decodedOrSkipped = true;
-    } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(bar, false)) {
-      // not decoded
-    } else {
-      const unsigned n = t == 2 ? 4 : e.decoderSpread;
-      const bool read = decoders.bar->Start(image, bar, n, *label);
-      barUnread = !read;
-      if (read && CheckCentralReading(*label)) {
-        decodedOrSkipped = true;
-        *searchedRegions.ring.top = label->region;
-        labelRegions.ring.Push(label->region);
-        if (label->identifier.symbology != SYMBOLOGY_PDF417) {
-          if (decoders.composite->Start(image, *label)) {
-            if (formatter->Output(*label)) {
-              resultState = 0;
-              answer = true;
-              return true;
-            }
-            labelRefused = true;
-            if (Geometry::IsIncluding(label->region, p0)) {
-              answer = false;
-              return true;
-            }
-          } else {
-            resultState = 1;
-          }
-        } else if (searchStacked && !IsIncludedInSearchedRegions(stackRegions.ring, p0, dir)) {
-          const Read r = readStacked(bar);
-          if (r == Read::kAnswered) return true;
-          if (r == Read::kNotRead) resultState = 1;
-        }
-      }
-    }
-    if (!decodedOrSkipped && blockRingIndex < 2 && decoders.bar->status == 1) resultState = 1;
-    if (noBarCodeEnabled) resultState = 0;
-    return false;
-  };
-
-  // A tall field the bar decoder saw but could not read can be one row of a stacked DataBar held
-  // close, whose rows the stacked search does not join when its elements are wider than the search's
-  // sections. A field with the same bars one field height beside it is decoded with it as one region.
-  const auto rowBeside = [&]() -> bool {
-    const Region first = bar;
-    const Point top = Centre(first.corner[0], first.corner[1]), bottom = Centre(first.corner[3], first.corner[2]);
-    const Point mid = Centre(top, bottom);
-    const Vector up{top.x - bottom.x, top.y - bottom.y};
-    const Point left = Centre(first.corner[0], first.corner[3]), right = Centre(first.corner[1], first.corner[2]);
-    const Vector along{(right.x - left.x) / 8, (right.y - left.y) / 8};
-    // The row's wide elements can leave a seed without bars near it: the middle, then further out.
-    static constexpr int kAlong[] = {0, -1, 1, -2, 2};
-    for (const int side : {1, -1}) {
-      Region other;
-      bool found = false;
-      for (unsigned k = 0; k < 5 && !found; ++k) {
-        const Point p{mid.x + side * up.x + kAlong[k] * along.x, mid.y + side * up.y + kAlong[k] * along.y};
-        found = Geometry::IsIncluding(r, p) && findBar(PtrPoint{image.At(p.x, p.y)}, other);
-      }
-      if (!found) continue;
-      const Region& upper = side > 0 ? other : first;
-      const Region& lower = side > 0 ? first : other;
-      const Region both{{upper.corner[0], upper.corner[1], lower.corner[2], lower.corner[3]}};
-      if (!Geometry::IsIncluding(r, both)) continue;
-      bar = both;
-      h = HeightOf(bar);
-      if (barDecode()) return true;
-    }
-    return false;
-  };
-
-  // An extra try at a candidate the steps before did not read leaves no trace when it hands over no
-  // label: no searched or read region and no "seen, not read", so the search goes on as it would have.
-  const auto traceless = [&](auto attempt) -> bool {
-    const RingStore<Region, 32> searched = searchedRegions, labels = labelRegions;
-    const std::int32_t state = resultState, barStatus = barCodeSearcher.status;
-    const Region field = bar;
-    const unsigned height = h;
-    if (attempt()) return true;
-    bar = field;
-    h = height;
-    searchedRegions = searched;
-    labelRegions = labels;
-    resultState = state;
-    barCodeSearcher.status = barStatus;
-    return false;
-  };
-
-  // The stacked search from the seed, its step doubled while it reports a symbol cut off.
-  const auto findStacked = [&]() {
-    for (unsigned j = 2 * s; j <= maxStep; j += 2) {
-      if (stackCodeSearcher.Start(image, j, Inset(image, static_cast<int>(j / 2)), seed, dir, e.spread, stacked)) {
-        return true;
-      }
-      if (stackCodeSearcher.status != 1) return false;
-    }
-    return false;
-  };
-
-  if (beside) {
-    bar = unreadField->field;
-    h = HeightOf(bar);
-    return traceless(rowBeside) && answer;
-  }
-
   if (next == Next::kStacked) {
-    if (findStacked()) {
-      haveStacked = true;
-      g = HeightOf(stacked);
-    }
+    const bool haveStacked = FindStacked(s);
+    const unsigned g = haveStacked ? HeightOf(s.stacked) : 0;
     if (!haveStacked) {
-      if (haveBar) {
-        next = Next::kBarOnly;
-      } else if (searchBars) {
-        next = Next::kAround;
+      next = s.haveBar ? Next::kBarOnly : searchBars ? Next::kAround : Next::kEnd;
+    } else {
+      if (!s.haveBar && searchBars) {
+        s.spread = 2;
+        if (barCodeSearcher.Start(s.image, s.border, s.stacked, s.dir, 2 * step, 2, s.bar)) {
+          s.haveBar = true;
+          s.h = HeightOf(s.bar);
+        } else {
+          if (DecodeStacked(s)) return Step::kAnswered;
+          s.retry = SeedSearch::Retry::kStackedRows;
+          return Step::kDone;
+        }
+      }
+      if (!s.haveBar) {
+        if (DecodeStacked(s)) return Step::kAnswered;
+        return Step::kDone;
+      }
+      if (s.h < 32 * step && !MergeStackedSides(s)) return Step::kStopped;
+      if (g < 16 * s.h) {
+        if (DecodeBar(s)) return Step::kAnswered;
+        if (DecodeStacked(s)) return Step::kAnswered;
       } else {
-        next = Next::kEnd;
+        if (DecodeStacked(s)) return Step::kAnswered;
+        if (DecodeBar(s)) return Step::kAnswered;
+        s.retry = SeedSearch::Retry::kSeparatorRows;
       }
-    } else {
-      if (!haveBar && searchBars) {
-        t = 2;
-        if (barCodeSearcher.Start(image, b, stacked, dir, 2 * s, 2, bar)) {
-          haveBar = true;
-          h = HeightOf(bar);
-        } else {
-          if (stackedDecode()) return answer;
-          next = Next::kEnd;
-          // Once the plan has read nothing, a stacked region with no bar field in it can still be
-          // a stacked DataBar whose wide elements broke every field: the bar decoder reads its rows.
-          if (afterPlan && !labelRefused) {
-            bar = stacked;
-            h = HeightOf(bar);
-            if (barDecode()) return answer;
-          }
-        }
-      }
-      if (haveStacked && next == Next::kStacked) {
-        if (!haveBar) {
-          if (stackedDecode()) return answer;
-        } else {
-          if (h < 32 * s) {
-            // Merge: the stacked region's sides replace the bar's where they reach farther.
-            Line side3, side1;
-            const Point c3b = Centre(bar.corner[0], bar.corner[3]), c3s = Centre(stacked.corner[0], stacked.corner[3]);
-            const Point c1b = Centre(bar.corner[1], bar.corner[2]), c1s = Centre(stacked.corner[1], stacked.corner[2]);
-            const bool from3 = Cheb(p0, c3b) < Cheb(p0, c3s);
-            const bool from1 = Cheb(p0, c1b) < Cheb(p0, c1s);
-            Geometry::CalcLine(from3 ? stacked.corner[0] : bar.corner[0], from3 ? stacked.corner[3] : bar.corner[3], side3);
-            Geometry::CalcLine(from1 ? stacked.corner[1] : bar.corner[1], from1 ? stacked.corner[2] : bar.corner[2], side1);
-            if (from3 || from1) {
-              Line top, bottom;
-              Geometry::CalcLine(bar.corner[0], bar.corner[1], top);
-              Geometry::CalcLine(bar.corner[3], bar.corner[2], bottom);
-              Region merged;
-              if (!Geometry::CalcCrossPoint(side3, top, merged.corner[0]) ||
-                  !Geometry::CalcCrossPoint(side3, bottom, merged.corner[3]) ||
-                  !Geometry::CalcCrossPoint(side1, top, merged.corner[1]) ||
-                  !Geometry::CalcCrossPoint(side1, bottom, merged.corner[2])) {
-                return false;
-              }
-              if (Geometry::IsIncluding(r, merged)) bar = merged;
-            }
-          }
-          if (g < 16 * h) {
-            if (barDecode()) return answer;
-            if (stackedDecode()) return answer;
-          } else {
-            if (stackedDecode()) return answer;
-            if (barDecode()) return answer;
-            // A field this thin in the middle of the stacked region is the separator of a stacked
-            // DataBar held close, whose rows broke into pieces: the bar decoder reads the rows.
-            Point mid;
-            Geometry::CalcCenterPoint(bar, mid);
-            Region middle = stacked;
-            for (int k = 0; k < 2; ++k) {
-              // The stacked region's middle half across its rows.
-              const Point& top = stacked.corner[k == 0 ? 0 : 1];
-              const Point& bottom = stacked.corner[k == 0 ? 3 : 2];
-              middle.corner[k == 0 ? 0 : 1] = Centre(top, Centre(top, bottom));
-              middle.corner[k == 0 ? 3 : 2] = Centre(bottom, Centre(top, bottom));
-            }
-            if (barUnread && Geometry::IsIncluding(middle, mid) && traceless([&] {
-                  bar = stacked;
-                  h = HeightOf(bar);
-                  return barDecode();
-                })) {
-              return answer;
-            }
-          }
-        }
-        next = Next::kEnd;
-      }
+      return Step::kDone;
     }
   }
-  bool around = false;
+  // Around searches that found no field use up the frame's budget for them; fields found renew it.
+  if (next == Next::kAround && aroundMisses >= kAroundMisses + 4 * fieldsFound) return Step::kDone;
   if (next == Next::kAround) {
-    if (barCodeSearcher.StartAround(image, b, seed, dir, 24 * s, 2 * s, bar, Searches(CandidateKind::kPostal))) {
-      around = true;
-      haveBar = true;
-      h = HeightOf(bar);
-      t = 2;
-      next = Next::kBarOnly;
-    } else {
-      next = Next::kEnd;
+    if (!barCodeSearcher.StartAround(s.image, s.border, s.seed, s.dir, 24 * step, 2 * step, s.bar,
+                                     Searches(CandidateKind::kPostal))) {
+      ++aroundMisses;
+      return Step::kDone;
+    }
+    ++fieldsFound;
+    s.around = true;
+    s.haveBar = true;
+    s.h = HeightOf(s.bar);
+    s.spread = 2;
+    next = Next::kBarOnly;
+  }
+  if (next == Next::kBarOnly) {
+    if (DecodeBar(s)) return Step::kAnswered;
+    if (stackedSkipped && s.barUnread) {
+      s.retry = SeedSearch::Retry::kSkippedStacked;
+    } else if (s.around && s.barUnread && afterPlan && decoders.bar->status == 1) {
+      s.retry = SeedSearch::Retry::kAroundRows;
     }
   }
-  if (next == Next::kBarOnly && barDecode()) return answer;
-  if (next == Next::kBarOnly && stackedSkipped && barUnread) {
-    const bool seen = decoders.bar->status == 1;
-    if (findStacked() && stackedDecode()) return answer;
-    if (seen && traceless(rowBeside)) return answer;
-  } else if (next == Next::kBarOnly && around && barUnread && afterPlan && decoders.bar->status == 1) {
-    // Once the plan has read nothing: the field found around the seed, where no stacked region was,
-    // can be a stacked DataBar's row as well.
-    if (traceless(rowBeside)) return answer;
-  }
-  if (haveBar && barUnread && unreadFieldCount < kSetAsideSeeds) {
-    unreadFields[unreadFieldCount++] =
-        SetAsideSeed{e, p0, movingMode, bar, around && decoders.bar->status == 1};
-  }
+  return Step::kDone;
+}
 
-  switch (option->searchMode) {
-    case kSearchMoving: return resultState == 2 && h > 32;
-    case kSearchFixMount: return false;
-    default: return resultState == 1;
+// The bar search from a point, its step doubled while it reports a field cut off.
+bool CodeSearcher::FindBar(const SeedSearch& s, const PtrPoint& from, Region& field) const {
+  for (unsigned j = 2 * searchStep; j <= s.maxStep; j += 2) {
+    if (barCodeSearcher.Start(s.image, Inset(s.image, static_cast<int>(j / 2)), from, s.dir, j, s.e.spread, field)) {
+      return true;
+    }
+    if (barCodeSearcher.status != 1) return false;
+  }
+  return false;
+}
+
+// The stacked search from the seed, its step doubled while it reports a symbol cut off.
+bool CodeSearcher::FindStacked(SeedSearch& s) const {
+  for (unsigned j = 2 * searchStep; j <= s.maxStep; j += 2) {
+    if (stackCodeSearcher.Start(s.image, j, Inset(s.image, static_cast<int>(j / 2)), s.seed, s.dir, s.e.spread,
+                                s.stacked)) {
+      return true;
+    }
+    if (stackCodeSearcher.status != 1) return false;
+  }
+  return false;
+}
+
+// Merge: the stacked region's sides replace the bar field's where they reach farther. False where
+// the sides meet the field's top or bottom nowhere.
+bool CodeSearcher::MergeStackedSides(SeedSearch& s) const {
+  const Region& bar = s.bar;
+  const Region& stacked = s.stacked;
+  Line side3, side1;
+  const Point c3b = Centre(bar.corner[0], bar.corner[3]), c3s = Centre(stacked.corner[0], stacked.corner[3]);
+  const Point c1b = Centre(bar.corner[1], bar.corner[2]), c1s = Centre(stacked.corner[1], stacked.corner[2]);
+  const bool from3 = Cheb(s.p0, c3b) < Cheb(s.p0, c3s);
+  const bool from1 = Cheb(s.p0, c1b) < Cheb(s.p0, c1s);
+  Geometry::CalcLine(from3 ? stacked.corner[0] : bar.corner[0], from3 ? stacked.corner[3] : bar.corner[3], side3);
+  Geometry::CalcLine(from1 ? stacked.corner[1] : bar.corner[1], from1 ? stacked.corner[2] : bar.corner[2], side1);
+  if (!from3 && !from1) return true;
+  Line top, bottom;
+  Geometry::CalcLine(bar.corner[0], bar.corner[1], top);
+  Geometry::CalcLine(bar.corner[3], bar.corner[2], bottom);
+  Region merged;
+  if (!Geometry::CalcCrossPoint(side3, top, merged.corner[0]) ||
+      !Geometry::CalcCrossPoint(side3, bottom, merged.corner[3]) ||
+      !Geometry::CalcCrossPoint(side1, top, merged.corner[1]) ||
+      !Geometry::CalcCrossPoint(side1, bottom, merged.corner[2])) {
+    return false;
+  }
+  if (Geometry::IsIncluding(s.inside, merged)) s.bar = merged;
+  return true;
+}
+
+// A stacked read of a candidate, completed by the composite decoder. kAnswered: the label was handed
+// over and the search's answer holds the answer; a refused label leaves resultState as it was.
+CodeSearcher::StackedRead CodeSearcher::ReadStacked(SeedSearch& s, const Region& candidate) const {
+  if (!decoders.stack->Start(s.image, candidate, *label) || !CheckCentralReading(*label)) {
+    return StackedRead::kNotRead;
+  }
+  searchedRegions.ring.Push(label->region);
+  if (!decoders.composite->Start(s.image, *label)) {
+    if (option->searchMode != kSearchFixMount) resultState = 1;
+    return StackedRead::kWithheld;
+  }
+  s.answer = formatter->Output(*label);
+  if (s.answer) {
+    resultState = 0;
+  } else {
+    labelRefused = true;
+  }
+  return StackedRead::kAnswered;
+}
+
+// The stacked decode: true when the search must answer at once, with the answer in the search's.
+bool CodeSearcher::DecodeStacked(SeedSearch& s) const {
+  const Region& stacked = s.stacked;
+  stackRegions.ring.Push(stacked);
+  if (option->searchMode == kSearchMoving && movingMode && stackCodeSearcher.status != 0) return false;
+  Line axis;
+  LineSegment{Centre(stacked.corner[0], stacked.corner[3]), Centre(stacked.corner[1], stacked.corner[2])}.CalcLine(axis);
+  stackAxes.ring.Push(axis);
+  const StackedRead r = ReadStacked(s, stacked);
+  if (r == StackedRead::kAnswered) return true;
+  if (r == StackedRead::kNotRead && decoders.stack->status == 1) {
+    searchedRegions.ring.Push(stacked);
+    if (seenStackedCount < kSetAsideSeeds) seenStacked[seenStackedCount++] = stacked;
+    if (blockRingIndex < 2) resultState = 1;
+  }
+  return false;
+}
+
+// The bar decode of the search's bar field: true when the search must answer at once.
+bool CodeSearcher::DecodeBar(SeedSearch& s) const {
+  searchedRegions.ring.Push(s.bar);
+  bool decodedOrSkipped = false;
+  if (movingMode && barCodeSearcher.status != 0) {
+    resultState = 2;
+    decodedOrSkipped = true;
+  } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
+    // not decoded
+  } else if (!s.retrying && !afterPlan && blindDecodes >= kBlindDecodes + 2 * seenDecodes) {
+    // not decoded: the plan's fields so far showed the bar decoder nothing
+  } else {
+    const unsigned n = s.spread == 2 ? 4 : s.e.decoderSpread;
+    const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
+    ++(read || decoders.bar->status != 0 ? seenDecodes : blindDecodes);
+    s.barUnread = !read;
+    if (read && CheckCentralReading(*label)) {
+      decodedOrSkipped = true;
+      *searchedRegions.ring.top = label->region;
+      labelRegions.ring.Push(label->region);
+      if (label->identifier.symbology != SYMBOLOGY_PDF417) {
+        if (decoders.composite->Start(s.image, *label)) {
+          if (formatter->Output(*label)) {
+            resultState = 0;
+            s.answer = true;
+            return true;
+          }
+          labelRefused = true;
+          if (Geometry::IsIncluding(label->region, s.p0)) {
+            s.answer = false;
+            return true;
+          }
+        } else {
+          resultState = 1;
+        }
+      } else if (searchStacked && !IsIncludedInSearchedRegions(stackRegions.ring, s.p0, s.dir)) {
+        const StackedRead r = ReadStacked(s, s.bar);
+        if (r == StackedRead::kAnswered) return true;
+        if (r == StackedRead::kNotRead) resultState = 1;
+      }
+    }
+  }
+  if (!decodedOrSkipped && blockRingIndex < 2 && decoders.bar->status == 1) resultState = 1;
+  if (noBarCodeEnabled) resultState = 0;
+  return false;
+}
+
+// A bar field left unread, kept to be walked again (or searched beside) once the plan has read nothing.
+void CodeSearcher::SetUnreadFieldAside(const SeedSearch& s) const {
+  if (s.haveBar && s.barUnread && unreadFieldCount < kSetAsideSeeds) {
+    unreadFields[unreadFieldCount++] =
+        SetAsideSeed{s.e, s.p0, movingMode, s.bar, s.around && decoders.bar->status == 1};
   }
 }
 
@@ -632,6 +544,187 @@ bool CodeSearcher::Start(const GrayImage& image, const Region& region, StackInte
   const Vector u{region.corner[1].x - region.corner[0].x, region.corner[1].y - region.corner[0].y};
   const Direction<4u> d{((SquareAngle::CalcAngleValue(u.x, u.y, 6) + 17) >> 1) & 15};
   return barCodeSearcher.Start(image, Inset(image, static_cast<int>(m)), region, d, 2 * m, 2, regions);
+}
+
+
+// The retries for symbols held close.
+
+// An extra try at a candidate the steps before did not read leaves no trace when it hands over no
+// label: no searched or read region and no "seen, not read", so the search goes on as it would have.
+bool CodeSearcher::Traceless(SeedSearch& s, bool (CodeSearcher::*attempt)(SeedSearch&) const) const {
+  const RingStore<Region, 32> searched = searchedRegions, labels = labelRegions;
+  const std::int32_t state = resultState, barStatus = barCodeSearcher.status;
+  const Region field = s.bar;
+  const unsigned height = s.h;
+  if ((this->*attempt)(s)) return true;
+  s.bar = field;
+  s.h = height;
+  searchedRegions = searched;
+  labelRegions = labels;
+  resultState = state;
+  barCodeSearcher.status = barStatus;
+  return false;
+}
+
+// A tall field the bar decoder saw but could not read can be one row of a stacked DataBar held
+// close, whose rows the stacked search does not join when its elements are wider than the search's
+// sections. A field with the same bars one field height beside it is decoded with it as one region.
+bool CodeSearcher::ReadRowBeside(SeedSearch& s) const {
+  const Region first = s.bar;
+  const Point top = Centre(first.corner[0], first.corner[1]), bottom = Centre(first.corner[3], first.corner[2]);
+  const Point mid = Centre(top, bottom);
+  const Vector up{top.x - bottom.x, top.y - bottom.y};
+  const Point left = Centre(first.corner[0], first.corner[3]), right = Centre(first.corner[1], first.corner[2]);
+  const Vector along{(right.x - left.x) / 8, (right.y - left.y) / 8};
+  // The row's wide elements can leave a seed without bars near it: the middle, then further out.
+  static constexpr int kAlong[] = {0, -1, 1, -2, 2};
+  for (const int side : {1, -1}) {
+    Region other;
+    bool found = false;
+    for (unsigned k = 0; k < 5 && !found; ++k) {
+      const Point p{mid.x + side * up.x + kAlong[k] * along.x, mid.y + side * up.y + kAlong[k] * along.y};
+      found = Geometry::IsIncluding(s.inside, p) && FindBar(s, PtrPoint{s.image.At(p.x, p.y)}, other);
+    }
+    if (!found) continue;
+    const Region& upper = side > 0 ? other : first;
+    const Region& lower = side > 0 ? first : other;
+    const Region both{{upper.corner[0], upper.corner[1], lower.corner[2], lower.corner[3]}};
+    if (!Geometry::IsIncluding(s.inside, both)) continue;
+    s.bar = both;
+    s.h = HeightOf(s.bar);
+    if (DecodeBar(s)) return true;
+  }
+  return false;
+}
+
+// The bar decoder over the whole stacked region: the rows of a stacked DataBar held close whose
+// wide elements broke its bar fields.
+bool CodeSearcher::ReadStackedAsBars(SeedSearch& s) const {
+  s.bar = s.stacked;
+  s.h = HeightOf(s.bar);
+  return DecodeBar(s);
+}
+
+// An unread field found around its seed and seen, searched again once the plan has read nothing:
+// the row beside it.
+bool CodeSearcher::RetryBeside(SeedSearch& s) const {
+  s.bar = unreadField->field;
+  s.h = HeightOf(s.bar);
+  return Traceless(s, &CodeSearcher::ReadRowBeside) && s.answer;
+}
+
+// Once the plan has read nothing, a stacked region with no bar field in it can still be a stacked
+// DataBar whose wide elements broke every field: the bar decoder reads its rows.
+bool CodeSearcher::RetryStackedRows(SeedSearch& s) const {
+  return afterPlan && !labelRefused && ReadStackedAsBars(s);
+}
+
+// A field this thin in the middle of the stacked region is the separator of a stacked DataBar held
+// close, whose rows broke into pieces: the bar decoder reads the rows.
+bool CodeSearcher::RetrySeparatorRows(SeedSearch& s) const {
+  Point mid;
+  Geometry::CalcCenterPoint(s.bar, mid);
+  Region middle = s.stacked;
+  for (int k = 0; k < 2; ++k) {
+    // The stacked region's middle half across its rows.
+    const Point& top = s.stacked.corner[k == 0 ? 0 : 1];
+    const Point& bottom = s.stacked.corner[k == 0 ? 3 : 2];
+    middle.corner[k == 0 ? 0 : 1] = Centre(top, Centre(top, bottom));
+    middle.corner[k == 0 ? 3 : 2] = Centre(bottom, Centre(top, bottom));
+  }
+  return s.barUnread && Geometry::IsIncluding(middle, mid) && Traceless(s, &CodeSearcher::ReadStackedAsBars);
+}
+
+// A tall field that went to the bar decoder alone and was not read: the stacked search after all,
+// then the row beside it when the bar decoder saw something.
+bool CodeSearcher::RetrySkippedStacked(SeedSearch& s) const {
+  const bool seen = decoders.bar->status == 1;
+  if (FindStacked(s) && DecodeStacked(s)) return true;
+  return seen && Traceless(s, &CodeSearcher::ReadRowBeside);
+}
+
+// Once the plan has read nothing: the field found around the seed, where no stacked region was, can
+// be a stacked DataBar's row as well.
+bool CodeSearcher::RetryAroundRows(SeedSearch& s) const { return Traceless(s, &CodeSearcher::ReadRowBeside); }
+
+// After a plan that read nothing: the seeds it set aside, then its unread fields.
+bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
+  const bool moving = movingMode;
+  // What the plan left (a symbol seen and not read, one cut off) stands unless a seed reads.
+  const std::int32_t planState = resultState;
+  afterPlan = true;
+  // A stacked region the PDF417 decoder saw something in but could not read stands in the way of
+  // the seeds in it no longer: a stacked DataBar's rows hold them.
+  if (seenStackedCount != 0 && setAsideCount != 0) ForgetSeenStacked();
+  bool taken = TrySeeds(image, setAside, setAsideCount, false);
+  // GS1 DataBar's finders hold a space of up to nine modules, more than four of its mean elements:
+  // a field cut there reads as nothing. Fields left unread are walked again with a quiet zone of six
+  // mean elements; one found around its seed and seen is read with the row beside it. Not in the
+  // painted search for a product key, which looks for its text only.
+  const unsigned unread = productKeyRepaint ? 0 : unreadFieldCount;
+  unreadFieldCount = kSetAsideSeeds;  // nothing more is set aside while they are tried
+  if (!taken && unread != 0) taken = TryUnreadFields(image, unread);
+  movingMode = moving;
+  if (!taken && planState != 0) resultState = planState;
+  afterPlan = false;
+  setAsideCount = 0;
+  unreadFieldCount = 0;
+  return taken;
+}
+
+void CodeSearcher::ForgetSeenStacked() const {
+  Region kept[32];
+  unsigned n = 0;
+  searchedRegions.AnyOldestFirst([&](const Region& q) {
+    bool seen = false;
+    for (unsigned i = 0; i < seenStackedCount && !seen; ++i) seen = q == seenStacked[i];
+    if (!seen && n < 32) kept[n++] = q;
+    return false;
+  });
+  searchedRegions.Reset();
+  for (unsigned i = 0; i < n; ++i) searchedRegions.ring.Push(kept[i]);
+}
+
+// One seed searched again in its own direction (an unread field's with its record): true when a
+// label was taken.
+bool CodeSearcher::TrySeed(const GrayImage& image, SetAsideSeed& a, bool unread) const {
+  CodeDirectionElement storage[1];
+  auto one = StackInterface<CodeDirectionElement>::Over(storage, 1);
+  one.Push(a.element);
+  movingMode = a.moving;
+  unreadField = unread ? &a : nullptr;
+  const bool taken = Start(image, one, PtrPoint{image.At(a.seed.x, a.seed.y)}) && resultState == 0;
+  unreadField = nullptr;
+  return taken;
+}
+
+// The seeds outside the regions searched so far, until one is taken or a label refused.
+bool CodeSearcher::TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const {
+  for (unsigned i = 0; i < count && !labelRefused; ++i) {
+    if (!AnyContains(searchedRegions, seeds[i].seed) && TrySeed(image, seeds[i], unread)) return true;
+  }
+  return false;
+}
+
+bool CodeSearcher::TryUnreadFields(const GrayImage& image, unsigned unread) const {
+  // Their seeds lie in the fields searched from them.
+  searchedRegions.Reset();
+  barCodeSearcher.quietElements = 6;
+  const bool taken = TrySeeds(image, unreadFields, unread, true);
+  barCodeSearcher.quietElements = 4;
+  if (taken) return true;
+  // A row cut in two by a wide element (each walk stopping at it from its own side) is two
+  // fields on one line that overlap: their union is read with the row beside it.
+  for (unsigned i = 0; i < unread && !labelRefused; ++i) {
+    for (unsigned j = i + 1; j < unread && !labelRefused; ++j) {
+      SetAsideSeed joined = unreadFields[i];
+      if (!JoinedOnOneLine(unreadFields[i].field, unreadFields[j].field, joined.field)) continue;
+      Geometry::CalcCenterPoint(joined.field, joined.seed);
+      joined.beside = true;
+      if (TrySeed(image, joined, true)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace DEC2DZarn

@@ -94,6 +94,14 @@ class BarHeightAnalysis {
   // samples covering the whole step back to the previous line (sinceEdge), and on its own (ownEdge).
   bool CheckLineAcross(const GrayImage& image, const LineSegment& segment, const RectangleBorder& border,
                        unsigned minimum, const Vector& step) const;
+  struct LineEdges {
+    unsigned points, edges, own, longest, longestEnd;
+  };
+  unsigned EdgeShifts(const GrayImage& image, const LineSegment& t, const Vector& step,
+                      std::int32_t (&shifts)[8]) const;
+  LineEdges CountEdges(const GrayImage& image, const LineSegment& t, const std::int32_t* shifts, unsigned n) const;
+  void FollowStretch(const LineEdges& c) const;
+  void NoteEdgeCrossed(const LineEdges& c, bool ownShift) const;
   bool Measure(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
                unsigned step, unsigned tolerance, unsigned crossLength, unsigned skip, unsigned shortLimit,
                unsigned shortWidth, LineSegmentWithWidth& out) const;

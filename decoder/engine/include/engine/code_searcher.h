@@ -188,9 +188,24 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // Stacked regions the plan searched in vain where the PDF417 decoder saw something.
   mutable Region seenStacked[kSetAsideSeeds];
   mutable unsigned seenStackedCount = 0;
+  // The frame's budgets for work that finds nothing, each renewed by what the search found: around
+  // searches that found no field (renewed by fields found), seeds of squares sampled again for sharp
+  // edges that neither read nor showed a decoder anything (renewed by those that did), and bar fields
+  // that showed the bar decoder nothing (renewed by fields it read or saw).
+  static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4, kBlindDecodes = 2;
+  mutable unsigned aroundMisses = 0, fieldsFound = 0;
+  mutable unsigned sharpMisses = 0, sharpHits = 0;
+  mutable unsigned blindDecodes = 0, seenDecodes = 0;
   // The unread field being tried again: walked beyond, or searched beside when seen around.
   mutable SetAsideSeed* unreadField = nullptr;
   bool TrySetAsideSeeds(const GrayImage& image) const;
+  // A stacked region the plan searched in vain where the PDF417 decoder saw something no longer
+  // counts as searched.
+  void ForgetSeenStacked() const;
+  bool TrySeed(const GrayImage& image, SetAsideSeed& seed, bool unread) const;
+  bool TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const;
+  // The plan's unread fields walked with a wider quiet zone, then fields joined on one line beside.
+  bool TryUnreadFields(const GrayImage& image, unsigned unread) const;
   // Further bar-code regions beside a region read by a linear decoder.
   bool Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
 
@@ -319,6 +334,28 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool Start(const GrayImage& image, const StackInterface<CodeDirectionElement>& elements, const PtrPoint& seed) const;
 
  private:
+  // The block search from one seed: its steps, then the retries for symbols held close.
+  struct SeedSearch;
+  // kStopped: the search answers false at once; kDone: the retries and the answer by resultState follow.
+  enum class Step { kAnswered, kStopped, kDone };
+  Step SearchSeed(SeedSearch& s) const;
+  bool FindBar(const SeedSearch& s, const PtrPoint& from, Region& field) const;
+  bool FindStacked(SeedSearch& s) const;
+  bool MergeStackedSides(SeedSearch& s) const;
+  enum class StackedRead { kAnswered, kWithheld, kNotRead };
+  StackedRead ReadStacked(SeedSearch& s, const Region& candidate) const;
+  bool DecodeStacked(SeedSearch& s) const;
+  bool DecodeBar(SeedSearch& s) const;
+  void SetUnreadFieldAside(const SeedSearch& s) const;
+  bool Traceless(SeedSearch& s, bool (CodeSearcher::*attempt)(SeedSearch&) const) const;
+  bool ReadRowBeside(SeedSearch& s) const;
+  bool ReadStackedAsBars(SeedSearch& s) const;
+  bool RetryBeside(SeedSearch& s) const;
+  bool RetryStackedRows(SeedSearch& s) const;
+  bool RetrySeparatorRows(SeedSearch& s) const;
+  bool RetrySkippedStacked(SeedSearch& s) const;
+  bool RetryAroundRows(SeedSearch& s) const;
+
   enum class Answer { kTaken, kEndImage, kGoOn };
   // The reaction to a sub-search that answered true.
   Answer React() const;
