@@ -629,3 +629,31 @@ TEST(LoadCameraFrame, AddOnGridFramesGiveNoWrongLabel) {
 
 }  // namespace
 }  // namespace decode_reader_test
+
+// Sharp drawings turned a degree or two by a general image tool (its shears leave each edge a
+// staircase of resampled steps): the search draws their region's sides a direction step off, leaning
+// out of the frame, and the lines laid through what the frame left of the sides crossed the symbol
+// at a slant and ended halfway. Factory settings read them as they read the square drawings.
+TEST(LoadCameraFrame, SharpSymbolsTurnedByAnImageToolRead) {
+  const char* root = std::getenv("READERD_TESTDATA");
+  const std::string faults = std::string(root != nullptr ? root : "../shared/testdata") + "/faults/";
+  struct Case {
+    const char* file;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"code128-turned-one-degree.png", "Zq9x"},
+      {"code39-turned-two-degrees.png", "4827163950"},
+  };
+  readerd_decode::DecodeReader reader;
+  for (const Case& c : cases) {
+    const std::string path = faults + c.file;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) GTEST_SKIP() << path << " is absent";
+    std::fclose(f);
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, 0)) << c.file;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+    EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.file;
+  }
+}
