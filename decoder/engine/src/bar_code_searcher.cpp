@@ -154,8 +154,10 @@ unsigned Turns(const GrayImage& image, const Point& from, const Point& to, int s
   return turns;
 }
 
-// Whether lines along the bars' own direction, through the middles of the first and last heights,
+// Whether lines along the bars' own direction, about the middles of the first and last heights,
 // cross clearly fewer edges than the heights walked: a line along the bars stays in one bar or space.
+// Each count is the least of three lines two pixels apart across the bars, so that a line laid on
+// an edge (whose resampled staircase it weaves through) is not taken for one across the bars.
 // Top and bottom fitted over bars of unequal length (the longer guard bars of UPC/EAN) lean too, and
 // there the walked direction is the one along the bars.
 bool AlongFewerEdges(const GrayImage& image, const LineSegment& walked, const Point& cf, const Point& ck,
@@ -177,21 +179,31 @@ bool AlongFewerEdges(const GrayImage& image, const LineSegment& walked, const Po
   const std::int32_t half = static_cast<std::int32_t>(Cheb(walked)) * 2 / 5;
   const std::int32_t bm = std::max(bars.x < 0 ? -bars.x : bars.x, bars.y < 0 ? -bars.y : bars.y);
   const std::int32_t wm = std::max(wx < 0 ? -wx : wx, wy < 0 ? -wy : wy);
+  const std::int32_t ux = ck.x - cf.x, uy = ck.y - cf.y;
+  const std::int32_t um = std::max(ux < 0 ? -ux : ux, uy < 0 ? -uy : uy);
   if (half <= 0 || bm == 0 || wm == 0) return false;
   const Vector b{static_cast<std::int32_t>(std::int64_t{bars.x} * half / bm),
                  static_cast<std::int32_t>(std::int64_t{bars.y} * half / bm)};
   const Vector w{static_cast<std::int32_t>(std::int64_t{wx} * half / wm),
                  static_cast<std::int32_t>(std::int64_t{wy} * half / wm)};
+  const Vector u{2 * ux / um, 2 * uy / um};
+  auto least = [&](const Point& c, const Vector& v, unsigned& out) {
+    out = ~0u;
+    for (int k = -1; k <= 1; ++k) {
+      const Point m{c.x + k * u.x, c.y + k * u.y};
+      const Point p0{m.x - v.x, m.y - v.y}, p1{m.x + v.x, m.y + v.y};
+      if (!Geometry::IsIncluding(frame, p0) || !Geometry::IsIncluding(frame, p1)) return false;
+      const unsigned t = Turns(image, p0, p1, swing);
+      out = t < out ? t : out;
+    }
+    return true;
+  };
   unsigned alongBars = 0, alongWalked = 0;
   for (const Point& c : {cf, ck}) {
-    const Point b0{c.x - b.x, c.y - b.y}, b1{c.x + b.x, c.y + b.y};
-    const Point w0{c.x - w.x, c.y - w.y}, w1{c.x + w.x, c.y + w.y};
-    if (!Geometry::IsIncluding(frame, b0) || !Geometry::IsIncluding(frame, b1) || !Geometry::IsIncluding(frame, w0) ||
-        !Geometry::IsIncluding(frame, w1)) {
-      return false;
-    }
-    alongBars += Turns(image, b0, b1, swing);
-    alongWalked += Turns(image, w0, w1, swing);
+    unsigned tb, tw;
+    if (!least(c, b, tb) || !least(c, w, tw)) return false;
+    alongBars += tb;
+    alongWalked += tw;
   }
   return 2 * alongBars + 2 <= alongWalked;
 }

@@ -641,18 +641,25 @@ TEST(LoadCameraFrame, SharpSymbolsTurnedByAnImageToolRead) {
   const std::string faults = std::string(root != nullptr ? root : "../shared/testdata") + "/faults/";
   struct Case {
     const char* file;
+    bool shipped;  // in the repository's own test pictures rather than the shared faults
     const char* text;
   };
   const Case cases[] = {
-      {"code128-turned-one-degree.png", "Zq9x"},
-      {"code39-turned-two-degrees.png", "4827163950"},
-      {"databar-turned-half-degree.png", "0192688840272507"},
+      {"code128-turned-one-degree.png", false, "Zq9x"},
+      {"code39-turned-two-degrees.png", false, "4827163950"},
+      {"databar-turned-half-degree.png", false, "0192688840272507"},
+      // zint's drawings (5 and 8 px a module, 4 modules of paper) turned 3 and -2 degrees by
+      // ImageMagick: the heights sit on a bar's edge, whose staircase a line along the bars weaves
+      // through as often as a line a step off crosses the bars.
+      {"itf-turned-three-degrees.png", true, "859849318430"},
+      {"itf-turned-two-degrees.png", true, "6225578786"},
   };
   readerd_decode::DecodeReader reader;
   for (const Case& c : cases) {
-    const std::string path = faults + c.file;
+    const std::string path = (c.shipped ? std::string(EDGE_SCENES_DATA) + "/" : faults) + c.file;
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) GTEST_SKIP() << path << " is absent";
+    if (f == nullptr && !c.shipped) continue;  // the shared pictures are absent
+    ASSERT_NE(f, nullptr) << path;
     std::fclose(f);
     std::vector<std::uint16_t> frame;
     ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, 0)) << c.file;
@@ -707,6 +714,8 @@ TEST(LoadCameraFrame, SharpDrawingsTurnedByShearsRead) {
       {"Code 39 three degrees", BARCODE_CODE39, "4827163950", DATA_MODE, 4, 4, -3, "4827163950"},
       {"GS1 DataBar", BARCODE_DBAR_OMN, "9268884027250", DATA_MODE, 5, 10, 0.5, "0192688840272507"},
       {"GS1 DataBar two degrees", BARCODE_DBAR_OMN, "9268884027250", DATA_MODE, 5, 10, -2, "0192688840272507"},
+      {"Interleaved 2 of 5", BARCODE_C25INTER, "859849318430", DATA_MODE, 5, 4, 3, "859849318430"},
+      {"Interleaved 2 of 5 larger", BARCODE_C25INTER, "622557", DATA_MODE, 6, 4, -2, "622557"},
   };
   readerd_decode::DecodeReader reader;
   for (const Case& c : cases) {
