@@ -154,8 +154,9 @@ unsigned Turns(const GrayImage& image, const Point& from, const Point& to, int s
   return turns;
 }
 
-// Whether lines along the bars' own direction, about the middles of the first and last heights,
-// cross clearly fewer edges than the heights walked: a line along the bars stays in one bar or space.
+// Whether lines along the bars' own direction, at five places from the middle of the first height to
+// that of the last, cross clearly fewer edges than lines along the heights walked: a line along the
+// bars stays in one bar or space, one a step off crosses the bars (few, where they are wide).
 // Each count is the least of three lines two pixels apart across the bars, so that a line laid on
 // an edge (whose resampled staircase it weaves through) is not taken for one across the bars.
 // Top and bottom fitted over bars of unequal length (the longer guard bars of UPC/EAN) lean too, and
@@ -199,7 +200,8 @@ bool AlongFewerEdges(const GrayImage& image, const LineSegment& walked, const Po
     return true;
   };
   unsigned alongBars = 0, alongWalked = 0;
-  for (const Point& c : {cf, ck}) {
+  for (int j = 0; j <= 4; ++j) {
+    const Point c{cf.x + ux * j / 4, cf.y + uy * j / 4};
     unsigned tb, tw;
     if (!least(c, b, tb) || !least(c, w, tw)) return false;
     alongBars += tb;

@@ -653,6 +653,10 @@ TEST(LoadCameraFrame, SharpSymbolsTurnedByAnImageToolRead) {
       // through as often as a line a step off crosses the bars.
       {"itf-turned-three-degrees.png", true, "859849318430"},
       {"itf-turned-two-degrees.png", true, "6225578786"},
+      // Turned -3 and 2 degrees (4 and 6 px a module): a line a step off the bars crosses few edges
+      // near the symbol's ends (a DataBar's wide finder elements): the count runs across the symbol.
+      {"code128-turned-three-degrees.png", true, "Zg3ww7R0w"},
+      {"databar-turned-two-degrees.png", true, "0136766567643917"},
   };
   readerd_decode::DecodeReader reader;
   for (const Case& c : cases) {
