@@ -1,5 +1,7 @@
 #include "engine/bar_code_searcher.h"
 
+#include <algorithm>
+
 #include "core/binary_heap.h"
 #include "core/geometry.h"
 #include "search_geometry.h"
@@ -89,6 +91,123 @@ bool InRing(const RingStackInterface<Region>& ring, const Point& p) {
     it.Next();
   }
   return false;
+}
+
+// The bars' own direction where the one the search walked is a step off them. The direction analysis
+// rounds to steps of a sixteenth of a half turn, and the leaning staircase a resampled sharp edge
+// makes can tip it into the neighbouring step: the heights, walked along it, still end on the bars'
+// top and bottom, but sides drawn along it shear the field across the bars. The bars stand square to
+// the fitted top and bottom where those two agree; that direction is taken when the walked one is
+// more than half a step (5.6 degrees) and at most a step and a half (17 degrees) off it.
+bool BarsAcrossEnds(const Line& top, const Line& bottom, const LineSegment& walked, Vector& bars) {
+  std::int64_t wx = std::int64_t{walked.end.x} - walked.start.x, wy = std::int64_t{walked.end.y} - walked.start.y;
+  const std::int64_t wm = std::max(wx < 0 ? -wx : wx, wy < 0 ? -wy : wy);
+  if (wm == 0) return false;
+  // Every vector at a Chebyshev length of 1024, so that the squared products below stay in 64 bits.
+  wx = wx * 1024 / wm;
+  wy = wy * 1024 / wm;
+  auto normal = [&](const Line& l, std::int64_t& x, std::int64_t& y) {
+    const std::int64_t m = std::max(l.a < 0 ? -std::int64_t{l.a} : l.a, l.b < 0 ? -std::int64_t{l.b} : l.b);
+    if (m == 0) return false;
+    x = std::int64_t{l.a} * 1024 / m;
+    y = std::int64_t{l.b} * 1024 / m;
+    if (x * wx + y * wy < 0) x = -x, y = -y;
+    return true;
+  };
+  std::int64_t ax, ay, bx, by;
+  if (!normal(top, ax, ay) || !normal(bottom, bx, by)) return false;
+  // Top and bottom within 6 degrees of each other (sine 0.105, squared 109/10,000).
+  const std::int64_t ab = ax * by - ay * bx;
+  if (ab * ab * 10000 > 109 * (ax * ax + ay * ay) * (bx * bx + by * by)) return false;
+  const std::int64_t nx = ax + bx, ny = ay + by;
+  const std::int64_t cross = nx * wy - ny * wx;
+  const std::int64_t n2 = nx * nx + ny * ny, w2 = wx * wx + wy * wy;
+  // Sines of 5.6 and 17 degrees, squared: 98/10,000 and 855/10,000.
+  if (cross * cross * 10000 <= 98 * n2 * w2 || cross * cross * 10000 > 855 * n2 * w2) return false;
+  bars = Vector{static_cast<std::int32_t>(nx), static_cast<std::int32_t>(ny)};
+  return true;
+}
+
+// The level turns by more than swing along a segment: the edges it crosses.
+unsigned Turns(const GrayImage& image, const Point& from, const Point& to, int swing) {
+  PtrLineSegment walk;
+  walk.Set(image, LineSegment{from, to});
+  int top = -1, bottom = -1, rising = 0;
+  unsigned turns = 0;
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    const int v = *p;
+    if (top < 0) {
+      top = bottom = v;
+    } else if (rising >= 0 && v < top - swing) {
+      turns += rising > 0 ? 1 : 0;
+      rising = -1;
+      bottom = v;
+    } else if (rising <= 0 && v > bottom + swing) {
+      turns += rising < 0 ? 1 : 0;
+      rising = 1;
+      top = v;
+    } else {
+      top = v > top ? v : top;
+      bottom = v < bottom ? v : bottom;
+    }
+  });
+  return turns;
+}
+
+// Whether lines along the bars' own direction, at five places from the middle of the first height to
+// that of the last, cross clearly fewer edges than lines along the heights walked: a line along the
+// bars stays in one bar or space, one a step off crosses the bars (few, where they are wide).
+// Each count is the least of three lines two pixels apart across the bars, so that a line laid on
+// an edge (whose resampled staircase it weaves through) is not taken for one across the bars.
+// Top and bottom fitted over bars of unequal length (the longer guard bars of UPC/EAN) lean too, and
+// there the walked direction is the one along the bars.
+bool AlongFewerEdges(const GrayImage& image, const LineSegment& walked, const Point& cf, const Point& ck,
+                     const Vector& bars) {
+  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
+  if (!Geometry::IsIncluding(frame, cf) || !Geometry::IsIncluding(frame, ck) || cf == ck) return false;
+  // The swing: a quarter of the contrast across the bars.
+  int lo = 0xFFFF, hi = 0;
+  PtrLineSegment across;
+  across.Set(image, LineSegment{cf, ck});
+  across.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    lo = *p < lo ? *p : lo;
+    hi = *p > hi ? *p : hi;
+  });
+  const int swing = (hi - lo) / 4;
+  if (swing <= 0) return false;
+  // Both directions over the middle four fifths of the walked height's length.
+  const std::int32_t wx = walked.end.x - walked.start.x, wy = walked.end.y - walked.start.y;
+  const std::int32_t half = static_cast<std::int32_t>(Cheb(walked)) * 2 / 5;
+  const std::int32_t bm = std::max(bars.x < 0 ? -bars.x : bars.x, bars.y < 0 ? -bars.y : bars.y);
+  const std::int32_t wm = std::max(wx < 0 ? -wx : wx, wy < 0 ? -wy : wy);
+  const std::int32_t ux = ck.x - cf.x, uy = ck.y - cf.y;
+  const std::int32_t um = std::max(ux < 0 ? -ux : ux, uy < 0 ? -uy : uy);
+  if (half <= 0 || bm == 0 || wm == 0) return false;
+  const Vector b{static_cast<std::int32_t>(std::int64_t{bars.x} * half / bm),
+                 static_cast<std::int32_t>(std::int64_t{bars.y} * half / bm)};
+  const Vector w{static_cast<std::int32_t>(std::int64_t{wx} * half / wm),
+                 static_cast<std::int32_t>(std::int64_t{wy} * half / wm)};
+  const Vector u{2 * ux / um, 2 * uy / um};
+  auto least = [&](const Point& c, const Vector& v, unsigned& out) {
+    out = ~0u;
+    for (int k = -1; k <= 1; ++k) {
+      const Point m{c.x + k * u.x, c.y + k * u.y};
+      const Point p0{m.x - v.x, m.y - v.y}, p1{m.x + v.x, m.y + v.y};
+      if (!Geometry::IsIncluding(frame, p0) || !Geometry::IsIncluding(frame, p1)) return false;
+      const unsigned t = Turns(image, p0, p1, swing);
+      out = t < out ? t : out;
+    }
+    return true;
+  };
+  unsigned alongBars = 0, alongWalked = 0;
+  for (int j = 0; j <= 4; ++j) {
+    const Point c{cf.x + ux * j / 4, cf.y + uy * j / 4};
+    unsigned tb, tw;
+    if (!least(c, b, tb) || !least(c, w, tw)) return false;
+    alongBars += tb;
+    alongWalked += tw;
+  }
+  return 2 * alongBars + 2 <= alongWalked;
 }
 
 }  // namespace
@@ -319,6 +438,13 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   Line lineF, lineK;
   f.lineSegment.CalcLine(lineF);
   k.lineSegment.CalcLine(lineK);
+  Vector bars;
+  if (BarsAcrossEnds(lineA, lineB, f.lineSegment, bars) && AlongFewerEdges(image, f.lineSegment, cf, ck, bars)) {
+    lineF = Line{};
+    lineK = Line{};
+    Geometry::CalcLine(cf, Point{cf.x + bars.x, cf.y + bars.y}, lineF);
+    Geometry::CalcLine(ck, Point{ck.x + bars.x, ck.y + bars.y}, lineK);
+  }
   if (!NormaliseInside(inner, lineF) || !NormaliseInside(inner, lineK)) return false;
   const unsigned edgeTolerance = b > 4 ? 4 : 3;
   unsigned limit = meanWidth < 3 * meanLength ? meanWidth : 3 * meanLength;

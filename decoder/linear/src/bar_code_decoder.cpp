@@ -43,6 +43,22 @@ bool BarCodeScanRegion::Set(const GrayImage& image, const Region& region) {
   Point cL, cR;
   Geometry::CalcCenterPoint(left.start, left.end, cL);
   Geometry::CalcCenterPoint(right.start, right.end, cR);
+  const bool leftCut = !(left.start == q[0] && left.end == q[3]);
+  const bool rightCut = !(right.start == q[1] && right.end == q[2]);
+  if (leftCut || rightCut) {
+    // The frame cuts the sides by different lengths when the region leans out of it: the middles of
+    // what is left of them no longer face each other, and lines through them would cross the symbol
+    // at a slant and miss its far end. The region's own middle line, cut by the frame, keeps the
+    // direction across the bars.
+    Point mL, mR;
+    Geometry::CalcCenterPoint(q[0], q[3], mL);
+    Geometry::CalcCenterPoint(q[1], q[2], mR);
+    LineSegment middle;
+    if (Trim(image, mL, mR, middle) && !(middle.start == middle.end)) {
+      cL = middle.start;
+      cR = middle.end;
+    }
+  }
   const Vector s = SnapToStep(Vector{q[3].x - q[0].x, q[3].y - q[0].y});
 
   // The sides through the two middle points along the snapped step, cut by the top and bottom.

@@ -297,6 +297,38 @@ TEST(ScanRegion, BandsOfCandidatesAtTheFrameEdgesStayInside) {
   }
 }
 
+// Candidates of symbols turned a degree or two whose sides the search drew leaning (a direction step
+// off) out of the frame on one side: the frame cuts the two sides by different lengths. The lines
+// must still run along the region's middle line, across the whole symbol, not slant through the
+// middles of the cut sides and end halfway.
+TEST(ScanRegion, LinesOfARegionLeaningOutOfTheFrameFollowItsMiddleLine) {
+  static std::uint16_t pixels[640 * 480] = {};
+  const GrayImage image{640, 480, 640, pixels, nullptr};
+  struct Case {
+    const char* name;
+    Region region;
+  };
+  const Case cases[] = {
+      {"both sides out", {{{45, 75}, {705, 75}, {634, 359}, {-26, 359}}}},
+      {"turned 2 degrees", {{{2, 119}, {683, 141}, {637, 329}, {-43, 303}}}},
+      {"right corner out", {{{240, 107}, {655, 88}, {592, 346}, {184, 333}}}},
+      {"left corner out", {{{-20, 100}, {420, 110}, {360, 340}, {60, 330}}}},
+  };
+  for (const Case& c : cases) {
+    BarCodeScanRegion band{};
+    ASSERT_TRUE(band.Set(image, c.region)) << c.name;
+    const Point* q = c.region.corner;
+    const double mx = (q[1].x + q[2].x - q[0].x - q[3].x) / 2.0, my = (q[1].y + q[2].y - q[0].y - q[3].y) / 2.0;
+    const double lx = band.p1.x - band.p0.x, ly = band.p1.y - band.p0.y;
+    const double sine = (mx * ly - my * lx) / (std::hypot(mx, my) * std::hypot(lx, ly));
+    EXPECT_LT(std::fabs(sine), std::sin(1.0 * 3.14159265358979 / 180)) << c.name;
+    // The middle line's stretch inside the frame, and the lines as long within a few pixels.
+    const double x0 = (q[0].x + q[3].x) / 2.0, x1 = (q[1].x + q[2].x) / 2.0;
+    const double inside = std::fabs((std::min(x1, 639.0) - std::max(x0, 0.0)) * std::hypot(mx, my) / mx);
+    EXPECT_GT(std::hypot(lx, ly), inside - 4) << c.name;
+  }
+}
+
 struct Walk : ::testing::Test {
   linetest::Property property;
   std::vector<unsigned char> scratchStorage = std::vector<unsigned char>(7096076);

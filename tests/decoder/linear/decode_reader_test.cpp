@@ -2,6 +2,7 @@
 // smaller ones on their border colour, and the camera's view of a picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -629,3 +630,117 @@ TEST(LoadCameraFrame, AddOnGridFramesGiveNoWrongLabel) {
 
 }  // namespace
 }  // namespace decode_reader_test
+
+// Sharp drawings turned a degree or two by a general image tool (its shears leave each edge a
+// staircase of resampled steps): the direction analysis rounds them a step off, the search drew the
+// region's sides along that step (the DataBar's field ended inside its left finder), leaning out of
+// the frame, and the lines laid through what the frame left of the sides crossed the symbol at a
+// slant and ended halfway. Factory settings read them as they read the square drawings.
+TEST(LoadCameraFrame, SharpSymbolsTurnedByAnImageToolRead) {
+  const char* root = std::getenv("READERD_TESTDATA");
+  const std::string faults = std::string(root != nullptr ? root : "../shared/testdata") + "/faults/";
+  struct Case {
+    const char* file;
+    bool shipped;  // in the repository's own test pictures rather than the shared faults
+    const char* text;
+  };
+  const Case cases[] = {
+      {"code128-turned-one-degree.png", false, "Zq9x"},
+      {"code39-turned-two-degrees.png", false, "4827163950"},
+      {"databar-turned-half-degree.png", false, "0192688840272507"},
+      // zint's drawings (5 and 8 px a module, 4 modules of paper) turned 3 and -2 degrees by
+      // ImageMagick: the heights sit on a bar's edge, whose staircase a line along the bars weaves
+      // through as often as a line a step off crosses the bars.
+      {"itf-turned-three-degrees.png", true, "859849318430"},
+      {"itf-turned-two-degrees.png", true, "6225578786"},
+      // Turned -3 and 2 degrees (4 and 6 px a module): a line a step off the bars crosses few edges
+      // near the symbol's ends (a DataBar's wide finder elements): the count runs across the symbol.
+      {"code128-turned-three-degrees.png", true, "Zg3ww7R0w"},
+      {"databar-turned-two-degrees.png", true, "0136766567643917"},
+  };
+  readerd_decode::DecodeReader reader;
+  for (const Case& c : cases) {
+    const std::string path = (c.shipped ? std::string(EDGE_SCENES_DATA) + "/" : faults) + c.file;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr && !c.shipped) continue;  // the shared pictures are absent
+    ASSERT_NE(f, nullptr) << path;
+    std::fclose(f);
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, 0)) << c.file;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+    EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.file;
+  }
+}
+
+// A sharp upright drawing turned as general image tools turn a picture: three shears, each a
+// linear resampling along one axis. Every bar edge becomes a staircase of resampled steps, unlike
+// the kit's own renderer, which turns the symbol before it samples it.
+std::vector<std::uint16_t> TurnByShears(const testkit::Frame& in, double degrees, std::uint16_t paper) {
+  const int w = in.width, h = in.height;
+  const double a = degrees * 3.14159265358979 / 180, cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+  std::vector<double> img(in.pixels.begin(), in.pixels.end()), out(img.size());
+  auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? paper : img[y * w + x]; };
+  // Shifts every row (alongRows) or column by its distance from the centre times the factor.
+  auto shear = [&](double factor, bool alongRows) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const double from = alongRows ? x - factor * (y - cy) : y - factor * (x - cx);
+        const int i = static_cast<int>(std::floor(from));
+        const double f = from - i;
+        out[y * w + x] = alongRows ? (1 - f) * at(i, y) + f * at(i + 1, y) : (1 - f) * at(x, i) + f * at(x, i + 1);
+      }
+    }
+    img.swap(out);
+  };
+  shear(-std::tan(a / 2), true);
+  shear(std::sin(a), false);
+  shear(-std::tan(a / 2), true);
+  std::vector<std::uint16_t> frame(img.size());
+  for (std::size_t i = 0; i < img.size(); ++i) frame[i] = static_cast<std::uint16_t>(std::lround(img[i]));
+  return frame;
+}
+
+// Sharp drawings a degree or three off square, turned that way, read with factory settings as the
+// square drawings do (at whole pixels a module, with the quiet zone the decoders take square).
+TEST(LoadCameraFrame, SharpDrawingsTurnedByShearsRead) {
+  struct Case {
+    const char* name;
+    int symbology;
+    const char* data;
+    int input_mode;
+    double module, quiet, degrees;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Code 128", BARCODE_CODE128, "Zq9x", DATA_MODE, 6, 10, 1, "Zq9x"},
+      {"Code 128 the other way", BARCODE_CODE128, "Zq9x", DATA_MODE, 6, 10, -1, "Zq9x"},
+      {"Code 39", BARCODE_CODE39, "4827163950", DATA_MODE, 4, 4, 2, "4827163950"},
+      {"Code 39 three degrees", BARCODE_CODE39, "4827163950", DATA_MODE, 4, 4, -3, "4827163950"},
+      {"GS1 DataBar", BARCODE_DBAR_OMN, "9268884027250", DATA_MODE, 5, 10, 0.5, "0192688840272507"},
+      {"GS1 DataBar two degrees", BARCODE_DBAR_OMN, "9268884027250", DATA_MODE, 5, 10, -2, "0192688840272507"},
+      {"Interleaved 2 of 5", BARCODE_C25INTER, "859849318430", DATA_MODE, 5, 4, 3, "859849318430"},
+      {"Interleaved 2 of 5 larger", BARCODE_C25INTER, "622557", DATA_MODE, 6, 4, -2, "622557"},
+  };
+  readerd_decode::DecodeReader reader;
+  for (const Case& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    o.data = c.data;
+    o.input_mode = c.input_mode;
+    o.module = c.module;
+    o.quiet_zone = c.quiet;
+    o.bar_height = 50;
+    // Each module on whole pixels, as a drawing tool prints it.
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
+    const double left = s.ToFrame(0, 0).x;
+    o.centre_x += std::round(left) - left;
+    const double top = s.ToFrame(0, 0).y;
+    o.centre_y += std::round(top) - top;
+    s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
+    std::vector<std::uint16_t> frame = TurnByShears(s.frame, c.degrees, static_cast<std::uint16_t>(o.light));
+    const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+    EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.name << ", turned " << c.degrees;
+  }
+}
