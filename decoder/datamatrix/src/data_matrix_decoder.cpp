@@ -298,6 +298,21 @@ bool DataMatrixDecoder::FitDataRegions(const GrayImage& image, const Layout& app
       if (!timingEdge_.Start(image, LineSegment{p[0], p[1]}, Between(p[0], p[3]), 25, top, false)) {
         Geometry::CalcLine(p[0], p[1], top);
       }
+      // A clock edge fitted to a rise inside the region (a busy data column beside a weak track)
+      // misses its estimate, or turns against it by half the allowance: that is a failed fit, and
+      // the estimated side stands in for it. A turned inner edge would hand its turn on to every
+      // region to its right.
+      auto misses = [&](const Line& edge, const Line& across, const Point& estimate) {
+        Point at;
+        return Geometry::CalcCrossPoint(edge, across, at) && Geometry::CalcChebyshevDistance(at, estimate) > allowed;
+      };
+      if (misses(top, left, p[0])) Geometry::CalcLine(p[0], p[1], top);
+      auto turns = [&](const Line& edge) {
+        Point a, b;
+        if (!Geometry::CalcCrossPoint(edge, top, a) || !Geometry::CalcCrossPoint(edge, bottom, b)) return false;
+        const Vector da = Between(p[1], a), db = Between(p[2], b);
+        return Geometry::CalcChebyshevDistance(Vector{da.x - db.x, da.y - db.y}) * 2 > allowed;
+      };
       if (!Geometry::CalcCrossPoint(left, top, r.corner[0]) ||
           (earlyCornerChecks && Geometry::CalcChebyshevDistance(r.corner[0], p[0]) > allowed)) {
         return false;
@@ -305,6 +320,7 @@ bool DataMatrixDecoder::FitDataRegions(const GrayImage& image, const Layout& app
       if (!timingEdge_.Start(image, LineSegment{p[1], p[2]}, Between(p[1], p[0]), narrow ? 13 : 25, right, narrow)) {
         Geometry::CalcLine(p[1], p[2], right);
       }
+      if (misses(right, top, p[1]) || misses(right, bottom, p[2]) || turns(right)) Geometry::CalcLine(p[1], p[2], right);
       topEdges_[k] = top;
       rightEdges_[k] = right;
       if (!Geometry::CalcCrossPoint(top, right, r.corner[1]) || !Geometry::CalcCrossPoint(right, bottom, r.corner[2])) {
@@ -343,6 +359,8 @@ void DataMatrixDecoder::Offer(Candidate& best, int score, const DataMatrixVersio
                               const Region& outline) {
   // Only a strictly higher score replaces: among equals the earlier size and outline stay.
   if (best.found && score <= best.score) return;
+  // A track that does not alternate in the candidate's polarity scores nothing: no size to decode.
+  if (score <= 0) return;
   best.found = true;
   best.score = score;
   best.size = &size;

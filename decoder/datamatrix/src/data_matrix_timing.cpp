@@ -616,18 +616,19 @@ bool CalcTimingPatternPolygonalLine::Start(const GrayImage& image, const Point& 
   }
   const Vector sixth{other.x / 6, other.y / 6};
   for (unsigned i = 0; i < n && count < enough; ++i) {
-    // Follow the edge in steps of about a sixth of the other leg, each searched ahead of the last.
+    // Follow the edge in steps of about a sixth of the other leg, each searched ahead of the last
+    // point and parallel to that leg, as the far edge of a symbol seen at a slant is. Searched
+    // along the last step instead, a point that a busy data column beside a weak track pulled
+    // inward turns the next search further inward, and the trace runs off the edge.
     Point trace[5];
     trace[0] = found[i];
     Point last = found[i];
-    Vector step = sixth;
     unsigned points = 1;
     while (points < 5) {
-      const LineSegment ahead{last, Point{last.x + 2 * step.x, last.y + 2 * step.y}};
+      const LineSegment ahead{last, Point{last.x + 2 * sixth.x, last.y + 2 * sixth.y}};
       Point next;
       if (!pick.Start(image, ahead, direction, narrow, narrow, next)) break;
-      step = Vector{next.x - last.x, next.y - last.y};
-      if (step.x == 0 && step.y == 0) break;
+      if (next == last) break;
       last = next;
       trace[points++] = next;
     }

@@ -30,6 +30,10 @@ struct PhotoRow {
 TEST(DmPhotos, FaultPicturesReadAtEveryQuarterTurn) {
   const PhotoRow rows[] = {
       {"faults/datamatrix-lost-read.png", "W004245700121"},
+      // An inner clock edge fitted to a busy data column beside it; a far-edge trace that ran off
+      // the edge.
+      {"faults/dmre-8x120-quarter-turn.png", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrst"},
+      {"faults/datamatrix-quarter-turn.png", "1234"},
   };
   if (!Exists(Root() + rows[0].picture)) GTEST_SKIP() << "no sample photographs at " << Root();
   readerd_decode::DecodeReader reader;

@@ -496,3 +496,51 @@ TEST_F(DmScenes, TwoPixelStepReadsAlikeAtEveryQuarterTurn) {
 
 }  // namespace
 }  // namespace data_matrix_scene_test
+
+namespace data_matrix_scene_test {
+namespace {
+
+struct LongRow {
+  int size;  // zint option_2: the long extension rectangles
+  double module, blur, angle;
+};
+
+// The long extension rectangles at two pixels a module, softened as a lens does, at every quarter
+// turn: the clock track of a region beside a busy data column once drew the region's clock-edge fit
+// a module inward, and the layout that splits the symbol into regions failed.
+TEST_F(DmScenes, LongExtensionRectanglesReadAtEveryQuarterTurn) {
+  const LongRow rows[] = {
+      {33, 2, 0.8, 0},   {33, 2, 0.8, 90},  {33, 2, 0.8, 180},  {33, 2, 0.8, 270},
+      {35, 2, 0.8, 0},   {35, 2, 0.8, 90},  {35, 2, 0.8, 180},  {35, 2, 0.8, 270},
+      {36, 2, 0.8, 0},   {36, 2, 0.8, 90},  {36, 2, 0.8, 180},  {36, 2, 0.8, 270},
+      {35, 2.5, 0.8, 0}, {35, 2.5, 0.8, 90}, {36, 2.5, 0.6, 180}, {34, 2, 0.8, 270},
+  };
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+  for (const LongRow& r : rows) {
+    const dmtest::Matrix probe = dmtest::Encode("1", r.size);
+    const DEC2DZarn::DataMatrixVersion* v = dmtest::FindVersion(probe.rows, probe.columns);
+    ASSERT_NE(v, nullptr);
+    // Text mode: three letters to two codewords, filling most of the size.
+    std::string data;
+    while (data.size() + 3 <= v->dataCodewords * 3 / 2 - 3) data += alphabet.substr(data.size() % 26, 3);
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DATAMATRIX;
+    o.data = data;
+    o.option_2 = r.size;
+    o.module = r.module;
+    o.angle = r.angle;
+    o.quiet_zone = 1;
+    o.blur = r.blur;
+    o.seed = static_cast<std::uint32_t>(r.size * 17 + r.angle);
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    const Captured c = qrtest::Read(s.frame.pixels);
+    const std::string where = std::to_string(probe.rows) + "x" + std::to_string(probe.columns) + " at " +
+                              std::to_string(r.module) + " px turned " + std::to_string(r.angle);
+    EXPECT_EQ(c.calls, 1) << where;
+    EXPECT_EQ(c.data, data) << where;
+  }
+}
+
+}  // namespace
+}  // namespace data_matrix_scene_test
