@@ -32,6 +32,25 @@ void MarkRows(int size, int row, int from, int to) {
   for (int c = from; c <= to; ++c) MarkBoth(size, row, c);
 }
 
+// Whether every block of one level corrects within the margin, and with how many corrections in all;
+// the byte sequence is left as it is.
+bool BlocksHold(int v, int level, int& corrections) {
+  corrections = 0;
+  int at = 0;
+  for (int g = 0; g < 3; ++g) {
+    const int blocks = CHINA_rs_block_count[v][level][g], len = CHINA_rs_block_n[v][level][g];
+    const int checks = CHINA_rs_block_2t[v][level][g];
+    for (int b = 0; b < blocks; ++b) {
+      for (int k = 0; k < len; ++k) Work().g_block[k] = ChinaEngine().CHINA_byte_sequence[at + k];
+      const int e = CorrectErrs_COM(4, Work().g_block, gflog_CHINA, gfpwr_CHINA, 256, len, len - checks, 0, Work().g_erasures, 0);
+      if (e < 0 || 2 * e >= checks) return false;
+      corrections += e;
+      at += len;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int mark_CHINA_function_modules(const CHINA_FUNCTION_INFO_st* info) {
@@ -105,7 +124,21 @@ int read_CHINA_codewords(const CHINA_FUNCTION_INFO_st* info) {
       }
     }
   }
-  const int level = info->ecc_level, v = info->version - 1;
+  const int v = info->version - 1;
+  // Blocks of one level read as those of a level with fewer checks pass as its codewords: a block
+  // there spans whole blocks of the other, each a codeword of every root it has. The level comes
+  // from the function information, which may be taken uncorrected; a higher level whose blocks all
+  // hold with no more corrections is the symbol's. (Blocks of a lower level never hold so as those
+  // of a higher one; a sparse one may lie within a higher level's larger margin of its zero word.)
+  int level = info->ecc_level, corrections = 0, higher = 0;
+  if (BlocksHold(v, level, corrections)) {
+    for (int l = 3; l > info->ecc_level; --l) {
+      if (BlocksHold(v, l, higher) && higher <= corrections) {
+        level = l;
+        break;
+      }
+    }
+  }
   int at = 0, out = 0;
   for (int g = 0; g < 3; ++g) {
     const int blocks = CHINA_rs_block_count[v][level][g], len = CHINA_rs_block_n[v][level][g];

@@ -30,6 +30,14 @@ bool ReadBits(int n, int* value) {
   return true;
 }
 
+// A field of a mode: data that ends inside one was cut or misread (a count past the end reads
+// whatever follows as text), so the symbol fails.
+bool Field(int n, int* value) {
+  if (ReadBits(n, value)) return true;
+  Work().g_textFailed = true;
+  return false;
+}
+
 // Bounded writer into ans_DATA: a full output fails the symbol rather than cutting its text.
 bool Put(int byte) {
   if (ChinaEngine().CHINA_final_data_count >= kAnsData) {
@@ -58,7 +66,7 @@ bool Numeric() {
   int held = -1;
   for (;;) {
     int v;
-    if (!ReadBits(10, &v)) return false;
+    if (!Field(10, &v)) return false;
     if (v >= 1021) {
       if (held >= 0 && held < 1000) {
         char digits[16];
@@ -81,7 +89,7 @@ bool Text() {
   ChinaEngine().CHINA_Text_submode = 0;
   for (;;) {
     int v;
-    if (!ReadBits(6, &v)) return false;
+    if (!Field(6, &v)) return false;
     if (v == 63) return true;
     if (v == 62) {
       ChinaEngine().CHINA_Text_submode ^= 1;
@@ -107,10 +115,10 @@ bool Text() {
 
 bool Bytes() {
   int n;
-  if (!ReadBits(13, &n)) return false;
+  if (!Field(13, &n)) return false;
   for (int i = 0; i < n; ++i) {
     int v;
-    if (!ReadBits(8, &v)) return false;
+    if (!Field(8, &v)) return false;
     if (!PutEscaped(v)) return false;
   }
   return true;
@@ -119,7 +127,7 @@ bool Bytes() {
 bool TwoByte() {
   for (;;) {
     int v;
-    if (!ReadBits(15, &v)) return false;
+    if (!Field(15, &v)) return false;
     if (v == 32767) return true;
     const int q = v / 190, r = v % 190;
     if (!Put(0x81 + q) || !Put(r < 63 ? r + 0x40 : r + 0x41)) return false;
@@ -128,7 +136,7 @@ bool TwoByte() {
 
 bool FourByte() {
   int v;
-  if (!ReadBits(21, &v)) return false;
+  if (!Field(21, &v)) return false;
   const int q1 = v / 12600, r1 = v - 12600 * q1;
   const int q2 = r1 / 1260, r2 = r1 - 1260 * q2;
   const int q3 = r2 / 10, r3 = r2 - 10 * q3;
@@ -139,12 +147,12 @@ bool Eci() {
   int ones = 0;
   while (ones < 3) {
     int bit;
-    if (!ReadBits(1, &bit)) return false;
+    if (!Field(1, &bit)) return false;
     if (bit == 0) break;
     ++ones;
   }
   int number = 0;
-  if (ones < 3 && !ReadBits(7 * (ones + 1), &number)) return false;
+  if (ones < 3 && !Field(7 * (ones + 1), &number)) return false;
   if (number >= 1000000) {
     // The host would read the text in the wrong character set.
     Work().g_textFailed = true;
@@ -177,7 +185,7 @@ void init_CHINA_finder() {
 int develop_region_text_CHINA(int region) {
   for (;;) {
     int v;
-    if (!ReadBits(12, &v)) return -1;
+    if (!Field(12, &v)) return -1;
     if (v == 4095) return 0;
     if (v == 4094) {
       region = region == 1 ? 2 : 1;

@@ -571,6 +571,7 @@ void RSSPairCandidateMap::Clear() {
 
 void RSSDecoder::Initialize() const {
   regions_.Clear();
+  image_ = GrayImage{};
   for (auto& maps : omni_) {
     for (RSSPairCandidateMap& m : maps) m.Clear();
   }
@@ -601,6 +602,7 @@ int RSSDecoder::ExecuteBinarization(const GrayImage& image, const Region& region
                                     const ArrayIterator<const ScanElement>& elements) const {
   const bool omni = s_.read.Bool(), expanded = s_.readExpanded.Bool();
   if (!omni && !expanded) return 0;
+  image_ = image;  // the block's frame, for the look between a stacked symbol's rows
   RSSFinderPartialScanData window;
   bool alternating;
   if (!SetStartWindow<5>(window, elements, alternating)) return 0;
@@ -749,6 +751,54 @@ bool Fit(StackInterface<Point>& points, Line& line) {
   return line.a != 0 || line.b != 0;
 }
 
+// The lines of one character: their summed start and end points and how many.
+struct RowLines {
+  std::int64_t sx = 0, sy = 0, ex = 0, ey = 0, n = 0;
+  RowLines(const RSSPairCandidateMap::Half& half, std::uint32_t value) {
+    for (unsigned r = 0; r < half.recordCount; ++r) {
+      if (half.records[r].value != value) continue;
+      const LineSegment& g = half.records[r].segment;
+      sx += g.start.x;
+      sy += g.start.y;
+      ex += g.end.x;
+      ey += g.end.y;
+      ++n;
+    }
+  }
+};
+
+// A row read across the symbol: where its module 2 lies and one module's step along it, in
+// 1/256 pixel.
+struct RowPlace {
+  std::int64_t x, y, dx, dy;
+};
+
+// The modules of a row between its guards and the separator's light ends (modules 4 to 45 of 50),
+// at fraction k / n of the way from one row to the other; false when a sample falls outside the image.
+constexpr int kRowFirst = 4, kRowCells = 42;
+bool RowBits(const GrayImage& image, const RowPlace& a, const RowPlace& b, std::int64_t k, std::int64_t n,
+             int threshold, bool (&bits)[kRowCells], int* levels = nullptr) {
+  for (int j = 0; j < kRowCells; ++j) {
+    const std::int64_t half = 2 * (kRowFirst + j - 2) + 1;  // the module's middle in half modules from module 2
+    const std::int64_t ax = a.x + half * a.dx / 2, ay = a.y + half * a.dy / 2;
+    const std::int64_t bx = b.x + half * b.dx / 2, by = b.y + half * b.dy / 2;
+    const std::int64_t px = (ax + (bx - ax) * k / n + 128) >> 8, py = (ay + (by - ay) * k / n + 128) >> 8;
+    if (px < 0 || py < 0 || px >= static_cast<std::int64_t>(image.width) || py >= static_cast<std::int64_t>(image.height)) {
+      return false;
+    }
+    const int v = *image.At(static_cast<int>(px), static_cast<int>(py));
+    if (levels != nullptr) levels[j] = v;
+    bits[j] = v < threshold;
+  }
+  return true;
+}
+
+int Differences(const bool (&a)[kRowCells], const bool (&b)[kRowCells], bool inverse) {
+  int d = 0;
+  for (int j = 0; j < kRowCells; ++j) d += (a[j] != b[j]) != inverse ? 1 : 0;
+  return d;
+}
+
 }  // namespace
 
 bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right, unsigned checksum,
@@ -804,6 +854,7 @@ bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right
   CollectPoints(left.half[0], lo.value, false, leftList);
   CollectPoints(right.half[0], ro.value, true, rightList);
   const bool stacked = RSSValue::Region(lo.value) != RSSValue::Region(ro.value);
+  if (!PairsOfOneSymbol(left, right, lo.value, li.value, ro.value, ri.value)) return false;
   if (stacked) {
     CollectPoints(right.half[1], ri.value, false, leftList);
     CollectPoints(left.half[1], li.value, true, rightList);
@@ -831,6 +882,81 @@ bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right
   unsigned extra = 0;
   label.tuningResult = RateForTuningResult{};
   if (quality.CalcResult(rate, value, sign, extra)) label.tuningResult = RateForTuningResult{true, rate, value, sign, extra};
+  return true;
+}
+
+// A left and a right pair make a symbol only when they lie as its pairs do: in one row, the right
+// pair's inside character 46 modules on from the left pair's outside one; else stacked, the right
+// pair's row below the left pair's, of the same modules and width, with nothing between them but the
+// rows themselves and their separator (modules the complement of a row's, or alternating). Two stacked
+// symbols one above the other have rows of the same ends and modules; the top row of one and the
+// bottom row of the other pass the checksum for about one pair in eighty, and have the other rows
+// (and paper) between them. Read in one scan region, a row of each lies side by side in no row.
+bool RSSDecoder::PairsOfOneSymbol(const RSSPairCandidateMap& left, const RSSPairCandidateMap& right, std::uint32_t lo,
+                                  std::uint32_t li, std::uint32_t ro, std::uint32_t ri) const {
+  const RowLines tlo(left.half[0], lo), tli(left.half[1], li), bri(right.half[1], ri), bro(right.half[0], ro);
+  if (tlo.n == 0 || tli.n == 0 || bri.n == 0 || bro.n == 0 || image_.pixels == nullptr) return false;
+  // Mean points in 1/256 pixel; each row from module 2 (its outside or inside character's start) on,
+  // a module's step from its outside character (16 modules).
+  auto mean = [](std::int64_t sum, std::int64_t n) { return sum * 256 / n; };
+  const RowPlace top{mean(tlo.sx, tlo.n), mean(tlo.sy, tlo.n), mean(tlo.ex - tlo.sx, tlo.n) / 16,
+                     mean(tlo.ey - tlo.sy, tlo.n) / 16};
+  const RowPlace bottom{mean(bri.sx, bri.n), mean(bri.sy, bri.n), mean(bro.ex - bro.sx, bro.n) / 16,
+                        mean(bro.ey - bro.sy, bro.n) / 16};
+  auto squared = [](std::int64_t x, std::int64_t y) { return x * x + y * y; };
+  const std::int64_t topModule = squared(top.dx, top.dy), bottomModule = squared(bottom.dx, bottom.dy);
+  if (topModule < 256 * 256 || bottomModule < 256 * 256) return false;  // below a pixel a module
+  // Where the right pair starts along the left pair's lines, in half modules: 46 modules on in one
+  // row (more or fewer of the left pair's where perspective shrinks or grows the far end). Stacked,
+  // under the left pair's start, or some modules aside where the lines cross the rows aslant.
+  const std::int64_t start = 2 * ((bottom.x - top.x) * top.dx + (bottom.y - top.y) * top.dy) / topModule;
+  if (start >= 2 * 30 && start <= 2 * 64) return true;
+  // Stacked rows of one print: modules within a sixth (squares within a third), and each row 46
+  // modules from its first character's start to its last one's end, within two.
+  if (3 * (topModule > bottomModule ? topModule - bottomModule : bottomModule - topModule) >
+      (topModule > bottomModule ? topModule : bottomModule)) {
+    return false;
+  }
+  auto width = [&](const RowPlace& p, const RowLines& last) {
+    const std::int64_t x = mean(last.ex, last.n) - p.x, y = mean(last.ey, last.n) - p.y;
+    return (x * p.dx + y * p.dy) / squared(p.dx, p.dy);  // in modules
+  };
+  const std::int64_t topWidth = width(top, tli), bottomWidth = width(bottom, bro);
+  if (topWidth < 44 || topWidth > 48 || bottomWidth < 44 || bottomWidth > 48) return false;
+  // The bottom row below the top one: its start a module or more across the top row's line.
+  const std::int64_t across = ((bottom.y - top.y) * top.dx - (bottom.x - top.x) * top.dy);
+  const std::int64_t steps = 2 * across / topModule;  // half modules from row to row
+  if (steps < 2 || steps > 256) return false;
+  // From the top row's lines to the bottom row's, half a module a step, each module of a line between
+  // the same module of the two rows: each line is the top row, the bottom one, or their separator,
+  // but for the blurred change from one to the next.
+  bool topBits[kRowCells], bottomBits[kRowCells], bits[kRowCells];
+  int levels[kRowCells];
+  if (!RowBits(image_, top, bottom, 0, steps, 0, topBits, levels)) return false;
+  int lightest = 0, darkest = 1023;
+  for (int v : levels) {
+    lightest = v > lightest ? v : lightest;
+    darkest = v < darkest ? v : darkest;
+  }
+  const int threshold = (lightest + darkest) / 2;
+  if (!RowBits(image_, top, bottom, 0, steps, threshold, topBits) ||
+      !RowBits(image_, top, bottom, steps, steps, threshold, bottomBits)) {
+    return false;
+  }
+  constexpr int kLike = kRowCells / 4;  // differences a row read near a blurred edge may have
+  int strange = 0;                      // half modules in a row that are none of these
+  for (std::int64_t k = 1; k < steps; ++k) {
+    if (!RowBits(image_, top, bottom, k, steps, threshold, bits)) return false;
+    int changes = 0;
+    for (int j = 1; j < kRowCells; ++j) changes += bits[j] != bits[j - 1] ? 1 : 0;
+    const bool known = Differences(bits, topBits, false) <= kLike || Differences(bits, bottomBits, false) <= kLike ||
+                       Differences(bits, topBits, true) <= kLike || Differences(bits, bottomBits, true) <= kLike ||
+                       changes >= kRowCells - kLike;
+    strange = known ? 0 : strange + 1;
+    // The separator (partly neither complement nor alternating beside the finders) and the blurred
+    // changes beside it span four modules at most; another symbol's rows between span five or more.
+    if (strange >= 10) return false;
+  }
   return true;
 }
 

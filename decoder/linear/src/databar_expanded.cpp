@@ -144,7 +144,9 @@ bool IsPadding(BitReader bits, int mode) {
 // The general-purpose field from numeric mode on. Some encoders write a latch to numeric right after
 // an FNC1 that ended alphanumeric or ISO/IEC 646 data, where the FNC1 has already returned to numeric;
 // with skipLatch those three zero bits are read as nothing, and latchSeen tells whether there were
-// any. False on bits that mean nothing and on bits after the data that are no padding.
+// any. Such a latch is taken only where the plain reading latches to alphanumeric there (four zero
+// bits): 000 and a one are a digit pair from 00 to 07, printed digits. False on bits that mean
+// nothing and on bits after the data that are no padding.
 bool GeneralField(BitReader& bits, StackInterface<char>& out, bool skipLatch, bool& latchSeen) {
   int mode = kNumeric, endMode = kNumeric;
   BitReader end = bits;  // where the last character ended
@@ -152,7 +154,7 @@ bool GeneralField(BitReader& bits, StackInterface<char>& out, bool skipLatch, bo
   for (unsigned steps = 0; mode != kEnd; ++steps) {
     if (mode == kInvalid || steps > 256) return false;
     unsigned v = 0;
-    if (afterFnc1 && bits.Peek(3, v) && v == 0) {
+    if (afterFnc1 && bits.Peek(4, v) && v == 0) {
       latchSeen = true;
       if (skipLatch) bits.Read(3, v);
     }
@@ -284,11 +286,9 @@ bool RSSDecoder::MakeExpandedData(BitReader& bits, DecodedLabel& label) const {
     };
     const Gs1Elements plain = read(false);
     // Read again with the needless latches skipped. An identifier the table lacks may be such a
-    // latch's letters read as digits: the plain reading stands only when the other has none.
-    if (plain != Gs1Elements::kKnown && latchSeen && read(true) != Gs1Elements::kKnown &&
-        plain == Gs1Elements::kWithUnknown) {
-      read(false);
-    }
+    // latch's letters read as digits; the other reading is taken only when every identifier in it
+    // is known, else the plain one stands (and is refused if it is no element strings).
+    if (plain != Gs1Elements::kKnown && latchSeen && read(true) != Gs1Elements::kKnown) read(false);
     if (!ok) return false;
   }
   if (!IsGs1ElementStrings(out.first, out.Count())) return false;

@@ -57,10 +57,10 @@ int CC_ABC_Decoder::DecodeCC_ABC(const char* bytes, unsigned byteCount, unsigned
   const Gs1Elements plain = Decode(bytes, byteCount, bitCount, text);
   if (plain == Gs1Elements::kKnown || !latchSeen_) return plain != Gs1Elements::kNone ? 1 : 0;
   // Read again with the needless latches skipped. An identifier the table lacks may be such a
-  // latch's letters read as digits: the plain reading stands only when the other has none.
+  // latch's letters read as digits; the other reading is taken only when every identifier in it is
+  // known, else the plain one stands (and is refused if it is no element strings).
   skipLatch_ = true;
-  const Gs1Elements skipped = Decode(bytes, byteCount, bitCount, text);
-  if (skipped == Gs1Elements::kKnown || plain == Gs1Elements::kNone) return skipped != Gs1Elements::kNone ? 1 : 0;
+  if (Decode(bytes, byteCount, bitCount, text) == Gs1Elements::kKnown) return 1;
   skipLatch_ = false;
   return Decode(bytes, byteCount, bitCount, text) != Gs1Elements::kNone ? 1 : 0;
 }
@@ -90,11 +90,12 @@ bool CC_ABC_Decoder::DecodeGeneralCompaction(BitStream& bits, COMPACTION_MODE st
   bool afterFnc1 = false;
   while (!bits.AtEnd()) {
     // Some encoders write a latch to numeric right after an FNC1 (or separator) that ended other
-    // data, where it has already returned to numeric.
-    if (afterFnc1 && mode == NUMERIC && bits.position + 3 <= bits.length) {
+    // data, where it has already returned to numeric. It is one only where the plain reading
+    // latches to alphanumeric (four zero bits): 000 and a one are a digit pair from 00 to 07.
+    if (afterFnc1 && mode == NUMERIC && bits.position + 4 <= bits.length) {
       BitStream ahead = bits;
-      unsigned v = 0;
-      if (ahead.FlushBitStream(3, v) && v == 0) {
+      unsigned v = 0, next = 1;
+      if (ahead.FlushBitStream(3, v) && v == 0 && BitStream(ahead).FlushABit(next) && next == 0) {
         latchSeen_ = true;
         if (skipLatch_) bits = ahead;
       }

@@ -211,6 +211,42 @@ TEST_F(ChinaCodewordsTest, EveryMaskEveryLevel) {
   }
 }
 
+// A level read with fewer checks than the printed one (function information taken uncorrected from
+// thin print): where its one block spans the printed level's blocks, each of them a codeword of every
+// root the lower level has, the span passes as a codeword and its check codewords were read as data
+// (a garbage tail). The symbol reads as printed, or not at all.
+TEST_F(ChinaCodewordsTest, ALevelReadTooLowReadsAsPrintedOrNotAtAll) {
+  const struct {
+    int version;
+    int level;  // printed, 1 to 4
+    const char* data;
+  } cases[] = {
+      {5, 4, "Han Xin 5 L4 0123456789"},
+      {6, 3, "Han Xin 6 L3 0123456789 abcdefgh"},
+      {6, 4, "Han Xin 6 L4 0123456789"},
+      {7, 3, "Han Xin 7 L3 0123456789 abcdefghij"},
+      {7, 4, "Han Xin 7 L4 0123456789"},
+      {8, 3, "Han Xin 8 L3 0123456789 abcdefghijklmnop"},
+      {8, 4, "Han Xin 8 L4 0123456789 abc"},
+  };
+  for (const auto& c : cases) {
+    for (int mask = 0; mask < 4; ++mask) {
+      const Symbol s = Encode(c.data, c.version, c.level, mask);
+      ASSERT_TRUE(s.ok) << s.error;
+      for (int read = 1; read <= c.level; ++read) {
+        int answer = 0;
+        const std::string text = Read(s, c.version, read - 1, mask, &answer);
+        if (answer == 0) {
+          EXPECT_EQ(text, c.data) << "v" << c.version << " L" << c.level << " read as L" << read << " mask " << mask;
+        }
+        if (read == c.level) {
+          EXPECT_EQ(answer, 0) << "v" << c.version << " L" << c.level << " mask " << mask;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ChinaCodewordsTest, DamagedModulesWithinAndBeyondTheCorrection) {
   // Version 1 at L1: one block of 25 codewords, 4 checks: one wrong codeword corrected, two refused.
   const Symbol s = Encode("HX", 1, 1, 0);

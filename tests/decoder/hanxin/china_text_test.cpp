@@ -53,8 +53,37 @@ TEST(ChinaTextTest, NumericGroupsAndTheirEnds) {
   EXPECT_EQ(Bits().Put(1, 4).Put(1022, 10).Put(2, 4).Put(10, 6).Put(63, 6).Decode(), "A");
   // A held group of 1000 or more ends the mode, the value just read dropped.
   EXPECT_EQ(Bits().Put(1, 4).Put(1000, 10).Put(5, 10).Put(2, 4).Put(11, 6).Put(63, 6).Decode(), "B");
-  // A group held when the data ends is lost.
-  EXPECT_EQ(Bits().Put(1, 4).Put(999, 10).Put(888, 10).Decode(), "999");
+}
+
+// Data that ends inside a mode's fields was cut or misread (a byte count past the end would read
+// whatever follows as text): the symbol fails. Data that ends where a mode indicator would start
+// ends the text as read.
+TEST(ChinaTextTest, DataEndingInsideAModeFails) {
+  const struct {
+    const char* name;
+    Bits bits;
+  } cases[] = {
+      {"numeric group held at the end", Bits().Put(1, 4).Put(999, 10).Put(888, 10)},
+      {"numeric group cut", Bits().Put(1, 4).Put(999, 10).Put(3, 6)},
+      {"text without its end", Bits().Put(2, 4).Put(10, 6).Put(11, 6)},
+      {"byte count past the end", Bits().Put(3, 4).Put(5, 13).Put('x', 8)},
+      {"byte count cut", Bits().Put(3, 4).Put(5, 9)},
+      {"region 1 without its end", Bits().Put(4, 4).Put(0, 12)},
+      {"region 2 without its end", Bits().Put(5, 4).Put(0, 12).Put(1, 8)},
+      {"two-byte without its end", Bits().Put(6, 4).Put(63, 15)},
+      {"four-byte cut", Bits().Put(7, 4).Put(12600, 17)},
+      {"ECI number cut", Bits().Put(2, 4).Put(10, 6).Put(63, 6).Put(8, 4).Put(0, 1).Put(26, 3)},
+  };
+  for (const auto& c : cases) {
+    int answer = 0;
+    c.bits.Decode(&answer);
+    EXPECT_EQ(answer, -1) << c.name;
+  }
+  int answer = -1;
+  EXPECT_EQ(Bits().Put(2, 4).Put(10, 6).Put(63, 6).Put(0, 3).Decode(&answer), "A");
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(Bits().Put(3, 4).Put(1, 13).Put('x', 8).Decode(&answer), "x");
+  EXPECT_EQ(answer, 0);
 }
 
 TEST(ChinaTextTest, TextSubmodes) {
@@ -85,8 +114,6 @@ TEST(ChinaTextTest, TextSubmodes) {
 TEST(ChinaTextTest, ByteMode) {
   EXPECT_EQ(Bits().Put(3, 4).Put(3, 13).Put(0x00, 8).Put(0xFF, 8).Put('\\', 8).Decode(), B({0, 0xFF, '\\'}));
   EXPECT_EQ(Bits().Put(3, 4).Put(0, 13).Put(2, 4).Put(12, 6).Put(63, 6).Decode(), "C");
-  // The data ends inside the count's bytes: what was read stays.
-  EXPECT_EQ(Bits().Put(3, 4).Put(5, 13).Put('x', 8).Decode(), "x");
 }
 
 TEST(ChinaTextTest, Gb2312Regions) {

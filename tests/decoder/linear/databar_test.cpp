@@ -158,6 +158,25 @@ TEST(DataBarExpandedData, BitStringsBecomeElementStrings) {
        1, 1, false, ""},
       // Digits that are no element strings: AI 79 does not exist.
       {"no such identifier", Symbol("0 00 VV 1011110 0010101 +N"), 1, 1, false, ""},
+      // Digits of no family (04 to 07) right after an FNC1 that ended letters: their pair starts with
+      // 000 and a one, which is no latch; read past those zeros the bits would be other identifiers.
+      // "10" "12" latch "A" (or ISO "a") FNC1, then the pair and "17" "15".
+      {"04 after alphanumeric FNC1",
+       Symbol("0 00 VV 0010011 0010101 0000 100000 01111 0001100 0011010 0011000 +N"), 1, 1, false, ""},
+      {"05 after alphanumeric FNC1",
+       Symbol("0 00 VV 0010011 0010101 0000 100000 01111 0001101 0011010 0011000 +N"), 1, 1, false, ""},
+      {"06 after alphanumeric FNC1",
+       Symbol("0 00 VV 0010011 0010101 0000 100000 01111 0001110 0011010 0011000 +N"), 1, 1, false, ""},
+      {"07 after alphanumeric FNC1",
+       Symbol("0 00 VV 0010011 0010101 0000 100000 01111 0001111 0011010 0011000 +N"), 1, 1, false, ""},
+      {"04 after ISO FNC1",
+       Symbol("0 00 VV 0010011 0010101 0000 00100 1011010 01111 0001100 0011010 0011000 +N"), 1, 1, false, ""},
+      {"05 after ISO FNC1",
+       Symbol("0 00 VV 0010011 0010101 0000 00100 1011010 01111 0001101 0011010 0011000 +N"), 1, 1, false, ""},
+      {"06 after ISO FNC1",
+       Symbol("0 00 VV 0010011 0010101 0000 00100 1011010 01111 0001110 0011010 0011000 +N"), 1, 1, false, ""},
+      {"07 after ISO FNC1",
+       Symbol("0 00 VV 0010011 0010101 0000 00100 1011010 01111 0001111 0011010 0011000 +N"), 1, 1, false, ""},
       // A numeric latch right after an alphanumeric FNC1, which has already returned to numeric: read
       // plainly, it and the next bit latch to alphanumeric, and no identifier follows; skipped, the
       // element strings are whole. "10" "12" latch "A" FNC1 000 "15" "99" "12" "31".

@@ -2,6 +2,7 @@
 // smaller ones on their border colour, and the camera's view of a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -624,6 +625,60 @@ TEST(LoadCameraFrame, AddOnGridFramesGiveNoWrongLabel) {
     ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
     for (const readerd_decode::Label& label : reader.Decode(s.frame.pixels, true)) {
       EXPECT_EQ(label.data, c.expected) << c.name;
+    }
+  }
+}
+
+// Two stacked DataBar symbols one above the other, a few modules apart: the top row of one and the
+// bottom row of the other pass the checksum together for these pairs (a GTIN printed on neither).
+// Rows go together only when they are the two rows of one symbol: either symbol may be read, or
+// none, never the mix.
+std::string DataBarText(const std::string& gtin) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < gtin.size(); ++i) sum += static_cast<unsigned>(gtin[i] - '0') * (i % 2 == 0 ? 3 : 1);
+  return "01" + gtin + static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+TEST(StackedPairs, RowsOfTwoDataBarSymbolsAreNeverJoined) {
+  struct Case {
+    int symbology;
+    const char* upper;
+    const char* lower;
+  } const cases[] = {
+      {BARCODE_DBAR_OMNSTK, "7124210588797", "6819798239461"},
+      {BARCODE_DBAR_OMNSTK, "2589913944117", "8715705879678"},
+      {BARCODE_DBAR_OMNSTK, "3798496389641", "6526477883544"},
+      {BARCODE_DBAR_OMNSTK, "5790868129325", "9433633835947"},
+      {BARCODE_DBAR_STK, "4804300461933", "9617561780293"},
+      {BARCODE_DBAR_STK, "9871679585223", "6222679581651"},
+      {BARCODE_DBAR_STK, "7567949397737", "0690371105595"},
+  };
+  readerd_decode::DecodeReader reader;
+  for (const Case& c : cases) {
+    const std::string texts[2] = {DataBarText(c.upper), DataBarText(c.lower)};
+    for (double module : {2.0, 3.0}) {
+      for (int gap = 0; gap <= 4; ++gap) {
+        testkit::SceneOptions o;
+        o.symbology = c.symbology;
+        o.module = module;
+        o.quiet_zone = 30;
+        o.data = c.upper;
+        testkit::Scene probe = testkit::RenderScene(o);
+        ASSERT_TRUE(probe.ok) << probe.error;
+        const double step = (probe.symbol_height + gap) * module;
+        o.centre_y = testkit::kFrameHeight / 2.0 - step / 2;
+        testkit::Scene upper = testkit::RenderScene(o);
+        o.data = c.lower;
+        o.centre_y += step;
+        testkit::Scene lower = testkit::RenderScene(o);
+        ASSERT_TRUE(upper.ok && lower.ok) << upper.error << lower.error;
+        std::vector<std::uint16_t> frame = upper.frame.pixels;
+        for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = std::min(frame[i], lower.frame.pixels[i]);
+        for (const readerd_decode::Label& label : reader.Decode(frame)) {
+          EXPECT_TRUE(label.data == texts[0] || label.data == texts[1])
+              << c.upper << " over " << c.lower << " at " << module << " px, " << gap << " modules apart: " << label.data;
+        }
+      }
     }
   }
 }

@@ -224,6 +224,17 @@ TEST(CompositeComponent, BitStreams) {
        "0 0011111 0000 100000 01111 0001001 1110011 1101001 1100111 1001111 0110111 0011111 0001110", 1,
        "21A" + gs + "0198898765432106"},
       {"no identifier", "0 0010101", 0, ""},
+      // Digits of no family (04 to 07) after an FNC1 that ended letters: 000 and a one start their
+      // pair, no latch; read past those zeros the bits would be other identifiers. "21" "A" (or ISO
+      // "a") FNC1, then the pair and "17" "15".
+      {"04 after alphanumeric FNC1", "0 0011111 0000 100000 01111 0001100 0011010 0011000", 0, ""},
+      {"05 after alphanumeric FNC1", "0 0011111 0000 100000 01111 0001101 0011010 0011000", 0, ""},
+      {"06 after alphanumeric FNC1", "0 0011111 0000 100000 01111 0001110 0011010 0011000", 0, ""},
+      {"07 after alphanumeric FNC1", "0 0011111 0000 100000 01111 0001111 0011010 0011000", 0, ""},
+      {"04 after ISO FNC1", "0 0011111 0000 00100 1011010 01111 0001100 0011010 0011000", 0, ""},
+      {"05 after ISO FNC1", "0 0011111 0000 00100 1011010 01111 0001101 0011010 0011000", 0, ""},
+      {"06 after ISO FNC1", "0 0011111 0000 00100 1011010 01111 0001110 0011010 0011000", 0, ""},
+      {"07 after ISO FNC1", "0 0011111 0000 00100 1011010 01111 0001111 0011010 0011000", 0, ""},
       // AI 01 with thirteen digits.
       {"fixed field cut short", "0 0001001 1110011 1101001 1100111 1001111 0110111 0011111 0100", 0, ""},
       {"ISO 254", "0 0000 00100 11111110", 0, ""},

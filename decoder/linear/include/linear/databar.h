@@ -147,10 +147,14 @@ class RSSDecoder {
   bool CalcPairRegion(RSSPairCandidateMap& map, Region& out) const;
   // Appends the start (or end) points of the records of a half that hold the value.
   void CollectPoints(const RSSPairCandidateMap::Half& half, std::uint32_t value, bool ends, StackInterface<Point>& to) const;
+  // Whether a left and a right pair lie as the pairs of one symbol do, in one row or in two.
+  bool PairsOfOneSymbol(const RSSPairCandidateMap& left, const RSSPairCandidateMap& right, std::uint32_t lo,
+                        std::uint32_t li, std::uint32_t ro, std::uint32_t ri) const;
 
   const DecoderDetailSettings& detail_;
   const DataBarSettings& s_;
   mutable RSSRegionCollector regions_;
+  mutable GrayImage image_{};  // the frame of the block's lines
   bool CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& label, unsigned& modules) const;
 
   // Positive left, positive right, negative left, negative right.
