@@ -35,8 +35,8 @@
 namespace outside_drawings_test {
 namespace {
 
-// Bumped whenever the drawings or zxing-cpp's verdicts change for the same names (the kept ones are
-// then made again).
+// Bumped whenever zxing-cpp's verdicts or the drawings change for the same names in a way the kept
+// drawings' folder name does not show (it holds a digest of Pillow's script and zint's version).
 const char kDrawingVersion[] = "v1";
 
 enum class Kind {
@@ -431,15 +431,31 @@ int Percent(int part, int whole) { return whole == 0 ? 0 : (200 * part + whole) 
 TEST(OutsideDrawings, TurnedAndBlurredReadAtLeastTheFloorsNeverWrong) {
   const std::string zint = ZINT_CLI, python = PYTHON3;
   ASSERT_FALSE(zint.empty() || zint.find("NOTFOUND") != std::string::npos)
-      << "zint's command line is missing: scripts/deps installs it (package zint)";
+      << "zint's command line is missing: scripts/deps installs it (package zint; configure again after)";
   ASSERT_FALSE(python.empty() || python.find("NOTFOUND") != std::string::npos)
       << "Python 3 is missing: scripts/deps installs it";
   int status = 0;
   Shell(Quote(python) + " -c 'import PIL' 2>/dev/null", status);
   ASSERT_EQ(status, 0) << "Pillow is missing for " << python << ": scripts/deps installs it (package python3-pil)";
 
-  const std::string cache = std::string(OUTSIDE_CACHE) + "/" + kDrawingVersion;
-  ASSERT_EQ(std::system(("mkdir -p " + Quote(cache)).c_str()), 0);
+  // The kept drawings: a folder a drawing tool set, the others' removed.
+  std::string tools;
+  {
+    std::ifstream script(TURN_AND_BLUR);
+    std::ostringstream text;
+    text << script.rdbuf();
+    tools = text.str() + Shell(Quote(zint) + " --version 2>&1", status);
+  }
+  char version[64];
+  std::snprintf(version, sizeof version, "%s_%016llx", kDrawingVersion, static_cast<unsigned long long>(Hash(tools)));
+  const std::string root = OUTSIDE_CACHE;
+  const std::string cache = root + "/" + version;
+  if (!Exists(cache)) {
+    ASSERT_EQ(std::system(("mkdir -p " + Quote(root) + " && find " + Quote(root) +
+                           " -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} + && mkdir " + Quote(cache))
+                              .c_str()),
+              0);
+  }
 
   // The symbols and their drawings: a zint run per group, then one Pillow run for every picture that
   // is not kept from an earlier run.
@@ -493,6 +509,15 @@ TEST(OutsideDrawings, TurnedAndBlurredReadAtLeastTheFloorsNeverWrong) {
         }
         groups.push_back(std::move(g));
       }
+    }
+  }
+  // Groups of other data (a generator changed) are not kept.
+  std::set<std::string> live{"jobs.txt"};
+  for (const Group& g : groups) live.insert(g.folder);
+  std::istringstream kept(Shell("ls " + Quote(cache), status));
+  for (std::string name; std::getline(kept, name);) {
+    if (live.count(name) == 0) {
+      ASSERT_EQ(std::system(("rm -rf " + Quote(cache + "/" + name)).c_str()), 0);
     }
   }
   if (!jobs.empty()) {
@@ -674,9 +699,9 @@ TEST(OutsideDrawings, TurnedAndBlurredReadAtLeastTheFloorsNeverWrong) {
               table.str().c_str(), aims.str().empty() ? "  none\n" : aims.str().c_str());
   std::printf("%d cells read above their floor\n", above);
   // The measured shares in the floors file's form, to raise the floors from.
-  const std::string figures = cache + "/measured_floors.txt";
+  const std::string figures = root + "/measured_floors.txt";
   std::ofstream(figures) << measuredFloors.str();
-  std::ofstream(cache + "/table.txt") << table.str() << "\nCells short of the aims:\n" << aims.str();
+  std::ofstream(root + "/table.txt") << table.str() << "\nCells short of the aims:\n" << aims.str();
   std::printf("measured shares in the floors' form: %s\n", figures.c_str());
 }
 

@@ -23,7 +23,7 @@ def main():
             blur, destination = output.split(":", 1)
             sigma = float(blur)
             shown = grey.filter(ImageFilter.GaussianBlur(sigma)) if sigma > 0 else grey
-            shown.save(destination, compress_level=1)
+            shown.save(destination)
     return 0
 
 
