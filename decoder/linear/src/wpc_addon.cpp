@@ -10,6 +10,7 @@
 
 namespace DEC2DZarn {
 
+using wpc_kit::EdgesFit;
 using wpc_kit::IsBar;
 using wpc_kit::Magnitude;
 using wpc_digits::DigitAt;
@@ -57,6 +58,31 @@ bool AddonCharacter(const CommonPartialScanData& next, bool inverted, BarSymbolF
   return true;
 }
 
+// The line goes on at least `length` past the window (after it in the walk, or before it): an add-on
+// ends with paper after its last bar, and a line that ends sooner (at the frame's edge, or the side of
+// a region it was not prolonged past) shows none there. A five-digit add-on cut after its second
+// character passes the two-digit add-on's check as often as not, and one cut in its last character
+// reads as another. Callers ask for a little over a module: a symbol that fills the frame keeps only
+// part of its quiet zone inside it, and the walk stops a few pixels short of the edge, while a cut
+// add-on shows at most its separator (a module's space and a module's bar) before the edge, which
+// the walk's margin leaves at a module or less.
+bool LineGoesOn(const CommonPartialScanData& w, std::int64_t length, bool after) {
+  const ScanLineIterator& it = w.iterator;
+  if (w.count <= 0 || it.first == nullptr || it.last == nullptr) return false;
+  const ScanElement* lo = it.first < it.last ? it.first : it.last;
+  const ScanElement* hi = it.first < it.last ? it.last : it.first;
+  std::int64_t low = w.elements[0].begin, high = w.elements[0].end;
+  for (int k = 1; k < w.count; ++k) {
+    if (w.elements[k].begin < low) low = w.elements[k].begin;
+    if (w.elements[k].end > high) high = w.elements[k].end;
+  }
+  // Line positions grow with the elements' order, whichever way the window was walked.
+  const int d = after ? it.step : -it.step;
+  const std::int64_t room =
+      d > 0 ? static_cast<std::int64_t>(hi->end) - high : low - static_cast<std::int64_t>(lo->begin);
+  return room >= length;
+}
+
 }  // namespace
 
 bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted,
@@ -89,11 +115,22 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
   }
   if (!set) return false;
   BarSymbolForWPC c;
-  if (!AddonStart(backwards ? Mirrored(line7) : line7, inverted, c)) return false;
+  const PartialScanData<7> printed7 = backwards ? Mirrored(line7) : line7;
+  // The first character is measured against itself: under perspective the add-on's module is not the
+  // main symbol's.
+  if (!AddonStart(printed7, inverted, c) ||
+      !EdgesFit(printed7, 3, c.symbol.value & 127u, c.symbol.end - c.symbol.begin)) {
+    return false;
+  }
   keep(c.symbol);
   // Separator (space, bar) and character, up to five characters.
   PartialScanData<6> line6, kept;  // a failed attempt overwrites line6; kept holds the last character read
   const CommonPartialScanData* last = &line7;
+  // The add-on's quiet zone after its last character, on a line that goes on past it.
+  const std::int64_t zone = QuietZone() * m * 5 / 7;
+  auto ends = [&](const CommonPartialScanData& w) {
+    return Margin(w, zone, !backwards, true, false, inverted) && LineGoesOn(w, 6 * m / 5, !backwards);
+  };
   BarSymbolForWPC previous = c;
   for (unsigned k = 1; k < 5; ++k) {
     const std::int64_t w = previous.symbol.end - previous.symbol.begin;
@@ -104,9 +141,11 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
       set = line6.SetNextRunLengthData(*last, lo, hi);
     }
     BarSymbolForWPC d;
-    if (!set || !AddonCharacter(backwards ? Mirrored(line6) : line6, inverted, d)) {
+    const PartialScanData<6> printed6 = backwards ? Mirrored(line6) : line6;
+    if (!set || !AddonCharacter(printed6, inverted, d) ||
+        !EdgesFit(printed6, 2, d.symbol.value & 127u, previous.symbol.end - previous.symbol.begin)) {
       // Two characters and no third: a two-digit add-on.
-      if (k == 2 && allow2 && Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted)) break;
+      if (k == 2 && allow2 && ends(*last)) break;
       return false;
     }
     keep(d.symbol);
@@ -114,7 +153,7 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
     kept = line6;
     last = &kept;
   }
-  if (n == 5 && (!allow5 || !Margin(*last, QuietZone() * m * 5 / 7, !backwards, true, false, inverted))) return false;
+  if (n == 5 && (!allow5 || !ends(*last))) return false;
   for (unsigned k = 0; k < n; ++k) {
     if (!bars.Push(found[k])) {
       while (bars.Count() > before) bars.Pop();
@@ -241,6 +280,7 @@ bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIter
         }
         // Past the second and the fifth character a quiet zone ends the add-on.
         if (ok && (k == 1 || k == 4) &&
+            LineGoesOn(line6, line6.Width() * 2 / 15, !reversed) &&
             (Margin(line6, line6.Width() * 7 / 9, !reversed, false, false, inverted) ||
              Margin(line6, line6.Width(), !reversed, false, true, inverted))) {
           ended = true;

@@ -52,5 +52,38 @@ inline bool EvenCharacters(const StackInterface<BarSymbol>& bars) {
   return true;
 }
 
+// The character of elements first..first+3 of a window, coded `code` in the elements' order (seven
+// modules, the first in bit 6), has its edges where the code puts them: the span over each two
+// neighbouring elements (from one edge to the next of the same kind, which thin print and ink spread
+// leave in place) and its whole width lie within a module of the code's, `seven` being the width of
+// seven modules (the character's own, or its neighbour's). Heavy blur moves a span by up to about three
+// quarters of a module; a character cut by the frame's edge through its last bar reads as another
+// whose code fits its shortened elements, and the add-on's parity passes as often as not.
+inline bool EdgesFit(const CommonPartialScanData& w, int first, unsigned code, std::int64_t seven) {
+  if (seven <= 0 || first < 0 || first + 4 > w.count) return false;
+  std::int64_t run[4] = {};
+  int k = 0;
+  for (int bit = 6; bit >= 0; --bit) {
+    if (bit < 6 && ((code >> bit) & 1u) != ((code >> (bit + 1)) & 1u) && ++k > 3) return false;
+    ++run[k];
+  }
+  if (k != 3) return false;
+  auto span = [&](int a, int b) {
+    std::int64_t lo = w.elements[first + a].begin, hi = w.elements[first + a].end;
+    for (int j = a + 1; j <= b; ++j) {
+      if (w.elements[first + j].begin < lo) lo = w.elements[first + j].begin;
+      if (w.elements[first + j].end > hi) hi = w.elements[first + j].end;
+    }
+    return hi - lo;
+  };
+  auto fits = [&](std::int64_t measured, std::int64_t modules) {
+    return Abs64(7 * measured - modules * seven) <= seven;
+  };
+  for (int j = 0; j < 3; ++j) {
+    if (!fits(span(j, j + 1), run[j] + run[j + 1])) return false;
+  }
+  return fits(span(0, 3), 7);
+}
+
 }  // namespace wpc_kit
 }  // namespace DEC2DZarn
