@@ -1,0 +1,274 @@
+// Linear symbols the frame cuts and two side by side: a read is one printed symbol's own text or
+// nothing, never a label made of parts of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "imagefile/load_frame.h"
+#include "support/scene.h"
+#include "tools/decode_reader.h"
+
+namespace cut_and_side_by_side_test {
+namespace {
+
+const char kAddons[] =
+    R"(set "read":{"ean13_addon2":true,"ean13_addon5":true,"ean8_addon2":true,"ean8_addon5":true,)"
+    R"("upc_a_addon2":true,"upc_a_addon5":true,"upc_e_addon2":true,"upc_e_addon5":true})";
+
+std::string Faults() {
+  const char* env = std::getenv("READERD_TESTDATA");
+  return std::string(env != nullptr ? env : "../shared/testdata") + "/faults/";
+}
+
+std::string Allowed(const std::set<std::string>& texts) {
+  std::string out;
+  for (const std::string& t : texts) out += (out.empty() ? "" : " or ") + t;
+  return out.empty() ? "no label" : out;
+}
+
+// Every label of the frame is one of `texts` (none allowed when empty).
+void ExpectOnly(readerd_decode::DecodeReader& reader, std::vector<std::uint16_t> frame,
+                const std::set<std::string>& texts, const std::string& what) {
+  for (const readerd_decode::Label& label : reader.Decode(frame)) {
+    EXPECT_TRUE(texts.count(label.data) != 0)
+        << what << ": " << readerd_decode::Describe(label) << ", expected " << Allowed(texts);
+  }
+}
+
+TEST(CutAndSideBySide, FaultPicturesReadRightOrNotAtAll) {
+  struct Case {
+    const char* file;
+    const char* command;
+    std::set<std::string> texts;
+  };
+  const Case cases[] = {
+      // A five-digit add-on cut after its second character sent as a two-digit one.
+      {"ean13-addon5-cut-read-as-addon2.png", kAddons, {"3685032913428", "368503291342860412"}},
+      // A two-digit add-on whose last bars the frame cuts sent with another last digit.
+      {"ean8-addon2-cut-last-digit.png", kAddons, {"55839273", "5583927311"}},
+      // Two symbols 9 modules apart read as one.
+      {"matrix2of5-pair-joined.png", R"(set "read":{"matrix2of5":true})", {"832975", "122222222"}},
+      // Cut 37 modules before its end, within its check digits: its stop is gone.
+      {"msi-two-checks-cut.png", R"(set "read":{"msi_plessey":true})", {}},
+  };
+  int present = 0;
+  for (const Case& c : cases) {
+    for (bool asIs : {true, false}) {
+      std::vector<std::uint16_t> frame;
+      imagefile::FrameLoader loader;
+      const std::string path = Faults() + c.file;
+      if (!(asIs ? loader.Load(path, frame) : loader.LoadCamera(path, frame))) continue;
+      ++present;
+      readerd_decode::DecodeReader reader;
+      ASSERT_EQ(reader.Command(c.command).substr(0, 1), "\x06");
+      ExpectOnly(reader, frame, c.texts, std::string(c.file) + (asIs ? " as it is" : " as the camera sees it"));
+    }
+  }
+  if (present == 0) GTEST_SKIP() << "no fault pictures at " << Faults() << " (set READERD_TESTDATA)";
+}
+
+// The symbol of o drawn with the frame's right edge `cut` modules from its left end; onPaper: a
+// picture cut there shown on paper, as the host tools show a small picture (paper past the cut).
+testkit::Scene CutAt(testkit::SceneOptions o, double width, double cut, bool onPaper) {
+  if (!onPaper) {
+    o.centre_x = testkit::kFrameWidth - (cut - width / 2) * o.module;
+    return testkit::RenderScene(o);
+  }
+  o.centre_x = testkit::kFrameWidth / 2.0;
+  testkit::Scene s = testkit::RenderScene(o);
+  const int edge = static_cast<int>(o.centre_x + (cut - width / 2) * o.module);
+  for (int y = 0; y < testkit::kFrameHeight; ++y) {
+    for (int x = edge < 0 ? 0 : edge; x < testkit::kFrameWidth; ++x) {
+      s.frame.pixels[static_cast<std::size_t>(y) * testkit::kFrameWidth + x] = static_cast<std::uint16_t>(o.light);
+    }
+  }
+  return s;
+}
+
+// Every UPC/EAN with a two- and a five-digit add-on, the frame's edge moved through the add-on and
+// its quiet zone module by module: the main symbol alone, the whole label, or nothing.
+TEST(CutAndSideBySide, AddonCutByTheFrameGivesNoOtherAddon) {
+  struct Case {
+    int symbology;
+    const char* data;
+    const char* main;  // the main symbol's label
+    const char* addon;
+  };
+  const Case cases[] = {
+      {BARCODE_EANX, "368503291342+60412", "3685032913428", "60412"},
+      {BARCODE_EANX, "368503291342+27", "3685032913428", "27"},
+      {BARCODE_EANX, "5583927+11", "55839273", "11"},
+      {BARCODE_EANX, "5583927+83051", "55839273", "83051"},
+      {BARCODE_UPCA, "03600029145+52495", "036000291452", "52495"},
+      {BARCODE_UPCA, "03600029145+06", "036000291452", "06"},
+      {BARCODE_UPCE, "0027542+93", "0275424", "93"},
+      {BARCODE_UPCE, "0027542+40718", "0275424", "40718"},
+  };
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command(kAddons).substr(0, 1), "\x06");
+  for (const Case& c : cases) {
+    for (double module : {2.0, 3.0}) {
+      testkit::SceneOptions o;
+      o.symbology = c.symbology;
+      o.data = c.data;
+      o.module = module;
+      o.bar_height = 40;
+      o.blur = 0.6;
+      const testkit::Scene whole = testkit::RenderScene(o);
+      ASSERT_TRUE(whole.ok) << whole.error;
+      const double width = whole.symbol_width;
+      const double addonWidth = std::string(c.addon).size() == 2 ? 20 : 47;
+      const std::set<std::string> texts{c.main, std::string(c.main) + c.addon};
+      for (bool onPaper : {false, true}) {
+        for (double cut = width - addonWidth - 1; cut <= width + 6; cut += onPaper ? 0.5 : 1) {
+          const testkit::Scene s = CutAt(o, width, cut, onPaper);
+          ASSERT_TRUE(s.ok) << s.error;
+          // On paper, a five-digit add-on cut about its second character's end is what a two-digit one
+          // looks like (half its last bar, or the separator's one-module bar, blurred away): no reader
+          // can tell.
+          std::set<std::string> shown = texts;
+          const double into = cut - (width - addonWidth);
+          if (onPaper && addonWidth == 47 && into >= 19.5 && into <= 21) {
+            shown.insert(std::string(c.main) + std::string(c.addon).substr(0, 2));
+          }
+          ExpectOnly(reader, s.frame.pixels, shown,
+                     std::string(c.data) + " at " + std::to_string(module) + " px cut " +
+                         std::to_string(cut - (width - addonWidth)) + " modules into the add-on" +
+                         (onPaper ? ", paper past the cut" : ""));
+        }
+      }
+    }
+  }
+}
+
+// An MSI, the frame's edge moved through its last characters, its stop and its quiet zone module by
+// module: the whole label or nothing.
+TEST(CutAndSideBySide, MsiCutByTheFrameGivesNoShorterLabel) {
+  struct Case {
+    const char* data;
+    int checks;  // zint's check digit option
+    const char* command;  // after MSI is switched on
+    const char* text;     // the whole symbol's label
+  };
+  const Case cases[] = {
+      {"15116", 4, R"(set "read":{"msi_plessey":true})", "151165"},
+      {"15116", 2, R"(set "read":{"msi_plessey":true})", "151167"},
+      {"8053147", 1, R"(set "read":{"msi_plessey":true})", "8053147"},
+      {"8053147", 2, R"(set "code":{"msi_plessey":{"check_check_digit":"CHECK_2CD_MOD10_MOD10"}})", "80531478"},
+  };
+  for (const Case& c : cases) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(R"(set "read":{"msi_plessey":true})").substr(0, 1), "\x06");
+    ASSERT_EQ(reader.Command(c.command).substr(0, 1), "\x06") << c.command;
+    for (double module : {2.0, 3.0}) {
+      testkit::SceneOptions o;
+      o.symbology = BARCODE_MSI_PLESSEY;
+      o.data = c.data;
+      o.option_2 = c.checks;
+      o.module = module;
+      o.bar_height = 40;
+      o.blur = 0.5;
+      const testkit::Scene whole = testkit::RenderScene(o);
+      ASSERT_TRUE(whole.ok) << whole.error;
+      const double width = whole.symbol_width;
+      // On paper past the cut, a bar cut to a module is a stop's last bar as printed: the cuts there
+      // are at each bar's start and a third of a module into it (the frame's edge leaves a sliver).
+      std::vector<double> onPaperCuts;
+      double at = 0;
+      for (std::size_t k = 0; k < whole.widths.size(); at += whole.widths[k], ++k) {
+        if (k % 2 == 0 && at >= width - 40) {
+          onPaperCuts.push_back(at);
+          onPaperCuts.push_back(at + 0.33);
+        }
+      }
+      for (double cut = width; cut <= width + 12; cut += 1) onPaperCuts.push_back(cut);
+      std::vector<double> frameCuts;
+      for (double cut = width - 40; cut <= width + 12; cut += 1) frameCuts.push_back(cut);
+      for (bool onPaper : {false, true}) {
+        for (double cut : onPaper ? onPaperCuts : frameCuts) {
+          const testkit::Scene s = CutAt(o, width, cut, onPaper);
+          ASSERT_TRUE(s.ok) << s.error;
+          ExpectOnly(reader, s.frame.pixels, {c.text},
+                     std::string(c.data) + " at " + std::to_string(module) + " px cut " +
+                         std::to_string(width - cut) + " modules before its end" +
+                         (onPaper ? ", paper past the cut" : ""));
+        }
+      }
+    }
+  }
+}
+
+// Two symbols of one family side by side, `gap` modules of paper between them, in one frame.
+std::vector<std::uint16_t> SideBySide(testkit::SceneOptions o, const std::string& left, const std::string& right,
+                                      double gap, bool& ok) {
+  o.data = left;
+  const testkit::Scene a = testkit::RenderScene(o);
+  o.data = right;
+  const testkit::Scene b = testkit::RenderScene(o);
+  ok = a.ok && b.ok;
+  if (!ok) return {};
+  const double total = a.symbol_width + gap + b.symbol_width;
+  const double x0 = testkit::kFrameWidth / 2.0 - total * o.module / 2;
+  o.data = left;
+  o.centre_x = x0 + a.symbol_width * o.module / 2;
+  const testkit::Scene l = testkit::RenderScene(o);
+  o.data = right;
+  o.centre_x = x0 + (a.symbol_width + gap + b.symbol_width / 2) * o.module;
+  const testkit::Scene r = testkit::RenderScene(o);
+  std::vector<std::uint16_t> frame = l.frame.pixels;
+  for (std::size_t i = 0; i < frame.size() && i < r.frame.pixels.size(); ++i) {
+    frame[i] = std::min(frame[i], r.frame.pixels[i]);
+  }
+  return frame;
+}
+
+// Two symbols 0-12 modules apart: either one's label, or none; never both joined into one.
+TEST(CutAndSideBySide, SymbolsSideBySideAreNeverJoined) {
+  struct Case {
+    const char* name;
+    int symbology;
+    int option2;
+    const char* command;
+    const char* left;
+    const char* right;
+  };
+  const Case cases[] = {
+      {"Matrix 2 of 5", BARCODE_C25STANDARD, 0, R"(set "read":{"matrix2of5":true})", "832975", "122222222"},
+      {"Matrix 2 of 5", BARCODE_C25STANDARD, 0, R"(set "read":{"matrix2of5":true})", "4071", "90316"},
+      {"Chinese Post", BARCODE_C25LOGIC, 0, R"(set "read":{"chinese_post_matrix2of5":true})", "6803601", "445888"},
+      {"Industrial 2 of 5", BARCODE_C25IND, 0, R"(set "read":{"industrial2of5":true})", "832975", "1222"},
+      {"IATA 2 of 5", BARCODE_C25IATA, 0, R"(set "read":{"iata":true})", "832975", "1222"},
+      {"Interleaved 2 of 5", BARCODE_C25INTER, 0, R"(set "read":{"interleaved2of5":true})", "832975", "1222"},
+      {"Code 11", BARCODE_CODE11, 2, R"(set "read":{"code11":true})", "83-29", "1222"},
+  };
+  for (const Case& c : cases) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(c.command).substr(0, 1), "\x06");
+    // Code 11 printed without a check digit is read without one.
+    ASSERT_EQ(reader.Command(R"(set "code":{"code11":{"check_check_digit":"NOT_CHECK_CD"}})").substr(0, 1), "\x06");
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    o.option_2 = c.option2;
+    o.bar_height = 40;
+    for (double module : {2.0, 3.0}) {
+      o.module = module;
+      o.blur = module / 4;
+      for (int gap = 0; gap <= 12; ++gap) {
+        bool ok = false;
+        const std::vector<std::uint16_t> frame = SideBySide(o, c.left, c.right, gap, ok);
+        ASSERT_TRUE(ok) << c.name;
+        // The labels are the symbols' own data; check digits a family adds are not sent here.
+        ExpectOnly(reader, frame, {c.left, c.right},
+                   std::string(c.name) + " at " + std::to_string(module) + " px, " + std::to_string(gap) +
+                       " modules apart");
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cut_and_side_by_side_test
