@@ -78,7 +78,8 @@ bool LineGoesOn(const CommonPartialScanData& w, std::int64_t length, bool after)
   }
   // Line positions grow with the elements' order, whichever way the window was walked.
   const int d = after ? it.step : -it.step;
-  const std::int64_t room = d > 0 ? static_cast<std::int64_t>(hi->end) - high : low - static_cast<std::int64_t>(lo->begin);
+  const std::int64_t room =
+      d > 0 ? static_cast<std::int64_t>(hi->end) - high : low - static_cast<std::int64_t>(lo->begin);
   return room >= length;
 }
 
@@ -117,7 +118,8 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
   const PartialScanData<7> printed7 = backwards ? Mirrored(line7) : line7;
   // The first character is measured against itself: under perspective the add-on's module is not the
   // main symbol's.
-  if (!AddonStart(printed7, inverted, c) || !EdgesFit(printed7, 3, c.symbol.value & 127u, c.symbol.end - c.symbol.begin)) {
+  if (!AddonStart(printed7, inverted, c) ||
+      !EdgesFit(printed7, 3, c.symbol.value & 127u, c.symbol.end - c.symbol.begin)) {
     return false;
   }
   keep(c.symbol);
