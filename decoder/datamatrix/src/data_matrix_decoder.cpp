@@ -359,8 +359,9 @@ void DataMatrixDecoder::Offer(Candidate& best, int score, const DataMatrixVersio
                               const Region& outline) {
   // Only a strictly higher score replaces: among equals the earlier size and outline stay.
   if (best.found && score <= best.score) return;
-  // A track that does not alternate in the candidate's polarity scores nothing: no size to decode.
-  if (score <= 0) return;
+  // Tracks that alternate in the opposite phase (light where the clock modules are dark) score
+  // below zero: no symbol of the candidate's polarity, no size to decode.
+  if (score < 0) return;
   best.found = true;
   best.score = score;
   best.size = &size;

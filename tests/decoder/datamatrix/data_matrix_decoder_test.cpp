@@ -478,7 +478,7 @@ TEST_F(Direct, LaplacianReadKeepsThePlainMapQuality) {
     std::uint32_t seed;
     std::int32_t rate, ratio, angle, corrected;
   };
-  for (const Case& k : {Case{0.0, 139, 116, 51169, 55, 8}, Case{0.6, 140, 79, 50783, 56, 10}}) {
+  for (const Case& k : {Case{0.0, 139, 115, 50950, 55, 9}, Case{0.6, 140, 79, 50783, 56, 10}}) {
     testkit::SceneOptions o;
     o.symbology = BARCODE_DATAMATRIX;
     o.data = "SWEEP 12345 abc";
