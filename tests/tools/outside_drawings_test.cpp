@@ -36,7 +36,7 @@ namespace outside_drawings_test {
 namespace {
 
 // Bumped whenever zxing-cpp's verdicts or the drawings change for the same names in a way the kept
-// drawings' folder name does not show (it holds a digest of Pillow's script and zint's version).
+// drawings' folder name does not show (it holds a digest of the Pillow script and both tools' versions).
 const char kDrawingVersion[] = "v1";
 
 enum class Kind {
@@ -435,16 +435,17 @@ TEST(OutsideDrawings, TurnedAndBlurredReadAtLeastTheFloorsNeverWrong) {
   ASSERT_FALSE(python.empty() || python.find("NOTFOUND") != std::string::npos)
       << "Python 3 is missing: scripts/deps installs it";
   int status = 0;
-  Shell(Quote(python) + " -c 'import PIL' 2>/dev/null", status);
+  const std::string pillow = Shell(Quote(python) + " -c 'import PIL; print(PIL.__version__)' 2>/dev/null", status);
   ASSERT_EQ(status, 0) << "Pillow is missing for " << python << ": scripts/deps installs it (package python3-pil)";
 
-  // The kept drawings: a folder a drawing tool set, the others' removed.
+  // The kept drawings: a folder a set of drawing tools (Pillow's and zint's versions, the script), the
+  // others' removed.
   std::string tools;
   {
     std::ifstream script(TURN_AND_BLUR);
     std::ostringstream text;
     text << script.rdbuf();
-    tools = text.str() + Shell(Quote(zint) + " --version 2>&1", status);
+    tools = text.str() + pillow + Shell(Quote(zint) + " --version 2>&1", status);
   }
   char version[64];
   std::snprintf(version, sizeof version, "%s_%016llx", kDrawingVersion, static_cast<unsigned long long>(Hash(tools)));
