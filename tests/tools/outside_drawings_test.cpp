@@ -36,12 +36,13 @@ namespace outside_drawings_test {
 namespace {
 
 // Bumped whenever zxing-cpp's verdicts or the drawings change for the same names in a way the kept
-// drawings' folder name does not show (it holds a digest of Pillow's script and zint's version).
+// drawings' folder name does not show (it holds a digest of the Pillow script and both tools' versions).
 const char kDrawingVersion[] = "v1";
 
 enum class Kind {
   kCode128, kGs1_128, kCode39, kCodabar, kCode11, kInterleaved, kItf14, kTwoOfFive, kMsi, kUkPlessey,
-  kTelepen, kKorean, kEan13, kEan8, kUpcA, kUpcE, kDataBar, kDataBarLimited, kDataBarExpanded, kText
+  kTelepen, kKorean, kEan13, kEan13AddOn5, kEan8, kUpcA, kUpcAAddOn2, kUpcE, kDataBar, kDataBarLimited,
+  kDataBarExpanded, kDataBarComposite, kText
 };
 
 struct Family {
@@ -74,13 +75,17 @@ const Family kFamilies[] = {
     {"telepen_numeric", "Telepen numeric", "-b TELEPEN_NUM", Kind::kTelepen, 2, 6, kNone},
     {"korean", "Korean postal", "-b KOREAPOST", Kind::kKorean, 6, 6, kNone},
     {"ean13", "EAN-13", "-b EANX", Kind::kEan13, 12, 12, kUpcEan},
+    {"ean13_addon5", "EAN-13 + 5", "-b EANX", Kind::kEan13AddOn5, 12, 12, kUpcEan},
     {"ean8", "EAN-8", "-b EANX", Kind::kEan8, 7, 7, kUpcEan},
     {"upca", "UPC-A", "-b UPCA", Kind::kUpcA, 11, 11, kUpcEan},
+    {"upca_addon2", "UPC-A + 2", "-b UPCA", Kind::kUpcAAddOn2, 11, 11, kUpcEan},
     {"upce", "UPC-E", "-b UPCE", Kind::kUpcE, 6, 6, kUpcEan},
     {"databar", "GS1 DataBar", "-b DBAR_OMN", Kind::kDataBar, 12, 12, F::DataBar},
     {"databar_stacked", "GS1 DataBar Stacked", "-b DBAR_STK", Kind::kDataBar, 12, 12, F::DataBar},
     {"databar_stacked_omni", "GS1 DataBar Stacked Omni", "-b DBAR_OMNSTK", Kind::kDataBar, 12, 12, F::DataBar},
     {"databar_limited", "GS1 DataBar Limited", "-b DBAR_LTD", Kind::kDataBarLimited, 12, 12, kNone},
+    // The GTIN (zint's primary) is one a group, the composite's batch one a symbol.
+    {"databar_cc_a", "GS1 DataBar + CC-A", "-b DBAR_OMN_CC --gs1 --mode=1", Kind::kDataBarComposite, 1, 8, kNone},
     {"databar_expanded", "GS1 DataBar Expanded", "-b DBAR_EXP --gs1", Kind::kDataBarExpanded, 1, 10,
      F::DataBarExpanded},
     {"databar_expanded_stacked2", "GS1 DataBar Expanded Stacked, 2 a row", "-b DBAR_EXPSTK --gs1 --cols=2",
@@ -118,6 +123,7 @@ struct Symbol {
   std::string input;     // zint's data
   std::string expected;  // what readerd-decode prints
   std::string peer;      // what zxing-cpp's text holds, after Peer() below
+  std::string alone;     // the main symbol without its add-on: a miss, not a wrong label
 };
 
 // A small deterministic generator: the same symbols on every machine.
@@ -190,7 +196,8 @@ const char kUpperDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 const char kAlnum[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 const char kPrintable[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-.:/+";
 
-Symbol MakeSymbol(const Family& f, Rng& rng) {
+// `primary`: a composite's GTIN (13 digits, zint's primary data).
+Symbol MakeSymbol(const Family& f, Rng& rng, const std::string& primary) {
   const int length = f.shortest + static_cast<int>(rng.Next(static_cast<unsigned>(f.longest - f.shortest + 1)));
   Symbol s;
   switch (f.kind) {
@@ -246,6 +253,22 @@ Symbol MakeSymbol(const Family& f, Rng& rng) {
       s.input = rng.From("123456789", 1) + rng.From(kDigits, length - 1);
       s.expected = s.peer = s.input + Gs1Check(s.input);
       break;
+    case Kind::kEan13AddOn5:
+    case Kind::kUpcAAddOn2: {
+      const bool ean = f.kind == Kind::kEan13AddOn5;
+      const std::string main = (ean ? rng.From("123456789", 1) : std::string()) + rng.From(kDigits, length - ean);
+      const std::string addOn = rng.From(kDigits, ean ? 5 : 2);
+      s.input = main + "+" + addOn;
+      s.alone = main + Gs1Check(main);
+      s.expected = s.peer = s.alone + addOn;
+      break;
+    }
+    case Kind::kDataBarComposite: {
+      const std::string batch = rng.From(kUpperDigits, length);
+      s.input = "[10]" + batch;
+      s.expected = "01" + primary + Gs1Check(primary) + "\\x1C10" + batch;
+      break;
+    }
     case Kind::kEan8:
     case Kind::kUpcA: {
       s.input = rng.From(kDigits, length);
@@ -277,12 +300,13 @@ Symbol MakeSymbol(const Family& f, Rng& rng) {
   return s;
 }
 
-// zxing-cpp's text in the form readerd-decode prints: no bracketed AIs or group separators, a
-// DataBar's GTIN with its AI, Codabar without start and stop characters.
+// zxing-cpp's text in the form readerd-decode prints: no bracketed AIs or group separators, an
+// add-on without the space before it, a DataBar's GTIN with its AI, Codabar without start and stop
+// characters.
 std::string Peer(const Family& f, std::string text) {
   std::string plain;
   for (char c : text)
-    if (c != '(' && c != ')' && c != '\x1D') plain.push_back(c);
+    if (c != '(' && c != ')' && c != '\x1D' && c != ' ') plain.push_back(c);
   if (f.kind == Kind::kDataBar && plain.size() == 14) plain = "01" + plain;
   const auto startStop = [](char c) { return std::strchr("ABCDabcd", c) != nullptr; };
   if (f.kind == Kind::kCodabar && plain.size() >= 2 && startStop(plain.front()) && startStop(plain.back()))
@@ -326,6 +350,7 @@ std::string PeerRead(const std::string& path, ZXing::BarcodeFormats formats) {
   for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(std::min(1023, int{frame.pixels[i]}) >> 2);
   ZXing::DecodeHints hints;
   hints.setFormats(formats);
+  hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
   struct sigaction guard {}, previous {};
   guard.sa_handler = OnPeerAbort;
   sigemptyset(&guard.sa_mask);
@@ -435,16 +460,17 @@ TEST(OutsideDrawings, TurnedAndBlurredReadAtLeastTheFloorsNeverWrong) {
   ASSERT_FALSE(python.empty() || python.find("NOTFOUND") != std::string::npos)
       << "Python 3 is missing: scripts/deps installs it";
   int status = 0;
-  Shell(Quote(python) + " -c 'import PIL' 2>/dev/null", status);
+  const std::string pillow = Shell(Quote(python) + " -c 'import PIL; print(PIL.__version__)' 2>/dev/null", status);
   ASSERT_EQ(status, 0) << "Pillow is missing for " << python << ": scripts/deps installs it (package python3-pil)";
 
-  // The kept drawings: a folder a drawing tool set, the others' removed.
+  // The kept drawings: a folder a set of drawing tools (Pillow's and zint's versions, the script), the
+  // others' removed.
   std::string tools;
   {
     std::ifstream script(TURN_AND_BLUR);
     std::ostringstream text;
     text << script.rdbuf();
-    tools = text.str() + Shell(Quote(zint) + " --version 2>&1", status);
+    tools = text.str() + pillow + Shell(Quote(zint) + " --version 2>&1", status);
   }
   char version[64];
   std::snprintf(version, sizeof version, "%s_%016llx", kDrawingVersion, static_cast<unsigned long long>(Hash(tools)));
@@ -467,15 +493,17 @@ TEST(OutsideDrawings, TurnedAndBlurredReadAtLeastTheFloorsNeverWrong) {
       for (int paper : kPaper) {
         Group g{&f, pixels, paper, {}, ""};
         Rng rng(Hash(std::string(f.key) + "/" + std::to_string(pixels) + "/" + std::to_string(paper)));
+        const std::string primary = f.kind == Kind::kDataBarComposite ? rng.From(kDigits, 13) : std::string();
         std::string lines;
         for (int i = 0; i < kSymbols; ++i) {
-          g.symbols.push_back(MakeSymbol(f, rng));
+          g.symbols.push_back(MakeSymbol(f, rng, primary));
           lines += g.symbols.back().input + "\n";
         }
         char scale[16];
         std::snprintf(scale, sizeof scale, "%g", pixels / 2.0);
-        const std::string options = std::string(f.zint) + " --scale=" + scale + " --whitesp=" + std::to_string(paper) +
-                                    " --vwhitesp=" + std::to_string(paper);
+        std::string options = std::string(f.zint) + " --scale=" + scale + " --whitesp=" + std::to_string(paper) +
+                              " --vwhitesp=" + std::to_string(paper);
+        if (!primary.empty()) options += " --primary=" + primary;
         char folder[160];
         std::snprintf(folder, sizeof folder, "%s_%dpx_%dq_%016llx", f.key, pixels, paper,
                       static_cast<unsigned long long>(Hash(options + "\n" + lines)));
@@ -619,6 +647,7 @@ TEST(OutsideDrawings, TurnedAndBlurredReadAtLeastTheFloorsNeverWrong) {
             const auto found = labels.find(picture);
             if (found != labels.end())
               for (const std::string& data : found->second) {
+                if (!g.symbols[i].alone.empty() && data == g.symbols[i].alone) continue;
                 if (data == g.symbols[i].expected) {
                   read = true;
                 } else {
