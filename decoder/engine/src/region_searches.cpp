@@ -138,9 +138,6 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
   CodeDirectionElement storage[16];
   auto elements = StackInterface<CodeDirectionElement>::Over(storage, 16);
   const unsigned step = movingMode ? 4 * searchStep : 2 * searchStep;
-  // Squares sampled again for sharp edges whose seeds neither read nor showed a decoder anything
-  // use up the frame's budget for them; a seed that did renews it.
-  codeDirectionAnalysis.resampleSharp = sharpMisses < kSharpMisses + 4 * sharpHits;
   const bool found = codeDirectionAnalysis.Start(image, square, step, elements);
   analysisPending = codeDirectionAnalysis.histogram.secondCount != 0;
   if (!found) return false;
@@ -153,9 +150,7 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
     }
     return false;
   }
-  const bool answer = Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
-  if (codeDirectionAnalysis.sharpSeries != 0) ++(answer || resultState != 0 ? sharpHits : sharpMisses);
-  return answer;
+  return Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
 }
 
 // One block search from a seed: what its steps found, shared by the steps and the retries after them.
@@ -176,7 +171,6 @@ struct CodeSearcher::SeedSearch {
   bool around = false;  // the bar field was found around the seed
   bool barUnread = false;
   bool answer = false;  // the answer once a step has handed a label over
-  bool retrying = false;  // a retry for a symbol held close decodes (its own budget bounds it)
   // The retry that follows the steps for a symbol held close.
   enum class Retry { kNone, kStackedRows, kSeparatorRows, kSkippedStacked, kAroundRows } retry = Retry::kNone;
 };
@@ -198,17 +192,13 @@ bool CodeSearcher::Start(const GrayImage& image, const StackInterface<CodeDirect
                     2 * s + 2 * 64,
                     e.spread};
   // An unread field searched beside again: the row beside it only.
-  if (searchBars && unreadField != nullptr && unreadField->beside) {
-    search.retrying = true;
-    return RetryBeside(search);
-  }
+  if (searchBars && unreadField != nullptr && unreadField->beside) return RetryBeside(search);
   switch (SearchSeed(search)) {
     case Step::kAnswered: return search.answer;
     case Step::kStopped: return false;
     case Step::kDone: break;
   }
   // The retries for symbols held close, each where the steps left the kind of candidate it is for.
-  search.retrying = true;
   bool answered = false;
   switch (search.retry) {
     case SeedSearch::Retry::kNone: break;
@@ -240,7 +230,6 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     next = Next::kStacked;
   } else {
     if (FindBar(s, s.seed, s.bar)) {
-      ++fieldsFound;
       s.haveBar = true;
       s.h = HeightOf(s.bar);
     }
@@ -293,15 +282,11 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
       return Step::kDone;
     }
   }
-  // Around searches that found no field use up the frame's budget for them; fields found renew it.
-  if (next == Next::kAround && aroundMisses >= kAroundMisses + 4 * fieldsFound) return Step::kDone;
   if (next == Next::kAround) {
     if (!barCodeSearcher.StartAround(s.image, s.border, s.seed, s.dir, 24 * step, 2 * step, s.bar,
                                      Searches(CandidateKind::kPostal))) {
-      ++aroundMisses;
       return Step::kDone;
     }
-    ++fieldsFound;
     s.around = true;
     s.haveBar = true;
     s.h = HeightOf(s.bar);
@@ -416,12 +401,9 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     decodedOrSkipped = true;
   } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
     // not decoded
-  } else if (!s.retrying && !afterPlan && blindDecodes >= kBlindDecodes + 2 * seenDecodes) {
-    // not decoded: the plan's fields so far showed the bar decoder nothing
   } else {
     const unsigned n = s.spread == 2 ? 4 : s.e.decoderSpread;
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
-    ++(read || decoders.bar->status != 0 ? seenDecodes : blindDecodes);
     s.barUnread = !read;
     if (read && CheckCentralReading(*label)) {
       decodedOrSkipped = true;

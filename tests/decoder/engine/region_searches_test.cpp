@@ -92,43 +92,6 @@ TEST(RegionSearches, CentralProbeTrigger) {
   }
 }
 
-// Bar fields that show the bar decoder nothing use up the frame's budget for them: once two have, the
-// plan hands it no more (a frame of text or stubs stops early); fields it saw something in renew it.
-TEST(RegionSearches, BlindBarFieldsStopTheDecodes) {
-  struct Row {
-    std::int32_t status;  // what the bar decoder reports for every field
-    std::size_t decoded;  // fields handed to it
-  } rows[] = {{0, CodeSearcher::kBlindDecodes}, {1, 4}};
-  for (const Row& r : rows) {
-    SearcherFixture f;
-    f.option.windowValid = false;
-    std::vector<std::uint16_t> pixels(640 * 480, 700);
-    // Four fields of bars 2-6 pixels wide, 80 pixels tall, one in each quarter of the frame.
-    const Point centres[] = {{150, 120}, {490, 120}, {150, 360}, {490, 360}};
-    static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
-    for (const Point& c : centres) {
-      int x = c.x - 60;
-      for (unsigned i = 0; i < sizeof kWidths / sizeof kWidths[0]; ++i) {
-        if (i % 2 == 0) {
-          for (int y = c.y - 40; y < c.y + 40; ++y)
-            for (int k = 0; k < kWidths[i]; ++k) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
-        }
-        x += kWidths[i];
-      }
-    }
-    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
-    f.searcher->Initialize(image, 1);
-    f.bar.status = r.status;
-    for (const Point& c : centres) {
-      CodeDirectionElement storage[1] = {};
-      auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
-      elements.Push(CodeDirectionElement{8, 3, 100, 4});
-      f.searcher->Start(image, elements, PtrPoint{image.At(c.x - 20, c.y)});
-    }
-    EXPECT_EQ(f.bar.offered.size(), r.decoded) << r.status;
-  }
-}
-
 }  // namespace
 }  // namespace region_searches_test
 }  // namespace enginetest
