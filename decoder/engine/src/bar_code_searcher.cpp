@@ -520,11 +520,13 @@ bool BarCodeSearcher::TryCandidates(const GrayImage& image, const RectangleBorde
                                     Direction<4u> dir, unsigned step, unsigned tolerance, unsigned crossFactor,
                                     BarCodeRegion& region) const {
   SortByLength(candidates, count);
+  unsigned tries = 0;
   for (unsigned i = 0; i < count; ++i) {
     const PtrPointWithBarLength& c = candidates[i];
     if (InSearchedRegions(image, c.point)) continue;
     const unsigned s = c.barLength > 8 * step ? step : (step >> 1 > 1 ? step >> 1 : 1);
     if (Start(image, border, c.point, dir, s, tolerance, region, crossFactor * step)) return true;
+    if (++tries == aroundTries) return false;
   }
   return false;
 }
@@ -556,8 +558,11 @@ bool BarCodeSearcher::StartAround(const GrayImage& image, const RectangleBorder&
   }
   if (list.Count() == 0) return false;
   heightAnalysis.shortBarEnds = shortBarEnds;
+  // The longest bars first: a few that lead to no field are as many as the search tries.
+  aroundTries = kAroundTries;
   const bool found = TryCandidates(image, border, list.Count(), dir, rangeStep, 3, 16, region);
   heightAnalysis.shortBarEnds = false;
+  aroundTries = 0;
   return found;
 }
 

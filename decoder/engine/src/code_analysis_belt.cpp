@@ -506,7 +506,9 @@ bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& re
   // The samples are narrower than the columns are apart: a perfectly sharp edge shows only where it
   // falls inside one, so a rectangle with strong edges but too few of them is sampled again between the
   // first samples, and its edges count about as a blurred edge's do.
-  if (h.secondCount < 24 && h.largest >= 2 * sampling->threshold) {
+  bool again = false;
+  if (resampleSharp && h.secondCount < 24 && h.largest >= 2 * sampling->threshold) {
+    again = true;
     unsigned dx, dy;
     ProbeShift(step, dx, dy);
     const std::ptrdiff_t move = static_cast<std::ptrdiff_t>(dx) + static_cast<std::ptrdiff_t>(dy) * image.stride;
@@ -522,6 +524,7 @@ bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& re
   }
   if (h.secondCount >= 192) histogram.Clear();
   series = histogram.secondCount == 0 ? 1 : series + 1;
+  sharpSeries = (histogram.secondCount == 0 ? 0 : sharpSeries) + (again ? 1 : 0);
   for (int k = 0; k < 16; ++k) histogram.bins[k] += h.bins[k];
   if (h.largest > histogram.largest) histogram.largest = h.largest;
   histogram.count += h.count;

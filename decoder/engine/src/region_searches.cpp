@@ -138,6 +138,9 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
   CodeDirectionElement storage[16];
   auto elements = StackInterface<CodeDirectionElement>::Over(storage, 16);
   const unsigned step = movingMode ? 4 * searchStep : 2 * searchStep;
+  // Squares sampled again for sharp edges whose seeds neither read nor showed a decoder anything
+  // use up the frame's budget for them; a seed that did renews it.
+  codeDirectionAnalysis.resampleSharp = sharpMisses < kSharpMisses + 4 * sharpHits;
   const bool found = codeDirectionAnalysis.Start(image, square, step, elements);
   analysisPending = codeDirectionAnalysis.histogram.secondCount != 0;
   if (!found) return false;
@@ -150,7 +153,9 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
     }
     return false;
   }
-  return Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
+  const bool answer = Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
+  if (codeDirectionAnalysis.sharpSeries != 0) ++(answer || resultState != 0 ? sharpHits : sharpMisses);
+  return answer;
 }
 
 // One block search from a seed: what its steps found, shared by the steps and the retries after them.
@@ -230,6 +235,7 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     next = Next::kStacked;
   } else {
     if (FindBar(s, s.seed, s.bar)) {
+      ++fieldsFound;
       s.haveBar = true;
       s.h = HeightOf(s.bar);
     }
@@ -282,11 +288,15 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
       return Step::kDone;
     }
   }
+  // Around searches that found no field use up the frame's budget for them; fields found renew it.
+  if (next == Next::kAround && aroundMisses >= kAroundMisses + 4 * fieldsFound) return Step::kDone;
   if (next == Next::kAround) {
     if (!barCodeSearcher.StartAround(s.image, s.border, s.seed, s.dir, 24 * step, 2 * step, s.bar,
                                      Searches(CandidateKind::kPostal))) {
+      ++aroundMisses;
       return Step::kDone;
     }
+    ++fieldsFound;
     s.around = true;
     s.haveBar = true;
     s.h = HeightOf(s.bar);

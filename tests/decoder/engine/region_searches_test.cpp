@@ -92,6 +92,48 @@ TEST(RegionSearches, CentralProbeTrigger) {
   }
 }
 
+// Around searches that find no field use up the frame's budget for them: over short sharp bar stubs
+// (no field anywhere) the searches from further seeds stop searching around them; a frame whose
+// searches find fields renews the budget.
+TEST(RegionSearches, FruitlessAroundSearchesStop) {
+  struct Row {
+    bool stubs;           // short stubs everywhere, or long bars across the frame
+    unsigned fieldsFound;  // bar fields the searches found
+  } rows[] = {{true, 0}, {false, 1}};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    std::vector<std::uint16_t> pixels(640 * 480, 700);
+    // Stubs: bars 2 pixels wide and 2 apart, 24 pixels tall, rows 1 pixel apart; else bars of 2-6
+    // pixels over the whole height.
+    static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
+    for (int y = 0; y < 480; ++y) {
+      int x = 8, i = 0;
+      while (x < 632) {
+        const int w = r.stubs ? 2 : kWidths[i % 18];
+        const bool bar = r.stubs ? (y % 25 != 24) && i % 2 == 0 : i % 2 == 0;
+        for (int k = 0; k < w && x + k < 632; ++k) {
+          if (bar) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
+        }
+        x += w;
+        ++i;
+      }
+    }
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    f.searcher->Initialize(image, 1);
+    for (int k = 0; k < 12; ++k) {
+      CodeDirectionElement storage[1] = {};
+      auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
+      elements.Push(CodeDirectionElement{8, 3, 100, 4});
+      const Point seed{100 + 40 * (k % 6), 140 + 200 * (k / 6)};
+      f.searcher->Start(image, elements, PtrPoint{image.At(seed.x, seed.y)});
+    }
+    // Twelve seeds, every one a search around it but for the fields found: the budget ends them.
+    EXPECT_EQ(f.searcher->fieldsFound, r.fieldsFound) << r.stubs;
+    EXPECT_EQ(f.searcher->aroundMisses, CodeSearcher::kAroundMisses + 4 * r.fieldsFound) << r.stubs;
+  }
+}
+
 }  // namespace
 }  // namespace region_searches_test
 }  // namespace enginetest

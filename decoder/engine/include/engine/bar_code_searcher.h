@@ -89,6 +89,9 @@ class BarCodeSearcher {
   mutable std::int32_t status;
   // The bar-free ground, in mean elements, that ends a field's outer walk (a quiet zone).
   mutable unsigned quietElements = 4;
+  // The candidates an around search tries in vain before it gives up (0: all of them).
+  static constexpr unsigned kAroundTries = 8;
+  mutable unsigned aroundTries = 0;
   mutable PtrPointWithBarLength candidates[kCandidates];
   RingStackInterface<Region>* searchedRegions;
   const RingStackInterface<Region>* labelRegions;

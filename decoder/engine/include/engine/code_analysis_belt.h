@@ -193,6 +193,10 @@ class CodeDirectionAnalysis {
   GradientSampling* sampling;
   mutable EdgeDirectionHistogram histogram;
   mutable unsigned series = 0;  // rectangles in the last analysed series
+  // Whether a rectangle with strong edges but too few is sampled again between its first samples,
+  // and the rectangles of the last series that were.
+  mutable bool resampleSharp = true;
+  mutable unsigned sharpSeries = 0;
   mutable bool overFlat = true;  // a rectangle without an edge leaves the series standing
 };
 

@@ -188,6 +188,12 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // Stacked regions the plan searched in vain where the PDF417 decoder saw something.
   mutable Region seenStacked[kSetAsideSeeds];
   mutable unsigned seenStackedCount = 0;
+  // The frame's budgets for work that finds nothing, each renewed by what the search found: around
+  // searches that found no field (renewed by fields found), and seeds of squares sampled again for
+  // sharp edges that neither read nor showed a decoder anything (renewed by those that did).
+  static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4;
+  mutable unsigned aroundMisses = 0, fieldsFound = 0;
+  mutable unsigned sharpMisses = 0, sharpHits = 0;
   // The unread field being tried again: walked beyond, or searched beside when seen around.
   mutable SetAsideSeed* unreadField = nullptr;
   bool TrySetAsideSeeds(const GrayImage& image) const;
