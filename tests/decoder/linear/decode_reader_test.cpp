@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <zint.h>
 
 #include "support/camera.h"
@@ -20,6 +22,12 @@
 
 namespace decode_reader_test {
 namespace {
+
+// Pictures written for the loaders get the process's number: other runs of these tests (another build
+// configuration, another checkout) may write theirs into the same folder at the same time.
+std::string TempPicture(const char* name) {
+  return ::testing::TempDir() + name + "." + std::to_string(getpid()) + ".pgm";
+}
 
 using imagefile::ScaleDown;
 
@@ -86,7 +94,7 @@ TEST(LoadFrame, CentresOnTheColourTheBorderMostlyHas) {
       for (int y = 0; y < 60; ++y) picture.pixels[static_cast<std::size_t>(y) * 120 + x] = 0;
     }
     if (c.fill == 0) picture.pixels[0] = 1020;
-    const std::string path = ::testing::TempDir() + "border_colour.pgm";
+    const std::string path = TempPicture("border_colour");
     ASSERT_TRUE(testkit::WritePgm(picture, path)) << c.name;
     std::vector<std::uint16_t> frame;
     ASSERT_TRUE(imagefile::LoadFrame(path, frame)) << c.name;
@@ -110,7 +118,7 @@ std::uint16_t At(const std::vector<std::uint16_t>& frame, int x, int y) {
 
 // Writes a picture and loads it as the camera would see it.
 std::vector<std::uint16_t> CameraView(const testkit::Frame& picture) {
-  const std::string path = ::testing::TempDir() + "camera_view.pgm";
+  const std::string path = TempPicture("camera_view");
   EXPECT_TRUE(testkit::WritePgm(picture, path));
   std::vector<std::uint16_t> frame;
   EXPECT_TRUE(imagefile::LoadCameraFrame(path, frame));
@@ -333,7 +341,7 @@ TEST(LoadCameraFrame, SharpTightDataBarExpandedReads) {
   ASSERT_TRUE(s.ok) << s.error;
   // Two levels only: a clean drawing.
   for (std::uint16_t& p : s.frame.pixels) p = p < 470 ? 120 : 820;
-  const std::string path = ::testing::TempDir() + "databar_expanded.pgm";
+  const std::string path = TempPicture("databar_expanded");
   ASSERT_TRUE(testkit::WritePgm(s.frame, path));
   readerd_decode::DecodeReader reader;
   std::vector<std::uint16_t> asIs, camera;
