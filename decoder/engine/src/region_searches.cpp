@@ -414,7 +414,6 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     // not decoded
   } else {
     const unsigned n = s.spread == 2 ? 4 : s.e.decoderSpread;
-    ++barDecodes;
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
     s.barUnread = !read;
     if (read || decoders.bar->status == 1) ++seenDecodes;
@@ -694,17 +693,15 @@ bool CodeSearcher::TrySeed(const GrayImage& image, SetAsideSeed& a, bool unread)
 }
 
 // The seeds outside the regions searched so far, until one is taken or a label refused. Seeds set
-// aside whose searches handed the bar decoder fields but showed no decoder anything use up the
-// frame's budget for them (text, a matrix symbol's modules pooled as squares over rows); each seed
-// whose search did renews it.
+// aside whose searches showed no decoder anything use up the frame's budget for them (text, a
+// matrix symbol's modules pooled as squares over rows); each seed whose search did renews it.
 bool CodeSearcher::TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const {
   for (unsigned i = 0; i < count && !labelRefused; ++i) {
     if (!unread && blindSetAside >= kBlindSetAside + 2 * seenSetAside) return false;
     if (AnyContains(searchedRegions, seeds[i].seed)) continue;
-    const unsigned seen = seenDecodes, decodes = barDecodes;
+    const unsigned seen = seenDecodes;
     if (TrySeed(image, seeds[i], unread)) return true;
-    // A seed whose search found nothing to decode cost little.
-    if (!unread && barDecodes != decodes) ++(seenDecodes != seen ? seenSetAside : blindSetAside);
+    if (!unread) ++(seenDecodes != seen ? seenSetAside : blindSetAside);
   }
   return false;
 }

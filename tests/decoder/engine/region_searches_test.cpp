@@ -134,17 +134,14 @@ TEST(RegionSearches, FruitlessAroundSearchesStop) {
   }
 }
 
-// Seeds set aside whose searches hand the bar decoder fields in which it sees nothing (text, a matrix
-// symbol's modules) use up the frame's budget for them: of the bar patches, each with its seed, the
-// bar decoder is offered the first three only while it sees nothing in them, and every one while it
-// sees something. Seeds on blank ground before them (nothing to decode, little cost) use none of it.
+// Seeds set aside whose searches show no decoder anything (text, a matrix symbol's modules) use up
+// the frame's budget for them: of eight bar patches, each with its seed, the bar decoder is offered
+// the first two only while it sees nothing in them, and every one while it sees something.
 TEST(RegionSearches, BlindSetAsideSeedsStop) {
   struct Row {
-    int status;               // what the bar decoder makes of each field: nothing (0) or seen (1)
-    int blankSeeds;           // seeds on blank ground set aside before the patches' seeds
-    int patchSeeds;           // patches with a seed set aside
+    int status;             // what the bar decoder makes of each field: nothing (0) or seen (1)
     unsigned patchesOffered;  // patches whose field the bar decoder was offered
-  } rows[] = {{0, 0, 8, CodeSearcher::kBlindSetAside}, {1, 0, 8, 8}, {0, 4, 4, CodeSearcher::kBlindSetAside}};
+  } rows[] = {{0, CodeSearcher::kBlindSetAside}, {1, 8}};
   for (const Row& r : rows) {
     SearcherFixture f;
     f.option.windowValid = false;
@@ -152,30 +149,23 @@ TEST(RegionSearches, BlindSetAsideSeedsStop) {
     std::vector<std::uint16_t> pixels(640 * 480, 700);
     // Eight patches of bars 2-6 pixels wide, 100 wide and 60 tall, four across and two down.
     static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2};
-    const auto patch = [](int k) { return Point{40 + 150 * (k % 4), 60 + 300 * (k / 4)}; };
+    const auto patch = [](int k) { return Point{40 + 150 * (k % 4), 100 + 200 * (k / 4)}; };
     for (int k = 0; k < 8; ++k) {
       const Point o = patch(k);
       for (int y = o.y; y < o.y + 60; ++y) {
         for (int x = o.x, i = 0; x < o.x + 100; x += kWidths[i % 14], ++i) {
-          for (int d = 0; d < kWidths[i % 14] && i % 2 == 0; ++d) {
-            pixels[static_cast<std::size_t>(y) * 640 + x + d] = 100;
-          }
+          for (int d = 0; d < kWidths[i % 14] && i % 2 == 0; ++d) pixels[static_cast<std::size_t>(y) * 640 + x + d] = 100;
         }
       }
     }
     const GrayImage image{640, 480, 640, pixels.data(), nullptr};
     f.searcher->Initialize(image, 1);
-    const CodeDirectionElement bars{8, 3, 100, 4};
-    for (int k = 0; k < r.blankSeeds; ++k) {
-      f.searcher->setAside[f.searcher->setAsideCount++] =
-          CodeSearcher::SetAsideSeed{bars, Point{100 + 150 * k, 240}, false, Region{}, false};
-    }
-    for (int k = 0; k < r.patchSeeds; ++k) {
+    for (int k = 0; k < 8; ++k) {
       const Point o = patch(k);
       f.searcher->setAside[f.searcher->setAsideCount++] =
-          CodeSearcher::SetAsideSeed{bars, Point{o.x + 50, o.y + 30}, false, Region{}, false};
+          CodeSearcher::SetAsideSeed{CodeDirectionElement{8, 3, 100, 4}, Point{o.x + 50, o.y + 30}, false, Region{}, false};
     }
-    EXPECT_FALSE(f.searcher->TrySetAsideSeeds(image)) << r.status << " " << r.blankSeeds;
+    EXPECT_FALSE(f.searcher->TrySetAsideSeeds(image)) << r.status;
     bool offered[8] = {};
     for (const Region& q : f.bar.offered) {
       Point c;
@@ -187,7 +177,7 @@ TEST(RegionSearches, BlindSetAsideSeedsStop) {
     }
     unsigned patches = 0;
     for (const bool b : offered) patches += b ? 1 : 0;
-    EXPECT_EQ(patches, r.patchesOffered) << r.status << " " << r.blankSeeds;
+    EXPECT_EQ(patches, r.patchesOffered) << r.status;
   }
 }
 
