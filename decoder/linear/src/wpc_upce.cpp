@@ -7,10 +7,42 @@
 namespace DEC2DZarn {
 
 using wpc_kit::GuardModules;
+using wpc_kit::IsBar;
+using wpc_kit::Magnitude;
 using wpc_digits::ExpandUpcE;
 using wpc_digits::PushDigit;
 using wpc_digits::UpcEDigits;
 using wpc_digits::UpcEParity;
+
+namespace {
+
+// The start window's elements, their module counts read off the thirteen-module pattern (a space
+// module 1): an element of fewer modules than another of its colour must also measure clearly less.
+// The split follows rank alone, so without this a guard's one-module space as wide as the
+// character's two-module ones passes, and a symbol's other end, read three elements in, takes the
+// place of this guard.
+bool StartApart(const CommonPartialScanData& w, unsigned pattern, bool inverted) {
+  if (w.count != 10) return false;
+  std::uint32_t counts[10];
+  int k = 0;
+  for (int bit = 12; bit >= 0 && k < 10;) {
+    const unsigned v = (pattern >> bit) & 1u;
+    std::uint32_t n = 0;
+    while (bit >= 0 && ((pattern >> bit) & 1u) == v) ++n, --bit;
+    counts[k++] = n;
+  }
+  if (k != 10) return false;
+  for (int i = 0; i < 10; ++i) {
+    for (int j = 0; j < 10; ++j) {
+      if (IsBar(w.elements[i], inverted) != IsBar(w.elements[j], inverted) || counts[i] >= counts[j]) continue;
+      const std::int64_t fewer = Magnitude(w.elements[i]), more = Magnitude(w.elements[j]);
+      if (10 * fewer >= 9 * more) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<BarSymbol>& bars,
                                    bool inverted) const {
@@ -37,6 +69,7 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
     unsigned pattern = 0;
     if (!WpcWholePattern(start, inverted, c.barModules + 3, 10 - c.barModules, pattern)) continue;
     if ((pattern >> 6) != 42u || (pattern & 127u) != c.symbol.value) continue;
+    if (!StartApart(start, pattern, inverted)) continue;
     if (!Margin(start, q * ((c.symbol.end - c.symbol.begin) * 9 / 7) / 7, false, true, false, inverted)) continue;
     c.symbol.value = pattern;
     first = c;
