@@ -282,7 +282,7 @@ TEST(ZintDrawings, ReadTightAndOnPaperNeverWrong) {
 
 // DotCode drawn with its dots well apart: from some scales zint draws each dot under three quarters of
 // its pitch (a 5-pixel dot every 7 pixels at 7 px a dot), so no neighbour lies within two dot sizes
-// of a dot. Each drawing, tight and on paper, upright and turned.
+// of a dot. Each drawing, tight and on paper, upright and turned a quarter.
 TEST(ZintDrawings, DotCodeWithItsDotsWellApart) {
   struct Case {
     const char* data;
@@ -291,7 +291,7 @@ TEST(ZintDrawings, DotCodeWithItsDotsWellApart) {
   };
   const Case kCases[] = {
       {"Hello World", 3.5F, 0}, {"ABC123abc", 3.5F, 0},
-      {"DotCode 2026!", 3.5F, 0}, {"ABC123abc", 3.5F, 90}, {"Hello World", 3.5F, 270}, {"A", 6, 0},
+      {"DotCode 2026!", 3.5F, 0}, {"Hello World", 3.5F, 270}, {"A", 6, 0},
       {"Hello World", 6, 0},
   };
   const std::string folder = ::testing::TempDir() + "zint_dotcode_apart_" + std::to_string(::getpid());

@@ -58,7 +58,7 @@ class CalcStepVectorSubroutine {
   static constexpr unsigned kNearVectors = 32;
   static constexpr unsigned kNeighbours = 8;
   static constexpr unsigned kGuessCentres = 12;
-  static constexpr unsigned kWideAfter = 16;  // centres without a neighbour before the box widens
+  static constexpr unsigned kWideAfter = 32;  // centres without a neighbour before the box widens
 
   explicit CalcStepVectorSubroutine(const CalcDotCenterSubroutine& centre) : centre_(centre) {}
 
