@@ -280,5 +280,61 @@ TEST(ZintDrawings, ReadTightAndOnPaperNeverWrong) {
   if (!HasFailure()) std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// DotCode drawn with its dots well apart: from some scales zint draws each dot under three quarters of
+// its pitch (a 5-pixel dot every 7 pixels at 7 px a dot), so no neighbour lies within two dot sizes
+// of a dot. Each drawing, tight and on paper, upright and turned a quarter.
+TEST(ZintDrawings, DotCodeWithItsDotsWellApart) {
+  struct Case {
+    const char* data;
+    float scale;  // zint's: two pixels a dot pitch each
+    int degrees;  // turned by zint's own rotation
+  };
+  const Case kCases[] = {
+      {"Hello World", 3.5F, 0}, {"ABC123abc", 3.5F, 0},
+      {"DotCode 2026!", 3.5F, 0}, {"Hello World", 3.5F, 270}, {"A", 6, 0},
+      {"Hello World", 6, 0},
+  };
+  const std::string folder = ::testing::TempDir() + "zint_dotcode_apart_" + std::to_string(::getpid());
+  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+  struct Drawn {
+    const Case* c;
+    bool tight;
+    std::string path;
+  };
+  std::vector<Drawn> drawn;
+  std::string files;
+  for (const Case& c : kCases) {
+    for (bool tight : {true, false}) {
+      Drawn d{&c, tight, folder + "/dotcode_" + std::to_string(&c - kCases) + (tight ? "_tight" : "_paper") + ".png"};
+      zint_symbol* z = ZBarcode_Create();
+      z->symbology = BARCODE_DOTCODE;
+      z->scale = c.scale;
+      z->whitespace_width = tight ? 0 : kPaper;
+      z->whitespace_height = tight ? 0 : kPaper;
+      std::snprintf(z->outfile, sizeof z->outfile, "%s", d.path.c_str());
+      const int status = ZBarcode_Encode_and_Print(z, reinterpret_cast<const unsigned char*>(c.data),
+                                                   static_cast<int>(std::strlen(c.data)), c.degrees);
+      const std::string error = z->errtxt;
+      ZBarcode_Delete(z);
+      ASSERT_LT(status, ZINT_ERROR) << c.data << ": " << error;
+      files += " '" + d.path + "'";
+      drawn.push_back(d);
+    }
+  }
+  const std::string settings = "-c 'set \"read\":{\"dot_code\":true}'";
+  for (const char* asIs : {"", " --as-is"}) {
+    const auto labels = Labels(tooltest::RunTool(settings + asIs + files));
+    for (const Drawn& d : drawn) {
+      const auto found = labels.find(d.path);
+      EXPECT_TRUE(found != labels.end()) << "no code found: '" << d.c->data << "' at " << 2 * d.c->scale
+                                         << " px a dot, " << d.c->degrees << " degrees, "
+                                         << (d.tight ? "tight" : "on paper") << asIs;
+      if (found == labels.end()) continue;
+      for (const std::string& data : found->second) EXPECT_EQ(data, d.c->data) << d.path << asIs;
+    }
+  }
+  if (!HasFailure()) std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 }  // namespace
 }  // namespace zint_drawings_test

@@ -68,15 +68,26 @@ bool CalcStepVectorSubroutine::Start(const GrayImage& image, unsigned modeSize, 
     lowContrast_ = false;
     largestContrast_ = 256;
     near_.Clear();
+    wide_ = false;
   }
   bestHypotenuse_ = 0xFFFFFFFFu;
   for (Point& p : triangle_) p = Point{0, 0};
   const unsigned count = centres.Count();
   // Two dot sizes: a diagonal neighbour lies up to 1.41 modules off along an axis when the
-  // symbol is turned, and printed dots are smaller than a module.
-  h_ = static_cast<std::int32_t>(modeSize * 512);
+  // symbol is turned, and printed dots are smaller than a module. Dots of under three quarters of
+  // a module (a drawing's rounded dots at some scales) can leave every neighbour outside that box:
+  // when no two of many centres met in it, the collection's boxes grow to three dot sizes. Closer
+  // dots keep the small box, which a wide one would overfill; the first few dots of a collection
+  // can lie apart in any symbol, and an attempt on them would use them up.
+  h_ = static_cast<std::int32_t>(modeSize * (wide_ ? 768 : 512));
   if (start < count) {
     for (unsigned i = start; i < count; ++i) SearchSmallestTriangle(i, start != 0);
+    if (!wide_ && smallestDistance_ == 0xFFFFFFFFu && count >= kWideAfter) {
+      wide_ = true;
+      h_ = static_cast<std::int32_t>(modeSize * 768);
+      // Once, over every centre: the older ones were only ever searched in the small box.
+      for (unsigned i = 0; i < count; ++i) SearchSmallestTriangle(i, false);
+    }
   }
   if (bestHypotenuse_ != 0xFFFFFFFFu && CalcStepVectorsFromTriangle(steps)) return true;
   return CalcStepVectorsFromDetachedVectors(modeSize * 128, steps);

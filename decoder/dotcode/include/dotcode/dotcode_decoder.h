@@ -58,6 +58,7 @@ class CalcStepVectorSubroutine {
   static constexpr unsigned kNearVectors = 32;
   static constexpr unsigned kNeighbours = 8;
   static constexpr unsigned kGuessCentres = 12;
+  static constexpr unsigned kWideAfter = 32;  // centres without a neighbour before the box widens
 
   explicit CalcStepVectorSubroutine(const CalcDotCenterSubroutine& centre) : centre_(centre) {}
 
@@ -100,6 +101,7 @@ class CalcStepVectorSubroutine {
   NearDotVector nearStorage_[kNearVectors] = {};
   StackInterface<NearDotVector> near_ = StackInterface<NearDotVector>::Over(nearStorage_, kNearVectors);
   bool lowContrast_ = false;
+  bool wide_ = false;  // the neighbour box widened for dots well apart
   // One call's inputs and its best triangle.
   const GrayImage* image_ = nullptr;
   StackInterface<Point>* centres_ = nullptr;
