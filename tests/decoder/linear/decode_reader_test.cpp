@@ -735,6 +735,34 @@ TEST(LoadCameraFrame, SharpSymbolsTurnedByAnImageToolRead) {
   }
 }
 
+// Stacked symbols drawn by zint and turned or blurred by Pillow: a stacked symbol's separator and
+// its rows, one field each, show the bar decoder nothing alone, and the symbol lay in the plan's
+// third field, or after a retry for a symbol held close. Neither may use up the frame's budget of
+// fields that show the decoder nothing before the field over the symbol is read.
+TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
+  struct Case {
+    const char* file;
+    const char* text;
+  } const cases[] = {
+      // Three segments a row, 3 px a module, square, blurred 0.5 px: a sliver field and a retry first.
+      {"databar-expanded-stacked-three-a-row-blurred.png", "010523351389095910M0R0A5U21B"},
+      // 8 px a module turned -2 degrees: a sliver and one row first.
+      {"databar-stacked-turned-two-degrees.png", "0104211200130176"},
+      // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
+      {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
+      {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},
+  };
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command("set \"read\":{\"codablock_f\":true}").substr(0, 1), "\x06");
+  for (const Case& c : cases) {
+    const std::string path = std::string(EDGE_SCENES_DATA) + "/" + c.file;
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, 0)) << c.file;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+    EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.file;
+  }
+}
+
 // A sharp upright drawing turned as general image tools turn a picture: three shears, each a
 // linear resampling along one axis. Every bar edge becomes a staircase of resampled steps, unlike
 // the kit's own renderer, which turns the symbol before it samples it.
