@@ -168,7 +168,6 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   unreadFieldCount = 0;
   seenStackedCount = 0;
   aroundMisses = fieldsFound = sharpMisses = sharpHits = 0;
-  seenDecodes = blindSetAside = seenSetAside = 0;
   searchedRegions.Reset();
   stackRegions.Reset();
   labelRegions.Reset();

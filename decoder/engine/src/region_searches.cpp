@@ -395,7 +395,6 @@ bool CodeSearcher::DecodeStacked(SeedSearch& s) const {
   const StackedRead r = ReadStacked(s, stacked);
   if (r == StackedRead::kAnswered) return true;
   if (r == StackedRead::kNotRead && decoders.stack->status == 1) {
-    ++seenDecodes;
     searchedRegions.ring.Push(stacked);
     if (seenStackedCount < kSetAsideSeeds) seenStacked[seenStackedCount++] = stacked;
     if (blockRingIndex < 2) resultState = 1;
@@ -416,7 +415,6 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     const unsigned n = s.spread == 2 ? 4 : s.e.decoderSpread;
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
     s.barUnread = !read;
-    if (read || decoders.bar->status == 1) ++seenDecodes;
     if (read && CheckCentralReading(*label)) {
       decodedOrSkipped = true;
       *searchedRegions.ring.top = label->region;
@@ -692,16 +690,10 @@ bool CodeSearcher::TrySeed(const GrayImage& image, SetAsideSeed& a, bool unread)
   return taken;
 }
 
-// The seeds outside the regions searched so far, until one is taken or a label refused. Seeds set
-// aside whose searches showed no decoder anything use up the frame's budget for them (text, a
-// matrix symbol's modules pooled as squares over rows); each seed whose search did renews it.
+// The seeds outside the regions searched so far, until one is taken or a label refused.
 bool CodeSearcher::TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const {
   for (unsigned i = 0; i < count && !labelRefused; ++i) {
-    if (!unread && blindSetAside >= kBlindSetAside + 2 * seenSetAside) return false;
-    if (AnyContains(searchedRegions, seeds[i].seed)) continue;
-    const unsigned seen = seenDecodes;
-    if (TrySeed(image, seeds[i], unread)) return true;
-    if (!unread) ++(seenDecodes != seen ? seenSetAside : blindSetAside);
+    if (!AnyContains(searchedRegions, seeds[i].seed) && TrySeed(image, seeds[i], unread)) return true;
   }
   return false;
 }

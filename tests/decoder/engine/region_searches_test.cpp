@@ -134,53 +134,6 @@ TEST(RegionSearches, FruitlessAroundSearchesStop) {
   }
 }
 
-// Seeds set aside whose searches show no decoder anything (text, a matrix symbol's modules) use up
-// the frame's budget for them: of eight bar patches, each with its seed, the bar decoder is offered
-// the first two only while it sees nothing in them, and every one while it sees something.
-TEST(RegionSearches, BlindSetAsideSeedsStop) {
-  struct Row {
-    int status;             // what the bar decoder makes of each field: nothing (0) or seen (1)
-    unsigned patchesOffered;  // patches whose field the bar decoder was offered
-  } rows[] = {{0, CodeSearcher::kBlindSetAside}, {1, 8}};
-  for (const Row& r : rows) {
-    SearcherFixture f;
-    f.option.windowValid = false;
-    f.bar.status = r.status;
-    std::vector<std::uint16_t> pixels(640 * 480, 700);
-    // Eight patches of bars 2-6 pixels wide, 100 wide and 60 tall, four across and two down.
-    static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2};
-    const auto patch = [](int k) { return Point{40 + 150 * (k % 4), 100 + 200 * (k / 4)}; };
-    for (int k = 0; k < 8; ++k) {
-      const Point o = patch(k);
-      for (int y = o.y; y < o.y + 60; ++y) {
-        for (int x = o.x, i = 0; x < o.x + 100; x += kWidths[i % 14], ++i) {
-          for (int d = 0; d < kWidths[i % 14] && i % 2 == 0; ++d) pixels[static_cast<std::size_t>(y) * 640 + x + d] = 100;
-        }
-      }
-    }
-    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
-    f.searcher->Initialize(image, 1);
-    for (int k = 0; k < 8; ++k) {
-      const Point o = patch(k);
-      f.searcher->setAside[f.searcher->setAsideCount++] =
-          CodeSearcher::SetAsideSeed{CodeDirectionElement{8, 3, 100, 4}, Point{o.x + 50, o.y + 30}, false, Region{}, false};
-    }
-    EXPECT_FALSE(f.searcher->TrySetAsideSeeds(image)) << r.status;
-    bool offered[8] = {};
-    for (const Region& q : f.bar.offered) {
-      Point c;
-      Geometry::CalcCenterPoint(q, c);
-      for (int k = 0; k < 8; ++k) {
-        const Point o = patch(k);
-        if (c.x >= o.x && c.x < o.x + 100 && c.y >= o.y && c.y < o.y + 60) offered[k] = true;
-      }
-    }
-    unsigned patches = 0;
-    for (const bool b : offered) patches += b ? 1 : 0;
-    EXPECT_EQ(patches, r.patchesOffered) << r.status;
-  }
-}
-
 }  // namespace
 }  // namespace region_searches_test
 }  // namespace enginetest

@@ -194,10 +194,6 @@ class CodeSearcher final : public AbstractCodeSearcher {
   static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4;
   mutable unsigned aroundMisses = 0, fieldsFound = 0;
   mutable unsigned sharpMisses = 0, sharpHits = 0;
-  // Decodes that read or saw something (bar or stacked), and the seeds set aside whose searches
-  // added none (blind) or some: three blind ones end the seeds set aside, each that saw adds two.
-  static constexpr unsigned kBlindSetAside = 3;
-  mutable unsigned seenDecodes = 0, blindSetAside = 0, seenSetAside = 0;
   // The unread field being tried again: walked beyond, or searched beside when seen around.
   mutable SetAsideSeed* unreadField = nullptr;
   bool TrySetAsideSeeds(const GrayImage& image) const;
