@@ -10,32 +10,12 @@
 #include "imagefile/load_frame.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
+#include "only_printed_labels.h"
 
 namespace print_loss_test {
 namespace {
 
-const char kAddons[] =
-    R"(set "read":{"ean13_addon2":true,"ean13_addon5":true,"ean8_addon2":true,"ean8_addon5":true,)"
-    R"("upc_a_addon2":true,"upc_a_addon5":true,"upc_e_addon2":true,"upc_e_addon5":true})";
-
-std::string Faults() {
-  const char* env = std::getenv("READERD_TESTDATA");
-  return std::string(env != nullptr ? env : "../shared/testdata") + "/faults/";
-}
-
-std::string Allowed(const std::set<std::string>& texts) {
-  std::string out;
-  for (const std::string& t : texts) out += (out.empty() ? "" : " or ") + t;
-  return out.empty() ? "no label" : out;
-}
-
-void ExpectOnly(readerd_decode::DecodeReader& reader, std::vector<std::uint16_t> frame,
-                const std::set<std::string>& texts, const std::string& what) {
-  for (const readerd_decode::Label& label : reader.Decode(frame)) {
-    EXPECT_TRUE(texts.count(label.data) != 0)
-        << what << ": " << readerd_decode::Describe(label) << ", expected " << Allowed(texts);
-  }
-}
+using namespace only_printed_labels;
 
 TEST(PrintLoss, FaultPicturesReadRightOrNotAtAll) {
   struct Case {
