@@ -31,6 +31,7 @@
 
 #include "imagefile/image_io.h"
 #include "samples.h"
+#include "run_tool.h"
 
 namespace outside_drawings_test {
 namespace {
@@ -364,22 +365,6 @@ std::string PeerRead(const std::string& path, ZXing::BarcodeFormats formats) {
   return text;
 }
 
-// The labels readerd-decode prints for each picture ("PICTURE: NAME AIM ID (x,y) x 4 DATA"): data only.
-std::map<std::string, std::vector<std::string>> Labels(const std::string& output) {
-  std::map<std::string, std::vector<std::string>> labels;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::size_t colon = line.find(": ");
-    if (colon == std::string::npos) continue;
-    std::size_t at = colon;
-    for (int corner = 0; corner < 4 && at != std::string::npos; ++corner) at = line.find(") ", at + 1);
-    if (at == std::string::npos) continue;
-    labels[line.substr(0, colon)].push_back(line.substr(at + 2));
-  }
-  return labels;
-}
-
 // --- The check ----------------------------------------------------------------------------------
 
 // One (family, size, paper): its symbols, drawn by zint into `folder` (NN.png), and every turned
@@ -583,7 +568,7 @@ TEST(OutsideDrawings, TurnedAndBlurredReadAtLeastTheFloorsNeverWrong) {
     // 1: some picture held no code. Anything else (a crash) is a fault of its own.
     ASSERT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1))
         << "readerd-decode ended with status " << status << " on " << f.name;
-    for (auto& [picture, data] : Labels(output)) labels[picture] = data;
+    for (auto& [picture, data] : tooltest::Labels(output)) labels[picture] = data;
   }
 
   // zxing-cpp's verdict on each picture: kept beside the drawings of a group once made.

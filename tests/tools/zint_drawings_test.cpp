@@ -192,22 +192,6 @@ bool Draw(const Family& f, float scale, bool tight, const std::string& path, std
   return status < ZINT_ERROR;
 }
 
-// The labels readerd-decode prints for each picture ("PICTURE: NAME AIM ID (x,y) x 4 DATA"): data only.
-std::map<std::string, std::vector<std::string>> Labels(const std::string& output) {
-  std::map<std::string, std::vector<std::string>> labels;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::size_t colon = line.find(": ");
-    if (colon == std::string::npos) continue;
-    std::size_t at = colon;
-    for (int corner = 0; corner < 4 && at != std::string::npos; ++corner) at = line.find(") ", at + 1);
-    if (at == std::string::npos) continue;
-    labels[line.substr(0, colon)].push_back(line.substr(at + 2));
-  }
-  return labels;
-}
-
 TEST(ZintDrawings, ReadTightAndOnPaperNeverWrong) {
   for (const Known& k : kKnown) {
     bool named = false;
@@ -244,7 +228,7 @@ TEST(ZintDrawings, ReadTightAndOnPaperNeverWrong) {
     const std::string own = *settings != 0 ? " -c '" + std::string(settings) + "'" : std::string();
     output += tooltest::RunTool("-c '" + everyFamily + "' -c '" + more + "'" + own + files);
   }
-  const auto labels = Labels(output);
+  const auto labels = tooltest::Labels(output);
   std::set<std::string> nowRead;
   // What reads, a line a family: the pixels a module of each drawing read, tight | with paper.
   std::string table;
@@ -323,7 +307,7 @@ TEST(ZintDrawings, DotCodeWithItsDotsWellApart) {
   }
   const std::string settings = "-c 'set \"read\":{\"dot_code\":true}'";
   for (const char* asIs : {"", " --as-is"}) {
-    const auto labels = Labels(tooltest::RunTool(settings + asIs + files));
+    const auto labels = tooltest::Labels(tooltest::RunTool(settings + asIs + files));
     for (const Drawn& d : drawn) {
       const auto found = labels.find(d.path);
       EXPECT_TRUE(found != labels.end()) << "no code found: '" << d.c->data << "' at " << 2 * d.c->scale
