@@ -735,6 +735,36 @@ TEST(LoadCameraFrame, SharpSymbolsTurnedByAnImageToolRead) {
   }
 }
 
+// Photographs that read before later search changes and then stopped, each at the turn it is
+// saved at; the other quarter turns that read then read too. A slanted Interleaved 2 of 5 only 13 px
+// tall: the probe series stood past the bare paper above it and ended on a square that grazes its
+// bottom, and the seed, that square's centre, lay off the bars.
+TEST(LoadCameraFrame, LostPhotographsReadAgain) {
+  const char* root = std::getenv("READERD_TESTDATA");
+  const std::string faults = std::string(root != nullptr ? root : "../shared/testdata") + "/faults/";
+  struct Case {
+    const char* file;
+    const char* text;
+    int turns;  // the quarter turns that read: bit n for n quarter turns
+  } const cases[] = {
+      {"itf-slanted-lost.png", "30712345000010", 0xD},
+  };
+  readerd_decode::DecodeReader reader;
+  for (const Case& c : cases) {
+    const std::string path = faults + c.file;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) GTEST_SKIP() << path << " is absent";
+    std::fclose(f);
+    for (int turns = 0; turns < 4; ++turns) {
+      if ((c.turns >> turns & 1) == 0) continue;
+      std::vector<std::uint16_t> frame;
+      ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, turns)) << c.file;
+      const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+      EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.file << " turned " << 90 * turns;
+    }
+  }
+}
+
 // Stacked symbols drawn by zint and turned or blurred by Pillow: a stacked symbol's separator and
 // its rows, one field each, show the bar decoder nothing alone, and the symbol lay in the plan's
 // third field, or after a retry for a symbol held close. Neither may use up the frame's budget of
