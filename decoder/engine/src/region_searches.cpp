@@ -66,6 +66,14 @@ bool JoinedOnOneLine(const Region& a, const Region& b, Region& out) {
   return true;
 }
 
+// A symbol held close fills most of the frame: its rows span half the frame along them at least.
+bool SpansHalfTheFrame(const GrayImage& image, const Region& r) {
+  const Point l = Centre(r.corner[0], r.corner[3]), m = Centre(r.corner[1], r.corner[2]);
+  const unsigned dx = static_cast<unsigned>(l.x > m.x ? l.x - m.x : m.x - l.x);
+  const unsigned dy = static_cast<unsigned>(l.y > m.y ? l.y - m.y : m.y - l.y);
+  return 2 * (dx > dy ? dx : dy) >= (dx >= dy ? image.width : image.height);
+}
+
 template <unsigned N>
 bool AnyContains(const RingStore<Region, N>& rings, const Point& p) {
   return rings.AnyNewestFirst([&](const Region& r) { return Geometry::IsIncluding(r, p); });
@@ -412,6 +420,10 @@ bool CodeSearcher::DecodeStacked(SeedSearch& s) const {
 // The bar decode of the search's bar field: true when the search must answer at once.
 bool CodeSearcher::DecodeBar(SeedSearch& s) const {
   searchedRegions.ring.Push(s.bar);
+  // Once the plan has read nothing, the bar decoder's lines through a field that reads nothing cost
+  // it about the field's pixels: a large field is decoded only where it spans half the frame, as a
+  // symbol held close does.
+  if (afterPlan && LengthOf(s.bar) * HeightOf(s.bar) > 131072 && !SpansHalfTheFrame(s.image, s.bar)) return false;
   bool decodedOrSkipped = false;
   if (movingMode && barCodeSearcher.status != 0) {
     resultState = 2;
