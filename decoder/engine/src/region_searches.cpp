@@ -557,6 +557,13 @@ bool CodeSearcher::Start(const GrayImage& image, const Region& region, StackInte
   return barCodeSearcher.Start(image, Inset(image, static_cast<int>(m)), region, d, 2 * m, 2, regions);
 }
 
+bool CodeSearcher::StartUnmarked(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const {
+  const RingStore<Region, 32> searched = searchedRegions;
+  const bool found = Start(image, region, regions);
+  searchedRegions = searched;
+  return found;
+}
+
 
 // The retries for symbols held close.
 

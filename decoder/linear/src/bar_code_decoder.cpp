@@ -489,13 +489,30 @@ int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned
     return static_cast<std::uint32_t>(label.identifier.symbology) == Code128Decoder::kCodablockFRow;
   };
   if (!offer()) return row() ? 0 : result;
-  // A Codablock F row: read the rows beside it and join them.
+  // A Codablock F row: read the rows beside it and join them. One search beside a row reaches a
+  // row or two each way (its reach is some three row heights), so the rows beyond are searched for
+  // beside the farthest rows read, round after round, until the symbol is whole or no new row turns
+  // up. The first row's region heads the list: the searches pass over it, and it is not read again.
   if (searcher_ == nullptr || rowRegions_.first == nullptr) return 0;
   rowRegions_.Clear();
+  rowRegions_.Push(label.region);
   if (!searcher_->Start(image, label.region, rowRegions_)) return 0;
-  for (const Region* region = rowRegions_.top; region >= rowRegions_.first; --region) {
-    checker_.Initialize();
-    if (StartPart(image, *region, thickness, label, accepted, fromSearch) != 0 && !offer()) return row() ? 0 : result;
+  for (unsigned from = 1;;) {
+    const unsigned to = rowRegions_.Count();
+    for (unsigned i = to; i-- > from;) {
+      checker_.Initialize();
+      rowRead_[i] = StartPart(image, rowRegions_.first[i], thickness, label, accepted, fromSearch) != 0;
+      if (rowRead_[i] && !offer()) return row() ? 0 : result;
+      // A region that reads no row is forgotten (the first row's stands in its place): a fragment of
+      // a row would keep the later searches from the whole row around it.
+      if (!rowRead_[i]) rowRegions_.first[i] = rowRegions_.first[0];
+    }
+    if (codablock_.Whole()) break;
+    for (unsigned i = from; i < to; ++i) {
+      if (rowRead_[i]) searcher_->StartUnmarked(image, rowRegions_.first[i], rowRegions_);
+    }
+    if (rowRegions_.Count() == to) break;
+    from = to;
   }
   return codablock_.Start(label) ? 1 : 0;
 }

@@ -793,6 +793,34 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
   }
 }
 
+// zint's drawings of Codablock F, larger than the frame and so shrunk to 4-4.5 px a module: one
+// search beside a row reaches a row or two each way, and the rows beyond it are reached only by
+// searching again beside the farthest rows read. A fragment of a row found on the way must not keep
+// the later searches from the whole row.
+TEST(LoadCameraFrame, CodablockFRowsBeyondOneRowSearchRead) {
+  struct Case {
+    const char* file;
+    const char* text;
+  } const cases[] = {
+      // 5 px a module: six rows on 10 modules of paper, seven on 4.
+      {"codablock-f-six-rows-on-paper.png", "ZBMEfLFfWvvF1SbxirS"},
+      {"codablock-f-seven-rows-tight.png", "ssAv8pVxT1VGj7T8pUtsHMI7vsA5"},
+      // 8 px a module: five rows of 4 modules.
+      {"codablock-f-five-short-rows.png", "fhOTUDY0tFAcJ9WJWGkE"},
+      // 3 px a module turned 2 degrees by Pillow: a fragment of the sixth row is found first.
+      {"codablock-f-turned-two-degrees-row-fragment.png", "tXJGGIpOIJAGG6ZCrih3ADeNw6hJcGdCb71mx6ow"},
+  };
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command("set \"read\":{\"codablock_f\":true}").substr(0, 1), "\x06");
+  for (const Case& c : cases) {
+    const std::string path = std::string(EDGE_SCENES_DATA) + "/" + c.file;
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, 0)) << c.file;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+    EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.file;
+  }
+}
+
 // A sharp upright drawing turned as general image tools turn a picture: three shears, each a
 // linear resampling along one axis. Every bar edge becomes a staircase of resampled steps, unlike
 // the kit's own renderer, which turns the symbol before it samples it.

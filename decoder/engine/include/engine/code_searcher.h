@@ -206,6 +206,7 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool TryUnreadFields(const GrayImage& image, unsigned unread) const;
   // Further bar-code regions beside a region read by a linear decoder.
   bool Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
+  bool StartUnmarked(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
 
   // One tracer position of the ring walk.
   bool StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& tracer, ScanMap& current, ScanMap& next) const;

@@ -139,6 +139,7 @@ class BarCodeDecoder : public AbstractLinearFrontEnd {
   LineDecodeDataChecker checker_;
   LineAndPreBlockDecoder walk_;
   StackInterface<Region> rowRegions_{};
+  bool rowRead_[kRowRegions] = {};  // which regions of the row list read as a row
   const AbstractCodeSearcher* searcher_ = nullptr;
 };
 
