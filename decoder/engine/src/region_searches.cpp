@@ -66,12 +66,13 @@ bool JoinedOnOneLine(const Region& a, const Region& b, Region& out) {
   return true;
 }
 
-// A symbol held close fills most of the frame: its rows span half the frame along them at least.
-bool SpansHalfTheFrame(const GrayImage& image, const Region& r) {
+// A symbol held close fills most of the frame: its rows span a share of the frame along them (in
+// sixths) at least.
+bool SpansTheFrame(const GrayImage& image, const Region& r, unsigned sixths) {
   const Point l = Centre(r.corner[0], r.corner[3]), m = Centre(r.corner[1], r.corner[2]);
   const unsigned dx = static_cast<unsigned>(l.x > m.x ? l.x - m.x : m.x - l.x);
   const unsigned dy = static_cast<unsigned>(l.y > m.y ? l.y - m.y : m.y - l.y);
-  return 2 * (dx > dy ? dx : dy) >= (dx >= dy ? image.width : image.height);
+  return 6 * (dx > dy ? dx : dy) >= sixths * (dx >= dy ? image.width : image.height);
 }
 
 template <unsigned N>
@@ -422,8 +423,13 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
   searchedRegions.ring.Push(s.bar);
   // Once the plan has read nothing, the bar decoder's lines through a field that reads nothing cost
   // it about the field's pixels: a large field is decoded only where it spans half the frame, as a
-  // symbol held close does.
-  if (afterPlan && LengthOf(s.bar) * HeightOf(s.bar) > 131072 && !SpansHalfTheFrame(s.image, s.bar)) return false;
+  // symbol held close does. A field found around a seed rather than through it (a fragment of other
+  // print more often) counts as large from half that size and must span two thirds.
+  const unsigned pixels = LengthOf(s.bar) * HeightOf(s.bar);
+  if (afterPlan && (s.around ? pixels > 65536 && !SpansTheFrame(s.image, s.bar, 4)
+                             : pixels > 131072 && !SpansTheFrame(s.image, s.bar, 3))) {
+    return false;
+  }
   bool decodedOrSkipped = false;
   if (movingMode && barCodeSearcher.status != 0) {
     resultState = 2;
