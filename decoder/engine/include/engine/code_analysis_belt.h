@@ -198,6 +198,9 @@ class CodeDirectionAnalysis {
   mutable bool resampleSharp = true;
   mutable unsigned sharpSeries = 0;
   mutable bool overFlat = true;  // a rectangle without an edge leaves the series standing
+  // The rectangle of the series that held the most edges (its first corner) and their count.
+  mutable const std::uint16_t* lead = nullptr;
+  mutable unsigned leadCount = 0;
 };
 
 }  // namespace DEC2DZarn
