@@ -157,10 +157,12 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
   const bool answer = Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
   // A series pooled over a small symbol ends on the square that tipped it over, often at the
   // symbol's edge or past it, where no field is found: the square that held the most edges lies
-  // over the symbol. Its centre is searched once the plan has read nothing.
+  // over the symbol, and nearly showed the bars alone. Its centre is searched once the plan has read
+  // nothing; a frame's first two such squares only (elsewhere they searched on over ground in vain).
   const std::uint16_t* lead = codeDirectionAnalysis.lead;
   if (!answer && resultState == 0 && fieldsFound == fields && codeDirectionAnalysis.series > 1 &&
-      lead != nullptr && lead != square.topLeft && leadSeedCount < kSetAsideSeeds) {
+      lead != nullptr && lead != square.topLeft && 3 * codeDirectionAnalysis.leadCount >= 2 * kLeadEdges &&
+      leadSeedCount < kLeadSeeds) {
     const Point over = Coordinates(image, lead + probeCentreOffset);
     leadSeeds[leadSeedCount++] = SetAsideSeed{elements[0], over, movingMode, Region{}, false};
   }
@@ -671,7 +673,7 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   unreadFieldCount = kSetAsideSeeds;  // nothing more is set aside while they are tried
   if (!taken && unread != 0) taken = TryUnreadFields(image, unread);
   const unsigned leads = leadSeedCount;
-  leadSeedCount = kSetAsideSeeds;
+  leadSeedCount = kLeadSeeds;
   if (!taken && leads != 0) taken = TrySeeds(image, leadSeeds, leads, false);
   movingMode = moving;
   if (!taken && planState != 0) resultState = planState;

@@ -186,7 +186,9 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable unsigned unreadFieldCount = 0;
   // Squares that held the most edges of probe series whose last square led to nothing (a small
   // symbol's series ends at its edge): their centres, tried after the other seeds.
-  mutable SetAsideSeed leadSeeds[kSetAsideSeeds];
+  static constexpr unsigned kLeadSeeds = 2;
+  static constexpr unsigned kLeadEdges = 192;  // the edges a series needs for a direction
+  mutable SetAsideSeed leadSeeds[kLeadSeeds];
   mutable unsigned leadSeedCount = 0;
   mutable bool afterPlan = false;  // the seeds set aside are being tried
   // Stacked regions the plan searched in vain where the PDF417 decoder saw something.
