@@ -531,6 +531,10 @@ bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& re
     seriesStart = rect.topLeft;
   }
   series = histogram.secondCount == 0 ? 1 : series + 1;
+  if (series == 1 || h.secondCount > leadCount) {
+    lead = rect.topLeft;
+    leadCount = h.secondCount;
+  }
   sharpSeries = (histogram.secondCount == 0 ? 0 : sharpSeries) + (again ? 1 : 0);
   for (int k = 0; k < 16; ++k) histogram.bins[k] += h.bins[k];
   if (h.largest > histogram.largest) histogram.largest = h.largest;

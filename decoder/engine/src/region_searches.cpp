@@ -162,7 +162,19 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
     }
     return false;
   }
+  const unsigned fields = fieldsFound;
   const bool answer = Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
+  // A series pooled over a small symbol ends on the square that tipped it over, often at the
+  // symbol's edge or past it, where no field is found: the square that held the most edges lies
+  // over the symbol, and nearly showed the bars alone. Its centre is searched once the plan has read
+  // nothing; a frame's first such square only (others searched on over ground in vain).
+  const std::uint16_t* lead = codeDirectionAnalysis.lead;
+  if (!answer && resultState == 0 && fieldsFound == fields && codeDirectionAnalysis.series > 1 &&
+      lead != nullptr && lead != square.topLeft && 3 * codeDirectionAnalysis.leadCount >= 2 * kLeadEdges &&
+      leadSeedCount < kLeadSeeds) {
+    const Point over = Coordinates(image, lead + probeCentreOffset);
+    leadSeeds[leadSeedCount++] = SetAsideSeed{elements[0], over, movingMode, Region{}, false};
+  }
   if (codeDirectionAnalysis.sharpSeries != 0) ++(answer || resultState != 0 ? sharpHits : sharpMisses);
   // A series that stood past a square without an edge can end on a square that only grazes a thin
   // symbol (a short strip of bars seen from above and below), its centre off the bars: the square
@@ -296,6 +308,10 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
       if (g < 16 * s.h) {
         if (DecodeBar(s)) return Step::kAnswered;
         if (DecodeStacked(s)) return Step::kAnswered;
+        // A small stacked DataBar turned a little gives a slanted sliver of one row as its field,
+        // far lower than the region (a field over a whole symbol is about as high), in which the bar
+        // decoder sees one row's pair.
+        if (4 * s.h < 3 * g && decoders.bar->status == 1) s.retry = SeedSearch::Retry::kSeparatorRows;
       } else {
         if (DecodeStacked(s)) return Step::kAnswered;
         if (DecodeBar(s)) return Step::kAnswered;
@@ -671,7 +687,7 @@ bool CodeSearcher::RetrySkippedStacked(SeedSearch& s) const {
 // be a stacked DataBar's row as well.
 bool CodeSearcher::RetryAroundRows(SeedSearch& s) const { return Traceless(s, &CodeSearcher::ReadRowBeside); }
 
-// After a plan that read nothing: the seeds it set aside, then its unread fields.
+// After a plan that read nothing: the seeds it set aside, its unread fields, then the lead squares.
 bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   const bool moving = movingMode;
   // What the plan left (a symbol seen and not read, one cut off) stands unless a seed reads.
@@ -688,11 +704,15 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   const unsigned unread = productKeyRepaint ? 0 : unreadFieldCount;
   unreadFieldCount = kSetAsideSeeds;  // nothing more is set aside while they are tried
   if (!taken && unread != 0) taken = TryUnreadFields(image, unread);
+  const unsigned leads = leadSeedCount;
+  leadSeedCount = kLeadSeeds;
+  if (!taken && leads != 0) taken = TrySeeds(image, leadSeeds, leads, false);
   movingMode = moving;
   if (!taken && planState != 0) resultState = planState;
   afterPlan = false;
   setAsideCount = 0;
   unreadFieldCount = 0;
+  leadSeedCount = 0;
   return taken;
 }
 

@@ -778,6 +778,12 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
       {"databar-expanded-stacked-three-a-row-blurred.png", "010523351389095910M0R0A5U21B"},
       // 8 px a module turned -2 degrees: a sliver and one row first.
       {"databar-stacked-turned-two-degrees.png", "0104211200130176"},
+      // 2 px a module turned -0.5 degrees: the probe series that finds the bars ends on a square at
+      // the symbol's bottom edge, where neither a field nor a stacked region is found.
+      {"databar-stacked-2px-turned-half-degree.png", "0101234567890128"},
+      // 2 px turned -7 degrees: the field found inside the stacked region is a slanted sliver of the
+      // lower row, far lower than the region.
+      {"databar-stacked-2px-turned-seven-degrees.png", "0101234567890128"},
       // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
       {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
       {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},

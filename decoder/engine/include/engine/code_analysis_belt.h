@@ -202,6 +202,9 @@ class CodeDirectionAnalysis {
   // left pixel.
   mutable bool pastFlat = false;
   mutable const std::uint16_t* seriesStart = nullptr;
+  // The rectangle of the series that held the most edges (its first corner) and their count.
+  mutable const std::uint16_t* lead = nullptr;
+  mutable unsigned leadCount = 0;
 };
 
 }  // namespace DEC2DZarn

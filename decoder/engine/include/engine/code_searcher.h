@@ -184,6 +184,12 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // Seeds whose bar field the plan found but could not read, walked again once it has read nothing.
   mutable SetAsideSeed unreadFields[kSetAsideSeeds];
   mutable unsigned unreadFieldCount = 0;
+  // Squares that held the most edges of probe series whose last square led to nothing (a small
+  // symbol's series ends at its edge): their centres, tried after the other seeds.
+  static constexpr unsigned kLeadSeeds = 1;
+  static constexpr unsigned kLeadEdges = 192;  // the edges a series needs for a direction
+  mutable SetAsideSeed leadSeeds[kLeadSeeds];
+  mutable unsigned leadSeedCount = 0;
   mutable bool afterPlan = false;  // the seeds set aside are being tried
   // Stacked regions the plan searched in vain where the PDF417 decoder saw something.
   mutable Region seenStacked[kSetAsideSeeds];
