@@ -416,6 +416,12 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
   if (movingMode && barCodeSearcher.status != 0) {
     resultState = 2;
     decodedOrSkipped = true;
+    // Where the frame is all there is, a field whose walk met the frame's edge on one side only,
+    // after half a quiet zone of ground, may be whole (the paper beyond it narrower than a quiet
+    // zone): it is read once the plan has read nothing, as the fixed passes read such fields.
+    if (option->searchMode != kSearchMoving && barCodeSearcher.groundToFrame && cutFieldCount < kSetAsideSeeds) {
+      cutFields[cutFieldCount++] = SetAsideSeed{s.e, s.p0, false, s.bar, false};
+    }
   } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
     // not decoded
   } else {
@@ -663,11 +669,18 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   const unsigned unread = productKeyRepaint ? 0 : unreadFieldCount;
   unreadFieldCount = kSetAsideSeeds;  // nothing more is set aside while they are tried
   if (!taken && unread != 0) taken = TryUnreadFields(image, unread);
+  const unsigned cut = cutFieldCount;
+  cutFieldCount = kSetAsideSeeds;  // nor while these are
+  if (!taken && cut != 0) {
+    ForgetCutFields(cut);
+    taken = TrySeeds(image, cutFields, cut, false);
+  }
   movingMode = moving;
   if (!taken && planState != 0) resultState = planState;
   afterPlan = false;
   setAsideCount = 0;
   unreadFieldCount = 0;
+  cutFieldCount = 0;
   return taken;
 }
 
@@ -678,6 +691,19 @@ void CodeSearcher::ForgetSeenStacked() const {
     bool seen = false;
     for (unsigned i = 0; i < seenStackedCount && !seen; ++i) seen = q == seenStacked[i];
     if (!seen && n < 32) kept[n++] = q;
+    return false;
+  });
+  searchedRegions.Reset();
+  for (unsigned i = 0; i < n; ++i) searchedRegions.ring.Push(kept[i]);
+}
+
+void CodeSearcher::ForgetCutFields(unsigned count) const {
+  Region kept[32];
+  unsigned n = 0;
+  searchedRegions.AnyOldestFirst([&](const Region& q) {
+    bool cut = false;
+    for (unsigned i = 0; i < count && !cut; ++i) cut = q == cutFields[i].field;
+    if (!cut && n < 32) kept[n++] = q;
     return false;
   });
   searchedRegions.Reset();
