@@ -176,13 +176,6 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
     leadSeeds[leadSeedCount++] = SetAsideSeed{elements[0], over, movingMode, Region{}, false};
   }
   if (codeDirectionAnalysis.sharpSeries != 0) ++(answer || resultState != 0 ? sharpHits : sharpMisses);
-  // A series that stood past a square without an edge can end on a square that only grazes a thin
-  // symbol (a short strip of bars seen from above and below), its centre off the bars: the square
-  // that began the series is searched again once the plan has read nothing.
-  if (!answer && codeDirectionAnalysis.pastFlat && setAsideCount < kSetAsideSeeds) {
-    const Point first = Coordinates(image, codeDirectionAnalysis.seriesStart + probeCentreOffset);
-    if (first != centre) setAside[setAsideCount++] = SetAsideSeed{elements[0], first, movingMode, Region{}, false};
-  }
   return answer;
 }
 
@@ -450,6 +443,12 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
   if (movingMode && barCodeSearcher.status != 0) {
     resultState = 2;
     decodedOrSkipped = true;
+    // Where the frame is all there is, a field whose walk met the frame's edge on one side only,
+    // after half a quiet zone of ground, may be whole (the paper beyond it narrower than a quiet
+    // zone): it is read once the plan has read nothing, as the fixed passes read such fields.
+    if (option->searchMode != kSearchMoving && barCodeSearcher.groundToFrame && cutFieldCount < kSetAsideSeeds) {
+      cutFields[cutFieldCount++] = SetAsideSeed{s.e, s.p0, false, s.bar, false};
+    }
   } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
     // not decoded
   } else {
@@ -704,6 +703,12 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   const unsigned unread = productKeyRepaint ? 0 : unreadFieldCount;
   unreadFieldCount = kSetAsideSeeds;  // nothing more is set aside while they are tried
   if (!taken && unread != 0) taken = TryUnreadFields(image, unread);
+  const unsigned cut = cutFieldCount;
+  cutFieldCount = kSetAsideSeeds;  // nor while these are
+  if (!taken && cut != 0) {
+    ForgetCutFields(cut);
+    taken = TrySeeds(image, cutFields, cut, false);
+  }
   const unsigned leads = leadSeedCount;
   leadSeedCount = kLeadSeeds;
   if (!taken && leads != 0) taken = TrySeeds(image, leadSeeds, leads, false);
@@ -713,6 +718,7 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   setAsideCount = 0;
   unreadFieldCount = 0;
   leadSeedCount = 0;
+  cutFieldCount = 0;
   return taken;
 }
 
@@ -723,6 +729,19 @@ void CodeSearcher::ForgetSeenStacked() const {
     bool seen = false;
     for (unsigned i = 0; i < seenStackedCount && !seen; ++i) seen = q == seenStacked[i];
     if (!seen && n < 32) kept[n++] = q;
+    return false;
+  });
+  searchedRegions.Reset();
+  for (unsigned i = 0; i < n; ++i) searchedRegions.ring.Push(kept[i]);
+}
+
+void CodeSearcher::ForgetCutFields(unsigned count) const {
+  Region kept[32];
+  unsigned n = 0;
+  searchedRegions.AnyOldestFirst([&](const Region& q) {
+    bool cut = false;
+    for (unsigned i = 0; i < count && !cut; ++i) cut = q == cutFields[i].field;
+    if (!cut && n < 32) kept[n++] = q;
     return false;
   });
   searchedRegions.Reset();

@@ -190,6 +190,9 @@ class CodeSearcher final : public AbstractCodeSearcher {
   static constexpr unsigned kLeadEdges = 192;  // the edges a series needs for a direction
   mutable SetAsideSeed leadSeeds[kLeadSeeds];
   mutable unsigned leadSeedCount = 0;
+  // Bar fields a moving pass passed over as cut off by the frame, read once the plan has read nothing.
+  mutable SetAsideSeed cutFields[kSetAsideSeeds];
+  mutable unsigned cutFieldCount = 0;
   mutable bool afterPlan = false;  // the seeds set aside are being tried
   // Stacked regions the plan searched in vain where the PDF417 decoder saw something.
   mutable Region seenStacked[kSetAsideSeeds];
@@ -206,6 +209,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // A stacked region the plan searched in vain where the PDF417 decoder saw something no longer
   // counts as searched.
   void ForgetSeenStacked() const;
+  // The cut fields set aside no longer count as searched.
+  void ForgetCutFields(unsigned count) const;
   bool TrySeed(const GrayImage& image, SetAsideSeed& seed, bool unread) const;
   bool TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const;
   // The plan's unread fields walked with a wider quiet zone, then fields joined on one line beside.
