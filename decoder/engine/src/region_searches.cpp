@@ -176,6 +176,13 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
     leadSeeds[leadSeedCount++] = SetAsideSeed{elements[0], over, movingMode, Region{}, false};
   }
   if (codeDirectionAnalysis.sharpSeries != 0) ++(answer || resultState != 0 ? sharpHits : sharpMisses);
+  // A series that stood past a square without an edge can end on a square that only grazes a thin
+  // symbol (a short strip of bars seen from above and below), its centre off the bars: the square
+  // that began the series is searched again once the plan has read nothing.
+  if (!answer && codeDirectionAnalysis.pastFlat && setAsideCount < kSetAsideSeeds) {
+    const Point first = Coordinates(image, codeDirectionAnalysis.seriesStart + probeCentreOffset);
+    if (first != centre) setAside[setAsideCount++] = SetAsideSeed{elements[0], first, movingMode, Region{}, false};
+  }
   return answer;
 }
 

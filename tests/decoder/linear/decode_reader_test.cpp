@@ -736,7 +736,9 @@ TEST(LoadCameraFrame, SharpSymbolsTurnedByAnImageToolRead) {
 }
 
 // Photographs that read before later search changes and then stopped, each at the turn it is
-// saved at; the other quarter turns that read then read too. A GS1 DataBar across the frame,
+// saved at; the other quarter turns that read then read too. A slanted Interleaved 2 of 5 only 13 px
+// tall: the probe series stood past the bare paper above it and ended on a square that grazes its
+// bottom, and the seed, that square's centre, lay off the bars. A GS1 DataBar across the frame,
 // upside down: the first seed lay in its printed text, and the field was found only in a moving pass,
 // which passed it over as cut off (the paper between its left end and the frame's edge is narrower
 // than a quiet zone).
@@ -748,6 +750,7 @@ TEST(LoadCameraFrame, LostPhotographsReadAgain) {
     const char* text;
     int turns;  // the quarter turns that read: bit n for n quarter turns
   } const cases[] = {
+      {"itf-slanted-lost.png", "30712345000010", 0xD},
       {"databar-lost-turned-180.png", "0120012345678909", 0xF},
   };
   readerd_decode::DecodeReader reader;
