@@ -351,6 +351,8 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
   bool compositePending = false, averaging = false, finderRegions = false;
   unsigned firstPlain = 0, candidateNext = 0;
   int lowestAveraged = -1, highestAveraged = -1;
+  unsigned blindAveraged = 0;
+  bool averagedDecoded = false;
   extraCount_ = 0;
   addon_.Begin();
   for (unsigned v = 0; v < kLines; ++v) {
@@ -404,7 +406,8 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
         continue;
       }
     }
-    if (highResolution && averaging && static_cast<int>(v) < composite_.Lines() && !plainPending) {
+    if (highResolution && averaging && static_cast<int>(v) < composite_.Lines() && !plainPending &&
+        (averagedDecoded || blindAveraged < kBlindAveragedLines)) {
       if (lowestAveraged < 0 || static_cast<int>(v) < lowestAveraged) lowestAveraged = static_cast<int>(v);
       if (static_cast<int>(v) > highestAveraged) highestAveraged = static_cast<int>(v);
       LineDecodeData& line = averaged_[v];
@@ -414,8 +417,12 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
       if (composite_.Start(image, lineDecoder_, static_cast<int>(v), 0, line, segment)) {
         if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
         compositePending = true;
+        averagedDecoded = true;
       } else if (dataBarRead(v)) {
         return 1;
+      } else {
+        // Each averaged line costs a full decode: a field where the first few decode nothing stops here.
+        ++blindAveraged;
       }
     }
     if (extraLines()) return 1;
