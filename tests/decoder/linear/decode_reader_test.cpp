@@ -769,15 +769,31 @@ TEST(LoadCameraFrame, LostPhotographsReadAgain) {
   }
 }
 
+// Pictures of the edge scenes read in turn by one reader with Codablock F on, each its first label
+// exactly.
+struct EdgeScene {
+  const char* file;
+  const char* text;
+};
+template <std::size_t N>
+void ExpectEdgeScenesRead(const EdgeScene (&cases)[N]) {
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command("set \"read\":{\"codablock_f\":true}").substr(0, 1), "\x06");
+  for (const EdgeScene& c : cases) {
+    const std::string path = std::string(EDGE_SCENES_DATA) + "/" + c.file;
+    std::vector<std::uint16_t> frame;
+    ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, 0)) << c.file;
+    const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+    EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.file;
+  }
+}
+
 // Stacked symbols drawn by zint and turned or blurred by Pillow: a stacked symbol's separator and
 // its rows, one field each, show the bar decoder nothing alone, and the symbol lay in the plan's
 // third field, or after a retry for a symbol held close. Neither may use up the frame's budget of
 // fields that show the decoder nothing before the field over the symbol is read.
 TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
-  struct Case {
-    const char* file;
-    const char* text;
-  } const cases[] = {
+  const EdgeScene cases[] = {
       // Three segments a row, 3 px a module, square, blurred 0.5 px: a sliver field and a retry first.
       {"databar-expanded-stacked-three-a-row-blurred.png", "010523351389095910M0R0A5U21B"},
       // 8 px a module turned -2 degrees: a sliver and one row first.
@@ -792,15 +808,7 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
       {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
       {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},
   };
-  readerd_decode::DecodeReader reader;
-  ASSERT_EQ(reader.Command("set \"read\":{\"codablock_f\":true}").substr(0, 1), "\x06");
-  for (const Case& c : cases) {
-    const std::string path = std::string(EDGE_SCENES_DATA) + "/" + c.file;
-    std::vector<std::uint16_t> frame;
-    ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, 0)) << c.file;
-    const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
-    EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.file;
-  }
+  ExpectEdgeScenesRead(cases);
 }
 
 // zint's drawings of Codablock F, larger than the frame and so shrunk to 4-4.5 px a module: one
@@ -808,10 +816,7 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
 // searching again beside the farthest rows read. A fragment of a row found on the way must not keep
 // the later searches from the whole row.
 TEST(LoadCameraFrame, CodablockFRowsBeyondOneRowSearchRead) {
-  struct Case {
-    const char* file;
-    const char* text;
-  } const cases[] = {
+  const EdgeScene cases[] = {
       // 5 px a module: six rows on 10 modules of paper, seven on 4.
       {"codablock-f-six-rows-on-paper.png", "ZBMEfLFfWvvF1SbxirS"},
       {"codablock-f-seven-rows-tight.png", "ssAv8pVxT1VGj7T8pUtsHMI7vsA5"},
@@ -820,15 +825,7 @@ TEST(LoadCameraFrame, CodablockFRowsBeyondOneRowSearchRead) {
       // 3 px a module turned 2 degrees by Pillow: a fragment of the sixth row is found first.
       {"codablock-f-turned-two-degrees-row-fragment.png", "tXJGGIpOIJAGG6ZCrih3ADeNw6hJcGdCb71mx6ow"},
   };
-  readerd_decode::DecodeReader reader;
-  ASSERT_EQ(reader.Command("set \"read\":{\"codablock_f\":true}").substr(0, 1), "\x06");
-  for (const Case& c : cases) {
-    const std::string path = std::string(EDGE_SCENES_DATA) + "/" + c.file;
-    std::vector<std::uint16_t> frame;
-    ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, 0)) << c.file;
-    const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
-    EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.file;
-  }
+  ExpectEdgeScenesRead(cases);
 }
 
 // A sharp upright drawing turned as general image tools turn a picture: three shears, each a
