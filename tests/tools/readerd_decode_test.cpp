@@ -1,14 +1,18 @@
 // readerd-decode's keyboard form: the reports it prints, typed into a host keyboard of the same
 // layout, give the text the serial host receives for the same picture. Labels printed in CMYK (as
-// print workflows save them) read as their grey would.
+// print workflows save them) read as their grey would. A handle that met fields of finder-like tiles
+// reads the next picture as it reads it alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 #include <unistd.h>
@@ -21,6 +25,7 @@ namespace readerd_decode_test {
 
 namespace {
 
+using tooltest::Labels;
 using tooltest::RunTool;
 
 // "02 00 15 00 00 00 00 00" lines back into reports; false on a malformed line.
@@ -140,6 +145,74 @@ TEST(ReaderdDecodeCmyk, LabelsPrintedInCmykRead) {
     ASSERT_TRUE(row.colour ? SaveCmyk(sample, path, row.adobe, coloured) : SaveCmyk(sample, path, row.adobe, black));
     EXPECT_EQ(RunTool("--raw " + path), "READERD-128\n");
     std::remove(path.c_str());
+  }
+}
+
+// Square finder-like tiles, rings of `rings` modules from the outside in (dark first), `module`
+// pixels a module and a module of paper between tiles, turned by `degrees`: sharp, as print.
+imagefile::Frame FinderTiles(std::vector<int> const& rings, double module, double degrees) {
+  int size = 0;
+  for (int w : rings) size += w;
+  double const pitch = (2 * size + 1) * module, a = degrees * M_PI / 180;
+  imagefile::Frame frame;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      double const u0 = (x - 320) * std::cos(a) + (y - 240) * std::sin(a) + 1000 * pitch;
+      double const v0 = (y - 240) * std::cos(a) - (x - 320) * std::sin(a) + 1000 * pitch;
+      double const u = std::fmod(u0, pitch) / module - size, v = std::fmod(v0, pitch) / module - size;
+      double const in = size - std::max(std::fabs(u), std::fabs(v));
+      bool dark = false;
+      int at = 0;
+      for (std::size_t i = 0; i < rings.size() && in >= 0; ++i) {
+        at += rings[i];
+        if (in < at) {
+          dark = i % 2 == 0;
+          break;
+        }
+      }
+      frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = dark ? 130 : 820;
+    }
+  }
+  return frame;
+}
+
+// Fields of finder-like tiles make every matrix decoder spend the tries an image allows it; the
+// sample read next by the same handle gets its own, and the tiles read nothing.
+TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
+  struct Tiles {
+    char const* name;
+    std::vector<int> rings;
+    double module, degrees;
+  } const tiles[] = {
+      {"qr_finders", {1, 1, 3}, 2, 0},
+      {"hanxin_finders", {1, 1, 1, 1, 3}, 2, 15},
+      {"bullseyes", {1, 1, 1, 1, 1, 1, 1}, 2, 0},
+  };
+  char const* const samples[] = {"qr_code", "micro_qr", "aztec", "aztec_full_range", "micro_pdf417", "pdf417",
+                                 "han_xin", "maxi_code"};
+  std::string const dir = std::string(SAMPLES_DIR) + "/";
+  std::string const settings = "-c \"$(cat " + dir + "settings)\"";
+  std::string alone, after;
+  for (char const* s : samples) alone += " " + dir + s + ".png";
+  std::vector<std::string> paths;
+  for (Tiles const& t : tiles) {
+    paths.push_back(testing::TempDir() + "readerd_decode_" + t.name + "_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(imagefile::WritePng(FinderTiles(t.rings, t.module, t.degrees), paths.back()));
+  }
+  for (char const* s : samples) {
+    for (std::string const& p : paths) after += " " + p;
+    after += " " + dir + s + ".png";
+  }
+  auto const read = Labels(RunTool("--as-is " + settings + alone));
+  auto const mixed = Labels(RunTool("--as-is " + settings + after));
+  for (char const* s : samples) {
+    std::string const path = dir + s + ".png";
+    ASSERT_EQ(read.count(path), 1u) << s << " reads alone";
+    EXPECT_EQ(mixed.count(path) ? mixed.at(path) : std::vector<std::string>{}, read.at(path)) << s;
+  }
+  for (std::string const& p : paths) {
+    EXPECT_EQ(mixed.count(p), 0u) << p;
+    std::remove(p.c_str());
   }
 }
 

@@ -242,9 +242,14 @@ bool AztecCodeDecoder::Start(const GrayImage& image, const Region& region, Decod
       compact = false;
     }
   }
-  if (!compact && DecodeFullRangeSymbol(image, reversed, gridB, info.layers, info.width, info.total, info.data,
-                                        mesh_, table_, label) == 0) {
-    return false;
+  if (!compact) {
+    const bool large = info.layers > 4;
+    if (large && largeDecodesLeft_ == 0) return false;
+    if (DecodeFullRangeSymbol(image, reversed, gridB, info.layers, info.width, info.total, info.data, mesh_, table_,
+                              label) == 0) {
+      if (large) --largeDecodesLeft_;
+      return false;
+    }
   }
   if (quality) {
     layer_.CalcCompleteBinarizationTable(info.layers, info.width, info.total, reversed, compact, modeBits, table_);
@@ -327,13 +332,14 @@ int AztecCodeDecoder::DecodeMode(const GrayImage& image, const Region& region, b
       k = 1;
     }
     Region refined;
-    if (!finderRegion_.Start(image, v, r, colour, refined)) return 0;
+    if (!finderRegion_.Start(image, v, r, colour, refined) || modeMessagesLeft_ == 0) return 0;
     grid.SetGrid(refined, k);
     const unsigned frame = k;
     if (CalcFinderGridAndModeMessage(image, reversed, true, runes, refined, frame, rs, grid, pattern, info,
                                      modeBits) != 0) {
       return 1;
     }
+    --modeMessagesLeft_;
     if (reversed || !tryReversed) return 0;
     grid.compact = true;
     grid.grid.Clear();

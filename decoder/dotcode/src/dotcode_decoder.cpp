@@ -33,6 +33,7 @@ void DotCodeDecoder::ResetPerImage() {
   searched.Clear();
   ResetCollection();
   reader_.ResetCount();
+  gridsLeft_ = kFruitlessGrids;
 }
 
 // ---- Dot collection.
@@ -153,6 +154,11 @@ bool DotCodeDecoder::Start(const GrayImage& image, const Dot& dot, DecodedLabel&
   // The dots are used up whatever follows; the centres are taken first.
   dotStack.Reset();
   attemptMarker = 0;
+  if (gridsLeft_ == 0) {
+    tempCentres.Clear();
+    return false;
+  }
+  --gridsLeft_;  // given back when the label reads
   CalcRectangleVectors();
   int minContrast = 0;
   const bool found = CalcDotCenterStack(image, light, minContrast);
@@ -173,7 +179,9 @@ bool DotCodeDecoder::Start(const GrayImage& image, const Dot& dot, DecodedLabel&
   grid.DeleteOuterSegment();
   *searched.top = grid.Outline();
   lastStage = 16;
-  return DecodeDataDotGrid(image, light, label) != 0;
+  if (DecodeDataDotGrid(image, light, label) == 0) return false;
+  ++gridsLeft_;
+  return true;
 }
 
 // ---- Grid expansion.

@@ -407,10 +407,13 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   // to the frame's edge when the symbol fills the frame; the ground between two edges spans a step
   // more than the lines between them), or the quiet zone holds one lone edge (the label's border, the
   // ground beyond it).
+  groundAtFrame = 0;
   auto atFrameEdge = [&]() {
-    return quietRun != 0 && (sinceEdge * spacing >= quietRun || (edgeGap + 1) * spacing >= quietRun ||
-                             2 * sinceEdge > failLimit || 2 * edgeGap > failLimit ||
-                             (lastGap + sinceEdge) * spacing >= quietRun);
+    const bool end = quietRun != 0 && (sinceEdge * spacing >= quietRun || (edgeGap + 1) * spacing >= quietRun ||
+                                       2 * sinceEdge > failLimit || 2 * edgeGap > failLimit ||
+                                       (lastGap + sinceEdge) * spacing >= quietRun);
+    if (!end) groundAtFrame = sinceEdge * spacing;
+    return end;
   };
   for (unsigned guard = 0; guard < 4 * (image.width + image.height) + 8; ++guard) {
     Point p, q;

@@ -517,13 +517,24 @@ bool CodeDirectionAnalysis::Start(const GrayImage& image, const PtrRectangle& re
   }
   // A square without a single edge lies inside one element (wide bars held close) or on bare ground:
   // it shows no direction, and the series goes on past it.
-  if (h.largest == 0 && overFlat) return false;
+  if (h.largest == 0 && overFlat) {
+    pastFlat = pastFlat || histogram.secondCount != 0;
+    return false;
+  }
   if (h.secondCount < 24 || h.largest < 2 * sampling->threshold) {
     histogram.Clear();
     return false;
   }
   if (h.secondCount >= 192) histogram.Clear();
+  if (histogram.secondCount == 0) {
+    pastFlat = false;
+    seriesStart = rect.topLeft;
+  }
   series = histogram.secondCount == 0 ? 1 : series + 1;
+  if (series == 1 || h.secondCount > leadCount) {
+    lead = rect.topLeft;
+    leadCount = h.secondCount;
+  }
   sharpSeries = (histogram.secondCount == 0 ? 0 : sharpSeries) + (again ? 1 : 0);
   for (int k = 0; k < 16; ++k) histogram.bins[k] += h.bins[k];
   if (h.largest > histogram.largest) histogram.largest = h.largest;

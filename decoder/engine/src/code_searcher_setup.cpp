@@ -166,6 +166,8 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   codeDirectionAnalysis.overFlat = !productKeyRepaint;
   setAsideCount = 0;
   unreadFieldCount = 0;
+  leadSeedCount = 0;
+  cutFieldCount = 0;
   seenStackedCount = 0;
   aroundMisses = fieldsFound = sharpMisses = sharpHits = 0;
   searchedRegions.Reset();

@@ -66,6 +66,15 @@ bool JoinedOnOneLine(const Region& a, const Region& b, Region& out) {
   return true;
 }
 
+// A symbol held close fills most of the frame: its rows span a share of the frame along them (in
+// sixths) at least.
+bool SpansTheFrame(const GrayImage& image, const Region& r, unsigned sixths) {
+  const Point l = Centre(r.corner[0], r.corner[3]), m = Centre(r.corner[1], r.corner[2]);
+  const unsigned dx = static_cast<unsigned>(l.x > m.x ? l.x - m.x : m.x - l.x);
+  const unsigned dy = static_cast<unsigned>(l.y > m.y ? l.y - m.y : m.y - l.y);
+  return 6 * (dx > dy ? dx : dy) >= sixths * (dx >= dy ? image.width : image.height);
+}
+
 template <unsigned N>
 bool AnyContains(const RingStore<Region, N>& rings, const Point& p) {
   return rings.AnyNewestFirst([&](const Region& r) { return Geometry::IsIncluding(r, p); });
@@ -153,8 +162,27 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
     }
     return false;
   }
+  const unsigned fields = fieldsFound;
   const bool answer = Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
+  // A series pooled over a small symbol ends on the square that tipped it over, often at the
+  // symbol's edge or past it, where no field is found: the square that held the most edges lies
+  // over the symbol, and nearly showed the bars alone. Its centre is searched once the plan has read
+  // nothing; a frame's first such square only (others searched on over ground in vain).
+  const std::uint16_t* lead = codeDirectionAnalysis.lead;
+  if (!answer && resultState == 0 && fieldsFound == fields && codeDirectionAnalysis.series > 1 &&
+      lead != nullptr && lead != square.topLeft && 3 * codeDirectionAnalysis.leadCount >= 2 * kLeadEdges &&
+      leadSeedCount < kLeadSeeds) {
+    const Point over = Coordinates(image, lead + probeCentreOffset);
+    leadSeeds[leadSeedCount++] = SetAsideSeed{elements[0], over, movingMode, Region{}, false};
+  }
   if (codeDirectionAnalysis.sharpSeries != 0) ++(answer || resultState != 0 ? sharpHits : sharpMisses);
+  // A series that stood past a square without an edge can end on a square that only grazes a thin
+  // symbol (a short strip of bars seen from above and below), its centre off the bars: the square
+  // that began the series is searched again once the plan has read nothing.
+  if (!answer && codeDirectionAnalysis.pastFlat && setAsideCount < kSetAsideSeeds) {
+    const Point first = Coordinates(image, codeDirectionAnalysis.seriesStart + probeCentreOffset);
+    if (first != centre) setAside[setAsideCount++] = SetAsideSeed{elements[0], first, movingMode, Region{}, false};
+  }
   return answer;
 }
 
@@ -280,6 +308,10 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
       if (g < 16 * s.h) {
         if (DecodeBar(s)) return Step::kAnswered;
         if (DecodeStacked(s)) return Step::kAnswered;
+        // A small stacked DataBar turned a little gives a slanted sliver of one row as its field,
+        // far lower than the region (a field over a whole symbol is about as high), in which the bar
+        // decoder sees one row's pair.
+        if (4 * s.h < 3 * g && decoders.bar->status == 1) s.retry = SeedSearch::Retry::kSeparatorRows;
       } else {
         if (DecodeStacked(s)) return Step::kAnswered;
         if (DecodeBar(s)) return Step::kAnswered;
@@ -405,10 +437,25 @@ bool CodeSearcher::DecodeStacked(SeedSearch& s) const {
 // The bar decode of the search's bar field: true when the search must answer at once.
 bool CodeSearcher::DecodeBar(SeedSearch& s) const {
   searchedRegions.ring.Push(s.bar);
+  // Once the plan has read nothing, the bar decoder's lines through a field that reads nothing cost
+  // it about the field's pixels: a large field is decoded only where it spans half the frame, as a
+  // symbol held close does. A field found around a seed rather than through it (a fragment of other
+  // print more often) counts as large from half that size and must span two thirds.
+  const unsigned pixels = LengthOf(s.bar) * HeightOf(s.bar);
+  if (afterPlan && (s.around ? pixels > 65536 && !SpansTheFrame(s.image, s.bar, 4)
+                             : pixels > 131072 && !SpansTheFrame(s.image, s.bar, 3))) {
+    return false;
+  }
   bool decodedOrSkipped = false;
   if (movingMode && barCodeSearcher.status != 0) {
     resultState = 2;
     decodedOrSkipped = true;
+    // Where the frame is all there is, a field whose walk met the frame's edge on one side only,
+    // after half a quiet zone of ground, may be whole (the paper beyond it narrower than a quiet
+    // zone): it is read once the plan has read nothing, as the fixed passes read such fields.
+    if (option->searchMode != kSearchMoving && barCodeSearcher.groundToFrame && cutFieldCount < kSetAsideSeeds) {
+      cutFields[cutFieldCount++] = SetAsideSeed{s.e, s.p0, false, s.bar, false};
+    }
   } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
     // not decoded
   } else {
@@ -538,6 +585,13 @@ bool CodeSearcher::Start(const GrayImage& image, const Region& region, StackInte
   return barCodeSearcher.Start(image, Inset(image, static_cast<int>(m)), region, d, 2 * m, 2, regions);
 }
 
+bool CodeSearcher::StartUnmarked(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const {
+  const RingStore<Region, 32> searched = searchedRegions;
+  const bool found = Start(image, region, regions);
+  searchedRegions = searched;
+  return found;
+}
+
 
 // The retries for symbols held close.
 
@@ -639,7 +693,7 @@ bool CodeSearcher::RetrySkippedStacked(SeedSearch& s) const {
 // be a stacked DataBar's row as well.
 bool CodeSearcher::RetryAroundRows(SeedSearch& s) const { return Traceless(s, &CodeSearcher::ReadRowBeside); }
 
-// After a plan that read nothing: the seeds it set aside, then its unread fields.
+// After a plan that read nothing: the seeds it set aside, its unread fields, then the lead squares.
 bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   const bool moving = movingMode;
   // What the plan left (a symbol seen and not read, one cut off) stands unless a seed reads.
@@ -656,11 +710,22 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   const unsigned unread = productKeyRepaint ? 0 : unreadFieldCount;
   unreadFieldCount = kSetAsideSeeds;  // nothing more is set aside while they are tried
   if (!taken && unread != 0) taken = TryUnreadFields(image, unread);
+  const unsigned cut = cutFieldCount;
+  cutFieldCount = kSetAsideSeeds;  // nor while these are
+  if (!taken && cut != 0) {
+    ForgetCutFields(cut);
+    taken = TrySeeds(image, cutFields, cut, false);
+  }
+  const unsigned leads = leadSeedCount;
+  leadSeedCount = kLeadSeeds;
+  if (!taken && leads != 0) taken = TrySeeds(image, leadSeeds, leads, false);
   movingMode = moving;
   if (!taken && planState != 0) resultState = planState;
   afterPlan = false;
   setAsideCount = 0;
   unreadFieldCount = 0;
+  leadSeedCount = 0;
+  cutFieldCount = 0;
   return taken;
 }
 
@@ -671,6 +736,19 @@ void CodeSearcher::ForgetSeenStacked() const {
     bool seen = false;
     for (unsigned i = 0; i < seenStackedCount && !seen; ++i) seen = q == seenStacked[i];
     if (!seen && n < 32) kept[n++] = q;
+    return false;
+  });
+  searchedRegions.Reset();
+  for (unsigned i = 0; i < n; ++i) searchedRegions.ring.Push(kept[i]);
+}
+
+void CodeSearcher::ForgetCutFields(unsigned count) const {
+  Region kept[32];
+  unsigned n = 0;
+  searchedRegions.AnyOldestFirst([&](const Region& q) {
+    bool cut = false;
+    for (unsigned i = 0; i < count && !cut; ++i) cut = q == cutFields[i].field;
+    if (!cut && n < 32) kept[n++] = q;
     return false;
   });
   searchedRegions.Reset();

@@ -139,6 +139,7 @@ int TwoDimensionDecoder::FullSearch(GrayImage& image) {
   for (const RegionDecoder& d : slots.regions) {
     if (d.perImage != nullptr) d.perImage->ResetPerImage();
   }
+  if (stackedPerImage != nullptr) stackedPerImage->ResetPerImage();
   for (const RegionDecoder& d : slots.regions) {
     if (d.scanLine != nullptr) d.scanLine->OnNewImage(image);
   }

@@ -8,7 +8,10 @@
 
 namespace DEC2DZarn {
 
-DecoderHandle::DecoderHandle(const DEC2DProperty* record) : TwoDimensionDecoder(record) { InstallDecoders(Slots()); }
+DecoderHandle::DecoderHandle(const DEC2DProperty* record) : TwoDimensionDecoder(record) {
+  InstallDecoders(Slots());
+  stackedPerImage = &pdfDecoder;
+}
 
 DecoderHandle::~DecoderHandle() = default;
 

@@ -349,13 +349,16 @@ int COM_check_edge_pair(int slant_class, int parity) {
     POINT_st centre{};
     transfer_ryo2xyB(&centre.x, &centre.y, (2 * before + w[t][h] + 1) / 2, F[t].x, F[t].y, S[t].x, S[t].y);
     if (point_in_valid_region(centre.x, centre.y) == 0) return kResultNone;
-    if (COM_hanxin_enable() && Engine().COM_edges_square == 1 && !thick &&
-        CHINA_check_finderH3(&centre, n - 1, rest, Work().COM_line_mode) == kResultChina) {
-      return kResultChina;
+    int& left = Engine().COM_finder_checks_left;
+    if (COM_hanxin_enable() && Engine().COM_edges_square == 1 && !thick && left > 0) {
+      if (CHINA_check_finderH3(&centre, n - 1, rest, Work().COM_line_mode) == kResultChina) return kResultChina;
+      --left;
     }
-    if (COM_maxi_enable() && !wide &&
-        MX_check_finderH3(w[t], n, &F[t], &S[t], Work().COM_line_mode, slant_class, parity) == kResultMaxiCode) {
-      return kResultMaxiCode;
+    if (COM_maxi_enable() && !wide && left > 0) {
+      if (MX_check_finderH3(w[t], n, &F[t], &S[t], Work().COM_line_mode, slant_class, parity) == kResultMaxiCode) {
+        return kResultMaxiCode;
+      }
+      --left;
     }
     c[t] = 0;
   }

@@ -38,6 +38,8 @@ void InitDecodeMainEx() {
 }
 
 void reset_multi01() {
+  Engine().COM_finder_checks_left = EngineState::kFruitlessFinderChecks;
+  Engine().china_decodes_left = EngineState::kFruitlessChinaDecodes;
   reset_multiple_label();
   reset_MULTI_runlength_param();
   reset_max01();

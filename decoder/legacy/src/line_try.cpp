@@ -39,12 +39,14 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
                                 PICLINE_INFO* line) {
   const POINT_st P{line->x0, line->y0}, Q{line->x1, line->y1};
   const bool maxi = enables->flag[2] != 0, aztec = enables->flag[3] != 0, hanxin = enables->flag[8] != 0;
-  if (hanxin && completed->flag[8] == 0) {
+  int& chinaLeft = Engine().china_decodes_left;
+  if (hanxin && completed->flag[8] == 0 && chinaLeft > 0) {
     reset_china02();
     if (search_finder_CHINA(&P, &Q, get_new_decode_laplacian() == 1 ? 1 : 0) != -1) {
       Engine().decodePhase = 1;
       const unsigned char r = decode_china(0);
       if (r < kResultFailedBit) return r;
+      --chinaLeft;
     }
   }
   const bool open = (maxi && completed->flag[2] == 0) || (aztec && completed->flag[3] == 0) ||
@@ -79,8 +81,9 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
       break;
     case kResultChina:
       Engine().decodePhase = 1;
-      if (!hanxin) return kResultNone;
+      if (!hanxin || chinaLeft == 0) return kResultNone;
       result = decode_china(kind);
+      if (result >= kResultFailedBit) --chinaLeft;
       break;
     default:
       return kResultNone;

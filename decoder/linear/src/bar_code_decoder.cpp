@@ -351,6 +351,8 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
   bool compositePending = false, averaging = false, finderRegions = false;
   unsigned firstPlain = 0, candidateNext = 0;
   int lowestAveraged = -1, highestAveraged = -1;
+  unsigned blindAveraged = 0;
+  bool averagedDecoded = false;
   extraCount_ = 0;
   addon_.Begin();
   for (unsigned v = 0; v < kLines; ++v) {
@@ -404,7 +406,8 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
         continue;
       }
     }
-    if (highResolution && averaging && static_cast<int>(v) < composite_.Lines() && !plainPending) {
+    if (highResolution && averaging && static_cast<int>(v) < composite_.Lines() && !plainPending &&
+        (averagedDecoded || blindAveraged < kBlindAveragedLines)) {
       if (lowestAveraged < 0 || static_cast<int>(v) < lowestAveraged) lowestAveraged = static_cast<int>(v);
       if (static_cast<int>(v) > highestAveraged) highestAveraged = static_cast<int>(v);
       LineDecodeData& line = averaged_[v];
@@ -414,8 +417,12 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
       if (composite_.Start(image, lineDecoder_, static_cast<int>(v), 0, line, segment)) {
         if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
         compositePending = true;
+        averagedDecoded = true;
       } else if (dataBarRead(v)) {
         return 1;
+      } else {
+        // Each averaged line costs a full decode: a field where the first few decode nothing stops here.
+        ++blindAveraged;
       }
     }
     if (extraLines()) return 1;
@@ -489,13 +496,30 @@ int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned
     return static_cast<std::uint32_t>(label.identifier.symbology) == Code128Decoder::kCodablockFRow;
   };
   if (!offer()) return row() ? 0 : result;
-  // A Codablock F row: read the rows beside it and join them.
+  // A Codablock F row: read the rows beside it and join them. One search beside a row reaches a
+  // row or two each way (its reach is some three row heights), so the rows beyond are searched for
+  // beside the farthest rows read, round after round, until the symbol is whole or no new row turns
+  // up. The first row's region heads the list: the searches pass over it, and it is not read again.
   if (searcher_ == nullptr || rowRegions_.first == nullptr) return 0;
   rowRegions_.Clear();
+  rowRegions_.Push(label.region);
   if (!searcher_->Start(image, label.region, rowRegions_)) return 0;
-  for (const Region* region = rowRegions_.top; region >= rowRegions_.first; --region) {
-    checker_.Initialize();
-    if (StartPart(image, *region, thickness, label, accepted, fromSearch) != 0 && !offer()) return row() ? 0 : result;
+  for (unsigned from = 1;;) {
+    const unsigned to = rowRegions_.Count();
+    for (unsigned i = to; i-- > from;) {
+      checker_.Initialize();
+      rowRead_[i] = StartPart(image, rowRegions_.first[i], thickness, label, accepted, fromSearch) != 0;
+      if (rowRead_[i] && !offer()) return row() ? 0 : result;
+      // A region that reads no row is forgotten (the first row's stands in its place): a fragment of
+      // a row would keep the later searches from the whole row around it.
+      if (!rowRead_[i]) rowRegions_.first[i] = rowRegions_.first[0];
+    }
+    if (codablock_.Whole()) break;
+    for (unsigned i = from; i < to; ++i) {
+      if (rowRead_[i]) searcher_->StartUnmarked(image, rowRegions_.first[i], rowRegions_);
+    }
+    if (rowRegions_.Count() == to) break;
+    from = to;
   }
   return codablock_.Start(label) ? 1 : 0;
 }

@@ -91,6 +91,14 @@ bool CodablockFDecoder::AddCode128DecodeResult(std::uint32_t symbology, unsigned
   return true;
 }
 
+bool CodablockFDecoder::Whole() const {
+  if (!firstRowSeen_) return false;
+  for (int r = 0; r < totalRows_; ++r) {
+    if (!rows_[r].filled) return false;
+  }
+  return true;
+}
+
 bool CodablockFDecoder::Start(DecodedLabel& label) const {
   if (!firstRowSeen_) return false;
   label.Reset();

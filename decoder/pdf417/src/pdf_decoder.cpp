@@ -719,6 +719,7 @@ bool NearFrameEdge(const GrayImage& image, const Region& region) {
 
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   status = 0;
+  bool spent = false;
   if (usePipeline) {
     int result = pipeline_.Start(image, region, label);
     if (result != 0) return result;
@@ -743,6 +744,9 @@ int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel
     // pair without a label, or with MicroPDF417 on after any of its patterns: elsewhere it costs
     // some fifteen times the pipeline's time.
     if (micro ? !saw : status == 0) return 0;
+    if (lineRunsLeft_ == 0) return 0;
+    --lineRunsLeft_;
+    spent = true;
   }
   if (settings_ == nullptr || lineWork_ == nullptr) return 0;
   // The scratch area is shared: nothing stored by an earlier call is trusted.
@@ -771,6 +775,7 @@ int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel
         label.negative = negative;
         CalcCorners(label.region);
         status = 0;
+        if (spent) ++lineRunsLeft_;
         return 1;
       }
     }

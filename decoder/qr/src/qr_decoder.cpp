@@ -56,7 +56,7 @@ bool QRCodeDecoder::Start(const GrayImage& image, const Region& region, DecodedL
   for (int i = 0; i < 4; ++i) scaled.corner[i] = Point{region.corner[i].x * 256, region.corner[i].y * 256};
   Point centre;
   Geometry::CalcCenterPoint(scaled, centre);
-  if (searched_.IsIncluded(centre)) return false;
+  if (searched_.IsIncluded(centre) || groupsLeft_ == 0) return false;
   // The image stays as it is through one candidate: alignment searches repeated by the mesh
   // families are answered from the first.
   struct Remembering {
@@ -75,7 +75,10 @@ bool QRCodeDecoder::Start(const GrayImage& image, const Region& region, DecodedL
   unsigned moduleSize = 0;
   if (!QRFinderRegion::CalcModuleSize(finders, moduleSize)) return false;
   const int result = Start(image, negative, groups, label);
-  if (result == 0) return false;
+  if (result == 0) {
+    --groupsLeft_;
+    return false;
+  }
   label.negative = negative;
   if (settings_.quality.Bool() && decodedMap_ != nullptr) {
     long long product = 0;

@@ -134,6 +134,46 @@ TEST(RegionSearches, FruitlessAroundSearchesStop) {
   }
 }
 
+
+// Once the search plan has read nothing, its seeds set aside look for symbols held close: a large
+// field that does not span half the frame is no such symbol and goes to no decoder, where the bar
+// decoder spent the most on fields it could not read. A field spanning half the frame, or a small one,
+// is decoded, and during the plan every field is.
+TEST(RegionSearches, AfterThePlanLargeFieldsOnlyWhereTheySpanHalfTheFrame) {
+  struct Row {
+    int left, top, right, bottom;  // the bars
+    bool afterPlan;
+    bool decoded;
+  } rows[] = {
+      {100, 100, 540, 380, true, true},    // spans half the frame
+      {220, 60, 420, 420, true, false},    // large, a third of the frame
+      {220, 60, 420, 420, false, true},    // the same during the plan
+      {220, 200, 420, 260, true, true},    // small
+  };
+  static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    std::vector<std::uint16_t> pixels(640 * 480, 700);
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left, i = 0; x < r.right; x += kWidths[i % 18], ++i) {
+        for (int k = 0; k < kWidths[i % 18] && x + k < r.right; ++k) {
+          if (i % 2 == 0) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
+        }
+      }
+    }
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    f.searcher->Initialize(image, 1);
+    f.searcher->afterPlan = r.afterPlan;
+    CodeDirectionElement storage[1] = {};
+    auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
+    elements.Push(CodeDirectionElement{8, 3, 100, 4});
+    const Point seed{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    f.searcher->Start(image, elements, PtrPoint{image.At(seed.x, seed.y)});
+    EXPECT_EQ(f.bar.offered.empty(), !r.decoded) << r.left << " " << r.top << " " << r.afterPlan;
+  }
+}
+
 }  // namespace
 }  // namespace region_searches_test
 }  // namespace enginetest

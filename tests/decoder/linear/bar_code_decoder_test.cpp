@@ -596,6 +596,50 @@ TEST_F(Walk, AveragedLinesReadModulesTooNarrowForOneLine) {
   EXPECT_EQ(std::string(label->data, label->DataLength()), "HIRES 128");
 }
 
+// Averaged lines cost a full decode each: a field stops averaging after six of them decode nothing
+// while none has decoded. Which averaged lines decode depends on the blur and angle (each takes a
+// different phase of the merged lines); in these scenes of 1.2 px modules, blur 1.1, the averaged
+// lines in visit order with no limit (D decodes, . does not):
+//   4 deg  ..D.D.D.........  two blind lines, then a read
+//   8 deg  ......DDDDDDDD..  six blind lines: the pass stops before the line that would read
+//   3 deg  .DD..........DDD  ten blind lines after two that decode; the third agreeing line is 13
+TEST_F(Walk, AveragedPassStopsAfterABlindLeadInOnly) {
+  struct Case {
+    const char* name;
+    double angle;
+    int redundancy;  // agreeing lines wanted besides the first
+    bool reads;
+  };
+  const Case cases[] = {
+      {"short blind lead-in", 4, 0, true},
+      {"six blind lines first", 8, 0, false},
+      {"blind lines after decoding ones", 3, 2, true},
+  };
+  std::uint8_t on = 1;
+  property.p.detail.highResolution = SettingRef::Constant(&on);
+  for (const Case& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_CODE128;
+    o.data = "HIRES 128";
+    o.module = 1.2;
+    o.angle = c.angle;
+    o.bar_height = 50;
+    o.quiet_zone = 14;
+    o.blur = 1.1;
+    o.noise = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << c.name;
+    property.v.redundancy = c.redundancy;
+    decoder->OnTriggerDown();
+    label->Reset();
+    const int read = Read(s);
+    EXPECT_EQ(read != 0, c.reads) << c.name;
+    if (read != 0) {
+      EXPECT_EQ(std::string(label->data, label->DataLength()), "HIRES 128") << c.name;
+    }
+  }
+}
+
 TEST_F(Walk, BlankRegionGivesNothing) {
   testkit::Scene s = Code128Scene("X", 2.0, 0, 0, 0);
   ASSERT_TRUE(s.ok);

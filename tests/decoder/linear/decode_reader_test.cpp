@@ -735,32 +735,97 @@ TEST(LoadCameraFrame, SharpSymbolsTurnedByAnImageToolRead) {
   }
 }
 
-// Stacked symbols drawn by zint and turned or blurred by Pillow: a stacked symbol's separator and
-// its rows, one field each, show the bar decoder nothing alone, and the symbol lay in the plan's
-// third field, or after a retry for a symbol held close. Neither may use up the frame's budget of
-// fields that show the decoder nothing before the field over the symbol is read.
-TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
+// Photographs that read before later search changes and then stopped, each at the turn it is
+// saved at; the other quarter turns that read then read too. A slanted Interleaved 2 of 5 only 13 px
+// tall: the probe series stood past the bare paper above it and ended on a square that grazes its
+// bottom, and the seed, that square's centre, lay off the bars. A GS1 DataBar across the frame,
+// upside down: the first seed lay in its printed text, and the field was found only in a moving pass,
+// which passed it over as cut off (the paper between its left end and the frame's edge is narrower
+// than a quiet zone).
+TEST(LoadCameraFrame, LostPhotographsReadAgain) {
+  const char* root = std::getenv("READERD_TESTDATA");
+  const std::string faults = std::string(root != nullptr ? root : "../shared/testdata") + "/faults/";
   struct Case {
     const char* file;
     const char* text;
+    int turns;  // the quarter turns that read: bit n for n quarter turns
   } const cases[] = {
-      // Three segments a row, 3 px a module, square, blurred 0.5 px: a sliver field and a retry first.
-      {"databar-expanded-stacked-three-a-row-blurred.png", "010523351389095910M0R0A5U21B"},
-      // 8 px a module turned -2 degrees: a sliver and one row first.
-      {"databar-stacked-turned-two-degrees.png", "0104211200130176"},
-      // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
-      {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
-      {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},
+      {"itf-slanted-lost.png", "30712345000010", 0xD},
+      {"databar-lost-turned-180.png", "0120012345678909", 0xF},
   };
   readerd_decode::DecodeReader reader;
-  ASSERT_EQ(reader.Command("set \"read\":{\"codablock_f\":true}").substr(0, 1), "\x06");
   for (const Case& c : cases) {
+    const std::string path = faults + c.file;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) GTEST_SKIP() << path << " is absent";
+    std::fclose(f);
+    for (int turns = 0; turns < 4; ++turns) {
+      if ((c.turns >> turns & 1) == 0) continue;
+      std::vector<std::uint16_t> frame;
+      ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, turns)) << c.file;
+      const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+      EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.file << " turned " << 90 * turns;
+    }
+  }
+}
+
+// Pictures of the edge scenes read in turn by one reader with Codablock F on, each its first label
+// exactly.
+struct EdgeScene {
+  const char* file;
+  const char* text;
+};
+template <std::size_t N>
+void ExpectEdgeScenesRead(const EdgeScene (&cases)[N]) {
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command("set \"read\":{\"codablock_f\":true}").substr(0, 1), "\x06");
+  for (const EdgeScene& c : cases) {
     const std::string path = std::string(EDGE_SCENES_DATA) + "/" + c.file;
     std::vector<std::uint16_t> frame;
     ASSERT_TRUE(imagefile::LoadCameraFrame(path, frame, 0)) << c.file;
     const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
     EXPECT_EQ(labels.empty() ? "no label" : labels[0].data, c.text) << c.file;
   }
+}
+
+// Stacked symbols drawn by zint and turned or blurred by Pillow: a stacked symbol's separator and
+// its rows, one field each, show the bar decoder nothing alone, and the symbol lay in the plan's
+// third field, or after a retry for a symbol held close. Neither may use up the frame's budget of
+// fields that show the decoder nothing before the field over the symbol is read.
+TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
+  const EdgeScene cases[] = {
+      // Three segments a row, 3 px a module, square, blurred 0.5 px: a sliver field and a retry first.
+      {"databar-expanded-stacked-three-a-row-blurred.png", "010523351389095910M0R0A5U21B"},
+      // 8 px a module turned -2 degrees: a sliver and one row first.
+      {"databar-stacked-turned-two-degrees.png", "0104211200130176"},
+      // 2 px a module turned -0.5 degrees: the probe series that finds the bars ends on a square at
+      // the symbol's bottom edge, where neither a field nor a stacked region is found.
+      {"databar-stacked-2px-turned-half-degree.png", "0101234567890128"},
+      // 2 px turned -7 degrees: the field found inside the stacked region is a slanted sliver of the
+      // lower row, far lower than the region.
+      {"databar-stacked-2px-turned-seven-degrees.png", "0101234567890128"},
+      // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
+      {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
+      {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},
+  };
+  ExpectEdgeScenesRead(cases);
+}
+
+// zint's drawings of Codablock F, larger than the frame and so shrunk to 4-4.5 px a module: one
+// search beside a row reaches a row or two each way, and the rows beyond it are reached only by
+// searching again beside the farthest rows read. A fragment of a row found on the way must not keep
+// the later searches from the whole row.
+TEST(LoadCameraFrame, CodablockFRowsBeyondOneRowSearchRead) {
+  const EdgeScene cases[] = {
+      // 5 px a module: six rows on 10 modules of paper, seven on 4.
+      {"codablock-f-six-rows-on-paper.png", "ZBMEfLFfWvvF1SbxirS"},
+      {"codablock-f-seven-rows-tight.png", "ssAv8pVxT1VGj7T8pUtsHMI7vsA5"},
+      // 8 px a module: five rows of 4 modules.
+      {"codablock-f-five-short-rows.png", "fhOTUDY0tFAcJ9WJWGkE"},
+      // 3 px a module turned 2 degrees by Pillow: a fragment of the sixth row is found first.
+      {"codablock-f-turned-two-degrees-row-fragment.png", "tXJGGIpOIJAGG6ZCrih3ADeNw6hJcGdCb71mx6ow"},
+  };
+  ExpectEdgeScenesRead(cases);
 }
 
 // A sharp upright drawing turned as general image tools turn a picture: three shears, each a

@@ -70,7 +70,18 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
 
   bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   bool CanPreCheckCentralReading() const override { return true; }
-  void ResetPerImage() override { searched_.Clear(); }
+  // The data decodes of symbols of more than four layers that an image may spend in vain: each
+  // samples and corrects the whole symbol twice, and a checkerboard gives a mode message at every
+  // square. A symbol whose mode message reads seldom needs a second decode.
+  static constexpr unsigned kFruitlessLargeDecodes = 2;
+  // The mode messages an image may read in vain round a bullseye-like finder: a symbol's own finder
+  // gives its message in the first few, a field of ring tiles or a checkerboard a finder at every tile.
+  static constexpr unsigned kFruitlessModeMessages = 48;
+  void ResetPerImage() override {
+    searched_.Clear();
+    largeDecodesLeft_ = kFruitlessLargeDecodes;
+    modeMessagesLeft_ = kFruitlessModeMessages;
+  }
 
   int DecodeMode(const GrayImage& image, const Region& region, bool tryNormalFirst, bool tryReversed, bool runes,
                  RSdecodingOfAztec& rs, bool& reversed, AztecFinderGrid& grid, OrientationPattern& pattern,
@@ -137,6 +148,8 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
   AztecCodewordLayer layer_;
   Region searchedStorage_[kSearchedRegions];
   SearchedRegionStack searched_;
+  unsigned largeDecodesLeft_ = kFruitlessLargeDecodes;
+  unsigned modeMessagesLeft_ = kFruitlessModeMessages;
   Line gridColumns_[kMeshSide];
   Line gridRows_[kMeshSide];
   CommonCodeGrid grid_;

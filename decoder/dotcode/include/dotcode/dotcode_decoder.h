@@ -224,6 +224,9 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   bool Start(const GrayImage& image, const Dot& dot, DecodedLabel& label) override;
   bool Reads() const override { return settings_.read.Bool(); }
   void ResetPerImage() override;
+  // The dot grids an image may set up and expand in vain. A symbol's grid reads from its first few
+  // seeds; a checkerboard or a field of dots offers a grid at nearly every square.
+  static constexpr unsigned kFruitlessGrids = 16;
 
   // The stages, open to tests.
   int DecodeDataDotGrid(const GrayImage& image, bool light, DecodedLabel& label);
@@ -268,6 +271,7 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   Vector minHalf{0, 0};
   Vector maxHalf{0, 0};
   SearchedRegionStack searched{};
+  unsigned gridsLeft_ = kFruitlessGrids;
   StackInterface<DotCenter> centres = StackInterface<DotCenter>::Over(centreStorage_, kCentres);
   StackInterface<Point> tempCentres = StackInterface<Point>::Over(tempStorage_, kTempCentres);
   DotStack dotStack;

@@ -89,6 +89,9 @@ class BarCodeSearcher {
   mutable std::int32_t status;
   // The bar-free ground, in mean elements, that ends a field's outer walk (a quiet zone).
   mutable unsigned quietElements = 4;
+  // The field's walk met the frame's border on one side only (status 2) after half a quiet zone of
+  // ground there: the paper beyond a whole symbol rather than a symbol cut.
+  mutable bool groundToFrame = false;
   // The candidates an around search tries in vain before it gives up (0: all of them).
   static constexpr unsigned kAroundTries = 8;
   mutable unsigned aroundTries = 0;

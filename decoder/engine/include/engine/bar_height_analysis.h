@@ -67,6 +67,8 @@ class BarHeightAnalysis {
   // The fewest points in a row with an edge that make a stretch of a turned edge.
   static constexpr unsigned kEdgeStretch = 12;
   mutable bool ownEdge;        // some line's own samples crossed an edge
+  // Where the frame's border ended the search without an end found: the bar-free pixels before it.
+  mutable unsigned groundAtFrame = 0;
 
  private:
   // A measurement's sections take their gradients half a step on (halfStep) when its first section,

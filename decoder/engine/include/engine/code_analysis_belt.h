@@ -198,6 +198,13 @@ class CodeDirectionAnalysis {
   mutable bool resampleSharp = true;
   mutable unsigned sharpSeries = 0;
   mutable bool overFlat = true;  // a rectangle without an edge leaves the series standing
+  // The last series: whether it stood past a rectangle without an edge, and its first rectangle's top
+  // left pixel.
+  mutable bool pastFlat = false;
+  mutable const std::uint16_t* seriesStart = nullptr;
+  // The rectangle of the series that held the most edges (its first corner) and their count.
+  mutable const std::uint16_t* lead = nullptr;
+  mutable unsigned leadCount = 0;
 };
 
 }  // namespace DEC2DZarn

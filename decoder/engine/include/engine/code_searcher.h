@@ -184,6 +184,15 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // Seeds whose bar field the plan found but could not read, walked again once it has read nothing.
   mutable SetAsideSeed unreadFields[kSetAsideSeeds];
   mutable unsigned unreadFieldCount = 0;
+  // Squares that held the most edges of probe series whose last square led to nothing (a small
+  // symbol's series ends at its edge): their centres, tried after the other seeds.
+  static constexpr unsigned kLeadSeeds = 1;
+  static constexpr unsigned kLeadEdges = 192;  // the edges a series needs for a direction
+  mutable SetAsideSeed leadSeeds[kLeadSeeds];
+  mutable unsigned leadSeedCount = 0;
+  // Bar fields a moving pass passed over as cut off by the frame, read once the plan has read nothing.
+  mutable SetAsideSeed cutFields[kSetAsideSeeds];
+  mutable unsigned cutFieldCount = 0;
   mutable bool afterPlan = false;  // the seeds set aside are being tried
   // Stacked regions the plan searched in vain where the PDF417 decoder saw something.
   mutable Region seenStacked[kSetAsideSeeds];
@@ -200,12 +209,15 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // A stacked region the plan searched in vain where the PDF417 decoder saw something no longer
   // counts as searched.
   void ForgetSeenStacked() const;
+  // The cut fields set aside no longer count as searched.
+  void ForgetCutFields(unsigned count) const;
   bool TrySeed(const GrayImage& image, SetAsideSeed& seed, bool unread) const;
   bool TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const;
   // The plan's unread fields walked with a wider quiet zone, then fields joined on one line beside.
   bool TryUnreadFields(const GrayImage& image, unsigned unread) const;
   // Further bar-code regions beside a region read by a linear decoder.
   bool Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
+  bool StartUnmarked(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
 
   // One tracer position of the ring walk.
   bool StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& tracer, ScanMap& current, ScanMap& next) const;

@@ -81,6 +81,7 @@ class TwoDimensionDecoder {
   DecodedLabel label;
   AbsentDecoders absent;
   DecoderSlots slots;  // its region decoders are the ones the code searcher offers candidates to
+  PerImageState* stackedPerImage = nullptr;  // the stacked decoder's per-image state (or null)
   StackAndPostalCodeDecoder stackAndPostalDecoder;
   BarAndPostalCodeDecoder barAndPostalDecoder;
   PaintForProductKeySubroutine paintForProductKey;

@@ -100,6 +100,10 @@ class PostalDecoder {
 class AbstractCodeSearcher {
  public:
   virtual bool Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const = 0;
+  // The same search, leaving the regions it finds unmarked as searched: for searches a decoder makes
+  // on its own account, whose regions the code search must still reach from its own seeds when the
+  // decoder ends with no label.
+  virtual bool StartUnmarked(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const = 0;
 
  protected:
   ~AbstractCodeSearcher() = default;

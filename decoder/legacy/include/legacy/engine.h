@@ -24,6 +24,15 @@ struct EngineState : CoreState, MaxiCodeState, ChinaState {
   COM_PLURAL_LINES_st COM_scan;
   COM_PLURAL_LINES_st COM_scan_saved;
   int COM_edges_square = 0;
+  // The finder checks across the scan lines an image may spend in vain. Frames with a Han Xin or
+  // MaxiCode symbol spend a few hundred at most; a field of finder-like tiles offers a check at
+  // every tile of every line tried.
+  static constexpr int kFruitlessFinderChecks = 1000;
+  int COM_finder_checks_left = kFruitlessFinderChecks;
+  // The Han Xin decodes after a finder an image may spend in vain: each searches round the finder
+  // for the other three, which a field of finder-like rings or tiles offers everywhere.
+  static constexpr int kFruitlessChinaDecodes = 4;
+  int china_decodes_left = kFruitlessChinaDecodes;
   struct CommonFinderWork {
     // The run lists the search made in this line try: its three-line placements overlap (MaxiCode
     // lays them round the segment, on it and to its other side), and a line is sampled once.

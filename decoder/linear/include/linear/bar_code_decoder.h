@@ -46,6 +46,8 @@ void SetLineWalk(const GrayImage& image, const LineSegment& segment, bool manhat
 class LineAndPreBlockDecoder : private AddonLineExtension::ScanBand {
  public:
   static constexpr unsigned kLines = 16;
+  // Averaged lines that decode nothing, before any does, after which a field's averaged pass stops.
+  static constexpr unsigned kBlindAveragedLines = 6;
   static constexpr unsigned kSamples = 1232;
   // Line index visited at visit v, centre outwards.
   static const int kVisitOrder[kLines];
@@ -139,6 +141,7 @@ class BarCodeDecoder : public AbstractLinearFrontEnd {
   LineDecodeDataChecker checker_;
   LineAndPreBlockDecoder walk_;
   StackInterface<Region> rowRegions_{};
+  bool rowRead_[kRowRegions] = {};  // which regions of the row list read as a row
   const AbstractCodeSearcher* searcher_ = nullptr;
 };
 

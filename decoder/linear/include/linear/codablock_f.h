@@ -40,6 +40,8 @@ class CodablockFDecoder {
   bool AddCode128DecodeResult(std::uint32_t symbology, unsigned modifier, const StackInterface<char>& text,
                               const Region& region, bool reversed, const StackInterface<BarSymbol>& bars) const;
   bool Start(DecodedLabel& label) const;
+  // Every row the first row announces has been read.
+  bool Whole() const;
   void Clear() const;
 
  private:

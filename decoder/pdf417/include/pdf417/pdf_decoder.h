@@ -10,6 +10,7 @@
 #include "core/decoder_settings.h"
 #include "core/value_types.h"
 #include "engine/decoder_interfaces.h"
+#include "engine/linear_front.h"
 #include "pdf417/bitstream_convert.h"
 #include "pdf417/pdf_error_detection.h"
 #include "pdf417/pdf_line_edges.h"
@@ -24,7 +25,7 @@ struct PdfCodewordReading {
   bool ok;
 };
 
-class PDFDecoder : public AbstractStackCodeDecoder {
+class PDFDecoder : public AbstractStackCodeDecoder, public PerImageState {
  public:
   static constexpr unsigned kMaxSamples = kPdfMaxLineSamples;
   static constexpr unsigned kMaxRows = 90;
@@ -48,6 +49,13 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   // Up to these totals the readings round in 32 bits (17.5 and 10.5 totals stay below 2^31).
   static constexpr std::int64_t kCodewordTotal32 = 0x7FFFFFFF / 18;
   static constexpr std::int64_t kRapTotal32 = 0x7FFFFFFF / 11;
+
+  // The line reader's fruitless runs an image may spend after its image pipeline saw patterns but
+  // read nothing. A run scans along the region and on past it while its lines meet start patterns,
+  // which a field of finder-like print does across the whole frame; a symbol the pipeline misses
+  // reads in the first runs offered it.
+  static constexpr unsigned kFruitlessLineRuns = 2;
+  void ResetPerImage() override { lineRunsLeft_ = kFruitlessLineRuns; }
 
   // Test switch: with the image pipeline off a region goes to the line reader alone.
   bool usePipeline = true;
@@ -115,6 +123,7 @@ class PDFDecoder : public AbstractStackCodeDecoder {
   unsigned moduleCount_ = 0;
   bool reversedReading_ = false;
   unsigned rows_ = 0, columns_ = 0;
+  unsigned lineRunsLeft_ = kFruitlessLineRuns;
 
   // MicroPDF417: what each line read, placed once the size is known.
   struct MicroLine {

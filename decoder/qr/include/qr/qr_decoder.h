@@ -82,7 +82,13 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
 
   bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   bool CanPreCheckCentralReading() const override { return false; }
-  void ResetPerImage() override { searched_.stack.Clear(); }
+  // The finder groups an image may try to decode in vain. A symbol's own group reads or is damaged
+  // beyond the first few tries; a field of finder-like tiles gives a group at nearly every tile.
+  static constexpr unsigned kFruitlessGroups = 16;
+  void ResetPerImage() override {
+    searched_.stack.Clear();
+    groupsLeft_ = kFruitlessGroups;
+  }
 
   // Vote and dispatch over the finder groups.
   int Start(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups, DecodedLabel& label);
@@ -156,6 +162,7 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
   const QRSettings& settings_;
   QRSharedWorkTable& shared_;
   QRFinderRegionStack searched_;
+  unsigned groupsLeft_ = kFruitlessGroups;
   QRFinderSearcher finderSearcher_;
   AdjustToTimingPatternSubroutine timing_;
   QRCodeVersionReader versionReader_{timing_};
