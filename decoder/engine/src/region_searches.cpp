@@ -80,6 +80,21 @@ bool AnyContains(const RingStore<Region, N>& rings, const Point& p) {
   return rings.AnyNewestFirst([&](const Region& r) { return Geometry::IsIncluding(r, p); });
 }
 
+// Drops the regions among `rings` that are one of `count` given ones, the others kept in their order.
+template <unsigned N, class Given>
+void Forget(RingStore<Region, N>& rings, unsigned count, Given given) {
+  Region kept[N];
+  unsigned n = 0;
+  rings.AnyOldestFirst([&](const Region& q) {
+    bool drop = false;
+    for (unsigned i = 0; i < count && !drop; ++i) drop = q == given(i);
+    if (!drop && n < N) kept[n++] = q;
+    return false;
+  });
+  rings.Reset();
+  for (unsigned i = 0; i < n; ++i) rings.ring.Push(kept[i]);
+}
+
 }  // namespace
 
 bool CodeSearcher::Start(const GrayImage& image, const Rectangle& rectangle) const {
@@ -730,29 +745,11 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
 }
 
 void CodeSearcher::ForgetSeenStacked() const {
-  Region kept[32];
-  unsigned n = 0;
-  searchedRegions.AnyOldestFirst([&](const Region& q) {
-    bool seen = false;
-    for (unsigned i = 0; i < seenStackedCount && !seen; ++i) seen = q == seenStacked[i];
-    if (!seen && n < 32) kept[n++] = q;
-    return false;
-  });
-  searchedRegions.Reset();
-  for (unsigned i = 0; i < n; ++i) searchedRegions.ring.Push(kept[i]);
+  Forget(searchedRegions, seenStackedCount, [&](unsigned i) -> const Region& { return seenStacked[i]; });
 }
 
 void CodeSearcher::ForgetCutFields(unsigned count) const {
-  Region kept[32];
-  unsigned n = 0;
-  searchedRegions.AnyOldestFirst([&](const Region& q) {
-    bool cut = false;
-    for (unsigned i = 0; i < count && !cut; ++i) cut = q == cutFields[i].field;
-    if (!cut && n < 32) kept[n++] = q;
-    return false;
-  });
-  searchedRegions.Reset();
-  for (unsigned i = 0; i < n; ++i) searchedRegions.ring.Push(kept[i]);
+  Forget(searchedRegions, count, [&](unsigned i) -> const Region& { return cutFields[i].field; });
 }
 
 // One seed searched again in its own direction (an unread field's with its record): true when a
