@@ -1,6 +1,5 @@
 // The block search for bar and stacked codes, the stacked-region search from edge-group sides, and
 // the search for further bar-code regions that the linear decoders ask for.
-#include <cmath>
 #include <utility>
 
 #include "core/decoded_label.h"
@@ -39,16 +38,19 @@ bool JoinedOnOneLine(const Region& a, const Region& b, Region& out) {
   const auto along = [&](const Point& p) { return (p.x - l.x) * ux + (p.y - l.y) * uy; };
   const auto across = [&](const Point& p) { return (p.x - l.x) * uy - (p.y - l.y) * ux; };
   const Point bl = Centre(b.corner[0], b.corner[3]), br = Centre(b.corner[1], b.corner[2]);
-  const double length = std::sqrt(static_cast<double>(uu));
+  // Compared squared, in integers: |across| against a quarter height times the length, a gap against
+  // one height times the length.
+  const std::int64_t h2 = static_cast<std::int64_t>(ha) * ha;
   // Both ends of the second's middle line within a quarter height of the first's.
   for (const Point& p : {bl, br}) {
-    if (std::fabs(static_cast<double>(across(p))) > length * ha / 4) return false;
+    const std::int64_t c = across(p);
+    if (16 * c * c > uu * h2) return false;
   }
   std::int64_t lo = 0, hi = uu, blo = along(bl), bhi = along(br);
   if (blo > bhi) std::swap(blo, bhi);
   // Overlapping, or a gap of at most one height.
-  const double gap = length * ha;
-  if (static_cast<double>(blo) > hi + gap || static_cast<double>(bhi) < lo - gap) return false;
+  const auto beyond = [&](std::int64_t gap) { return gap > 0 && gap * gap > uu * h2; };
+  if (beyond(blo - hi) || beyond(lo - bhi)) return false;
   // Not one inside the other: that is the same field.
   if ((blo >= lo && bhi <= hi) || (blo <= lo && bhi >= hi)) return false;
   lo = blo < lo ? blo : lo;
