@@ -620,7 +620,10 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
     if (Geometry::IsIncluding(foundBorder, p) || pushed(p) || regions.IsFull()) continue;
     const unsigned s = c.barLength > 8 * a ? a : (a >> 1 > 1 ? a >> 1 : 1);
     Region tmp;
-    if (!Through(image, border, c.point, dir, s, b, tmp, l) || status != 0) continue;
+    // A row whose walk met the frame on one side only (status 2) is taken all the same: a stacked
+    // DataBar fitted into the frame stands on a few modules of paper, and its rows' pairs read
+    // whole however far the row's field reaches.
+    if (!Through(image, border, c.point, dir, s, b, tmp, l) || (status != 0 && status != 2)) continue;
     Point centre;
     Geometry::CalcCenterPoint(tmp, centre);
     if (Geometry::IsIncluding(foundBorder, centre) || pushed(centre)) continue;

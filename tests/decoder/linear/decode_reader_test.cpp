@@ -741,7 +741,9 @@ TEST(LoadCameraFrame, SharpSymbolsTurnedByAnImageToolRead) {
 // bottom, and the seed, that square's centre, lay off the bars. A GS1 DataBar across the frame,
 // upside down: the first seed lay in its printed text, and the field was found only in a moving pass,
 // which passed it over as cut off (the paper between its left end and the frame's edge is narrower
-// than a quiet zone).
+// than a quiet zone). A DataBar Expanded Stacked held close and turned two degrees, its top row from
+// one edge of the frame to the other: the search beside the lower row's pair passed the top row over
+// as cut off by the frame.
 TEST(LoadCameraFrame, LostPhotographsReadAgain) {
   const char* root = std::getenv("READERD_TESTDATA");
   const std::string faults = std::string(root != nullptr ? root : "../shared/testdata") + "/faults/";
@@ -752,6 +754,7 @@ TEST(LoadCameraFrame, LostPhotographsReadAgain) {
   } const cases[] = {
       {"itf-slanted-lost.png", "30712345000010", 0xD},
       {"databar-lost-turned-180.png", "0120012345678909", 0xF},
+      {"databar-expanded-stacked-close-turned.png", "0163323778640575", 0xF},
   };
   readerd_decode::DecodeReader reader;
   for (const Case& c : cases) {
@@ -807,6 +810,18 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
       // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
       {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
       {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},
+  };
+  ExpectEdgeScenesRead(cases);
+}
+
+// zint's drawings of DataBar Expanded Stacked, three segments a row, at 8 px a module on 4 modules of
+// paper: fitted into the frame, the second row (one pair) stands some 16 px from the frame's edge. The
+// search beside the top row's pairs took that row as cut off by the frame and passed it over, and the
+// symbol was never whole. Square, and turned -2 degrees by Pillow.
+TEST(LoadCameraFrame, StackedDataBarRowNearTheFramesEdgeReads) {
+  const EdgeScene cases[] = {
+      {"databar-expanded-stacked-three-a-row-8px-tight.png", "010007623688412710L"},
+      {"databar-expanded-stacked-three-a-row-8px-turned-two-degrees.png", "010479679433820210H"},
   };
   ExpectEdgeScenesRead(cases);
 }
