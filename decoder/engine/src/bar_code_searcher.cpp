@@ -98,8 +98,13 @@ bool InRing(const RingStackInterface<Region>& ring, const Point& p) {
 // makes can tip it into the neighbouring step: the heights, walked along it, still end on the bars'
 // top and bottom, but sides drawn along it shear the field across the bars. The bars stand square to
 // the fitted top and bottom where those two agree; that direction is taken when the walked one is
-// more than half a step (5.6 degrees) and at most a step and a half (17 degrees) off it.
-bool BarsAcrossEnds(const Line& top, const Line& bottom, const LineSegment& walked, Vector& bars) {
+// more than half a step (5.6 degrees) and at most a step and a half (17 degrees) off it. Bars much
+// taller than their elements are sheared across more than an element within the nearest step already
+// (a side through the first bar's corner cuts into the symbol at its other end, and the lines from
+// its middle start inside the symbol): there a quarter step (2.8 degrees) off is enough.
+// `least`: the least squared sine taken, in 1/10,000.
+bool BarsAcrossEnds(const Line& top, const Line& bottom, const LineSegment& walked, std::int64_t least,
+                    Vector& bars) {
   std::int64_t wx = std::int64_t{walked.end.x} - walked.start.x, wy = std::int64_t{walked.end.y} - walked.start.y;
   const std::int64_t wm = std::max(wx < 0 ? -wx : wx, wy < 0 ? -wy : wy);
   if (wm == 0) return false;
@@ -122,8 +127,8 @@ bool BarsAcrossEnds(const Line& top, const Line& bottom, const LineSegment& walk
   const std::int64_t nx = ax + bx, ny = ay + by;
   const std::int64_t cross = nx * wy - ny * wx;
   const std::int64_t n2 = nx * nx + ny * ny, w2 = wx * wx + wy * wy;
-  // Sines of 5.6 and 17 degrees, squared: 98/10,000 and 855/10,000.
-  if (cross * cross * 10000 <= 98 * n2 * w2 || cross * cross * 10000 > 855 * n2 * w2) return false;
+  // The sine of 17 degrees, squared: 855/10,000.
+  if (cross * cross * 10000 <= least * n2 * w2 || cross * cross * 10000 > 855 * n2 * w2) return false;
   bars = Vector{static_cast<std::int32_t>(nx), static_cast<std::int32_t>(ny)};
   return true;
 }
@@ -438,8 +443,18 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   Line lineF, lineK;
   f.lineSegment.CalcLine(lineF);
   k.lineSegment.CalcLine(lineK);
+  const unsigned element16 = MeanElementWidth16(image, cf, ck);
+  // The least turn taken: half a step (sine 5.6 degrees squared, 98/10,000); a quarter step (24/10,000)
+  // where the turn shears the walked height across more than a mean element (sine over element / height).
+  const std::int64_t height = Cheb(f.lineSegment);
+  std::int64_t least = 98;
+  if (height > 0 && element16 > 0) {
+    const std::int64_t e = element16;
+    const std::int64_t shear = 10000 * e * e / (256 * height * height);
+    least = shear < 24 ? 24 : (shear < 98 ? shear : 98);
+  }
   Vector bars;
-  if (BarsAcrossEnds(lineA, lineB, f.lineSegment, bars) && AlongFewerEdges(image, f.lineSegment, cf, ck, bars)) {
+  if (BarsAcrossEnds(lineA, lineB, f.lineSegment, least, bars) && AlongFewerEdges(image, f.lineSegment, cf, ck, bars)) {
     lineF = Line{};
     lineK = Line{};
     Geometry::CalcLine(cf, Point{cf.x + bars.x, cf.y + bars.y}, lineF);
@@ -455,7 +470,6 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   // lines still cross edges, up to the symbol's widest stretch of that many edges with room to spare,
   // sixteen mean elements (where they see none, without that bound); ground without edges four mean
   // elements wide (seven modules and more, wider than any element but GS1 DataBar's) ends it.
-  const unsigned element16 = MeanElementWidth16(image, cf, ck);
   const unsigned spanned = (16 * element16 / 16 + a - 1) / a;
   heightAnalysis.quietRun = quietElements * element16 / 16;
   heightAnalysis.runLimit = spanned > limit ? spanned : limit;

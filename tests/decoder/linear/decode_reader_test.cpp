@@ -779,9 +779,9 @@ struct EdgeScene {
   const char* text;
 };
 template <std::size_t N>
-void ExpectEdgeScenesRead(const EdgeScene (&cases)[N]) {
+void ExpectEdgeScenesRead(const EdgeScene (&cases)[N], const char* families = "\"codablock_f\":true") {
   readerd_decode::DecodeReader reader;
-  ASSERT_EQ(reader.Command("set \"read\":{\"codablock_f\":true}").substr(0, 1), "\x06");
+  ASSERT_EQ(reader.Command(std::string("set \"read\":{") + families + "}").substr(0, 1), "\x06");
   for (const EdgeScene& c : cases) {
     const std::string path = std::string(EDGE_SCENES_DATA) + "/" + c.file;
     std::vector<std::uint16_t> frame;
@@ -841,6 +841,17 @@ TEST(LoadCameraFrame, CodablockFRowsBeyondOneRowSearchRead) {
       {"codablock-f-turned-two-degrees-row-fragment.png", "tXJGGIpOIJAGG6ZCrih3ADeNw6hJcGdCb71mx6ow"},
   };
   ExpectEdgeScenesRead(cases);
+}
+
+// Tall bars (zint's 2 of 5 at 5 px a module, as tall as the frame) turned 10 degrees by Pillow: the
+// nearest searched direction is 4 degrees off the bars, and the field's sides drawn along it cut
+// some 18 px into the symbol at one end; the lines laid from the sides' middles started inside it.
+TEST(LoadCameraFrame, TallBarsTurnedBetweenSearchedDirectionsRead) {
+  const EdgeScene cases[] = {
+      {"industrial-2of5-tall-turned-ten-degrees.png", "59446"},
+      {"matrix-2of5-tall-turned-ten-degrees.png", "8751609"},
+  };
+  ExpectEdgeScenesRead(cases, "\"matrix2of5\":true");
 }
 
 // A sharp upright drawing turned as general image tools turn a picture: three shears, each a
