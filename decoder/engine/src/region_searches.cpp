@@ -466,7 +466,7 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     resultState = 2;
     decodedOrSkipped = true;
     // Where the frame is all there is, a field whose walk met the frame's edge on one side only,
-    // after half a quiet zone of ground, may be whole (the paper beyond it narrower than a quiet
+    // after a quarter of a quiet zone of ground, may be whole (the paper beyond it narrower than a quiet
     // zone): it is read once the plan has read nothing, as the fixed passes read such fields.
     if (option->searchMode != kSearchMoving && barCodeSearcher.groundToFrame && cutFieldCount < kSetAsideSeeds) {
       cutFields[cutFieldCount++] = SetAsideSeed{s.e, s.p0, false, s.bar, false};

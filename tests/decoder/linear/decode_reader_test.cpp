@@ -817,11 +817,17 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
 // zint's drawings of DataBar Expanded Stacked, three segments a row, at 8 px a module on 4 modules of
 // paper: fitted into the frame, the second row (one pair) stands some 16 px from the frame's edge. The
 // search beside the top row's pairs took that row as cut off by the frame and passed it over, and the
-// symbol was never whole. Square, and turned -2 degrees by Pillow.
+// symbol was never whole. Square, and turned -2 degrees by Pillow. Where neither row's field was
+// read in the plan (the passes that found them took both as cut off by the frame), the bottom row's
+// field, 3 modules of paper from the frame's edge, was not set aside for a read after the plan either
+// (half a quiet zone of ground was asked, some five modules beside DataBar's wide elements): blurred
+// 0.5 px, and turned -1 degree.
 TEST(LoadCameraFrame, StackedDataBarRowNearTheFramesEdgeReads) {
   const EdgeScene cases[] = {
       {"databar-expanded-stacked-three-a-row-8px-tight.png", "010007623688412710L"},
       {"databar-expanded-stacked-three-a-row-8px-turned-two-degrees.png", "010479679433820210H"},
+      {"databar-expanded-stacked-three-a-row-8px-blurred.png", "010705903232119810157NS3X"},
+      {"databar-expanded-stacked-three-a-row-8px-turned-one-degree.png", "010479679433820210H"},
   };
   ExpectEdgeScenesRead(cases);
 }
