@@ -80,19 +80,28 @@ bool AnyContains(const RingStore<Region, N>& rings, const Point& p) {
   return rings.AnyNewestFirst([&](const Region& r) { return Geometry::IsIncluding(r, p); });
 }
 
-// Drops the regions among `rings` that are one of `count` given ones, the others kept in their order.
-template <unsigned N, class Given>
-void Forget(RingStore<Region, N>& rings, unsigned count, Given given) {
+// Drops the regions among `rings` for which `drop` holds, the others kept in their order.
+template <unsigned N, class Drop>
+void ForgetWhere(RingStore<Region, N>& rings, Drop drop) {
   Region kept[N];
   unsigned n = 0;
   rings.AnyOldestFirst([&](const Region& q) {
-    bool drop = false;
-    for (unsigned i = 0; i < count && !drop; ++i) drop = q == given(i);
-    if (!drop && n < N) kept[n++] = q;
+    if (!drop(q) && n < N) kept[n++] = q;
     return false;
   });
   rings.Reset();
   for (unsigned i = 0; i < n; ++i) rings.ring.Push(kept[i]);
+}
+
+// Drops the regions among `rings` that are one of `count` given ones.
+template <unsigned N, class Given>
+void Forget(RingStore<Region, N>& rings, unsigned count, Given given) {
+  ForgetWhere(rings, [&](const Region& q) {
+    for (unsigned i = 0; i < count; ++i) {
+      if (q == given(i)) return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace
@@ -749,7 +758,14 @@ void CodeSearcher::ForgetSeenStacked() const {
 }
 
 void CodeSearcher::ForgetCutFields(unsigned count) const {
-  Forget(searchedRegions, count, [&](unsigned i) -> const Region& { return cutFields[i].field; });
+  // A region that holds a cut field's seed would keep the field from its read as well: a stacked
+  // region over a symbol whose rows the plan's passes took as cut off, read in vain as one field.
+  ForgetWhere(searchedRegions, [&](const Region& q) {
+    for (unsigned i = 0; i < count; ++i) {
+      if (q == cutFields[i].field || Geometry::IsIncluding(q, cutFields[i].seed)) return true;
+    }
+    return false;
+  });
 }
 
 // One seed searched again in its own direction (an unread field's with its record): true when a
