@@ -478,7 +478,7 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   const unsigned ground1 = heightAnalysis.groundAtFrame;
   const bool r2 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineK, v, dir, edgeTolerance, limit, out2);
   const unsigned ground = r1 ? heightAnalysis.groundAtFrame : ground1;
-  groundToFrame = r1 != r2 && 2 * ground >= heightAnalysis.quietRun;
+  groundToFrame = r1 != r2 && 4 * ground >= heightAnalysis.quietRun;
   heightAnalysis.quietRun = 0;
   heightAnalysis.runLimit = 0;
   if (r1 && !r2) endFwd = false;

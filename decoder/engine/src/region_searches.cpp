@@ -82,19 +82,28 @@ bool AnyContains(const RingStore<Region, N>& rings, const Point& p) {
   return rings.AnyNewestFirst([&](const Region& r) { return Geometry::IsIncluding(r, p); });
 }
 
-// Drops the regions among `rings` that are one of `count` given ones, the others kept in their order.
-template <unsigned N, class Given>
-void Forget(RingStore<Region, N>& rings, unsigned count, Given given) {
+// Drops the regions among `rings` for which `drop` holds, the others kept in their order.
+template <unsigned N, class Drop>
+void ForgetWhere(RingStore<Region, N>& rings, Drop drop) {
   Region kept[N];
   unsigned n = 0;
   rings.AnyOldestFirst([&](const Region& q) {
-    bool drop = false;
-    for (unsigned i = 0; i < count && !drop; ++i) drop = q == given(i);
-    if (!drop && n < N) kept[n++] = q;
+    if (!drop(q) && n < N) kept[n++] = q;
     return false;
   });
   rings.Reset();
   for (unsigned i = 0; i < n; ++i) rings.ring.Push(kept[i]);
+}
+
+// Drops the regions among `rings` that are one of `count` given ones.
+template <unsigned N, class Given>
+void Forget(RingStore<Region, N>& rings, unsigned count, Given given) {
+  ForgetWhere(rings, [&](const Region& q) {
+    for (unsigned i = 0; i < count; ++i) {
+      if (q == given(i)) return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace
@@ -468,7 +477,7 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     resultState = 2;
     decodedOrSkipped = true;
     // Where the frame is all there is, a field whose walk met the frame's edge on one side only,
-    // after half a quiet zone of ground, may be whole (the paper beyond it narrower than a quiet
+    // after a quarter of a quiet zone of ground, may be whole (the paper beyond it narrower than a quiet
     // zone): it is read once the plan has read nothing, as the fixed passes read such fields.
     if (option->searchMode != kSearchMoving && barCodeSearcher.groundToFrame && cutFieldCount < kSetAsideSeeds) {
       cutFields[cutFieldCount++] = SetAsideSeed{s.e, s.p0, false, s.bar, false};
@@ -751,7 +760,14 @@ void CodeSearcher::ForgetSeenStacked() const {
 }
 
 void CodeSearcher::ForgetCutFields(unsigned count) const {
-  Forget(searchedRegions, count, [&](unsigned i) -> const Region& { return cutFields[i].field; });
+  // A region that holds a cut field's seed would keep the field from its read as well: a stacked
+  // region over a symbol whose rows the plan's passes took as cut off, read in vain as one field.
+  ForgetWhere(searchedRegions, [&](const Region& q) {
+    for (unsigned i = 0; i < count; ++i) {
+      if (q == cutFields[i].field || Geometry::IsIncluding(q, cutFields[i].seed)) return true;
+    }
+    return false;
+  });
 }
 
 // One seed searched again in its own direction (an unread field's with its record): true when a

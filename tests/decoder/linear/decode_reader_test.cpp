@@ -814,14 +814,23 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
   ExpectEdgeScenesRead(cases);
 }
 
-// zint's drawings of DataBar Expanded Stacked, three segments a row, at 8 px a module on 4 modules of
-// paper: fitted into the frame, the second row (one pair) stands some 16 px from the frame's edge. The
-// search beside the top row's pairs took that row as cut off by the frame and passed it over, and the
-// symbol was never whole. Square, and turned -2 degrees by Pillow.
+// zint's drawings of DataBar Expanded Stacked, three segments a row, on 4 modules of paper: fitted into
+// the frame, its rows end 3-4 modules from the frame's edge, and the searches took them as cut off by it.
 TEST(LoadCameraFrame, StackedDataBarRowNearTheFramesEdgeReads) {
   const EdgeScene cases[] = {
+      // 8 px, square and turned -2 degrees: the search beside the top row's pairs passed the second
+      // row (one pair) over as cut off.
       {"databar-expanded-stacked-three-a-row-8px-tight.png", "010007623688412710L"},
       {"databar-expanded-stacked-three-a-row-8px-turned-two-degrees.png", "010479679433820210H"},
+      // Blurred 0.5 px and turned -1 degree: neither row was read in the plan (both found only by
+      // passes that leave cut fields), and the bottom row's field was not set aside for a read after
+      // it (half a quiet zone of ground was asked, five modules beside DataBar's wide elements).
+      {"databar-expanded-stacked-three-a-row-8px-blurred.png", "010705903232119810157NS3X"},
+      {"databar-expanded-stacked-three-a-row-8px-turned-one-degree.png", "010479679433820210H"},
+      // Sharp, and at 5 px turned -2 degrees: a stacked region over the whole symbol, read in vain
+      // after the plan, held the set-aside field's seed and kept it from its read.
+      {"databar-expanded-stacked-three-a-row-8px-rows-to-the-frame.png", "010705903232119810157NS3X"},
+      {"databar-expanded-stacked-three-a-row-5px-turned-two-degrees.png", "0103938690999687105DZPHKVT"},
   };
   ExpectEdgeScenesRead(cases);
 }

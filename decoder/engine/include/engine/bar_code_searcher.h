@@ -89,8 +89,10 @@ class BarCodeSearcher {
   mutable std::int32_t status;
   // The bar-free ground, in mean elements, that ends a field's outer walk (a quiet zone).
   mutable unsigned quietElements = 4;
-  // The field's walk met the frame's border on one side only (status 2) after half a quiet zone of
-  // ground there: the paper beyond a whole symbol rather than a symbol cut.
+  // The field's walk met the frame's border on one side only (status 2) after a quarter of a quiet
+  // zone of ground there: the paper beyond a whole symbol rather than a symbol cut. A quarter: a
+  // stacked DataBar fitted into the frame on a few modules of paper ends 3-4 modules from its edge,
+  // and its wide elements make the quiet zone some ten modules.
   mutable bool groundToFrame = false;
   // The candidates an around search tries in vain before it gives up (0: all of them).
   static constexpr unsigned kAroundTries = 8;

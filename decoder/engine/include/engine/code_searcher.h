@@ -209,7 +209,7 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // A stacked region the plan searched in vain where the PDF417 decoder saw something no longer
   // counts as searched.
   void ForgetSeenStacked() const;
-  // The cut fields set aside no longer count as searched.
+  // The cut fields set aside, and the regions that hold their seeds, no longer count as searched.
   void ForgetCutFields(unsigned count) const;
   bool TrySeed(const GrayImage& image, SetAsideSeed& seed, bool unread) const;
   bool TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const;
