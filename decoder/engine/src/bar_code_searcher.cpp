@@ -161,7 +161,9 @@ unsigned Turns(const GrayImage& image, const Point& from, const Point& to, int s
 
 // Whether lines along the bars' own direction, at five places from the middle of the first height to
 // that of the last, cross clearly fewer edges than lines along the heights walked: a line along the
-// bars stays in one bar or space, one a step off crosses the bars (few, where they are wide).
+// bars stays in one bar or space, one a step off crosses the bars (few, where they are wide, or far
+// apart as a postal code's: 2 against 5, so the walked count need only reach one and a half times
+// the other and one and a half more).
 // Each count is the least of three lines two pixels apart across the bars, so that a line laid on
 // an edge (whose resampled staircase it weaves through) is not taken for one across the bars.
 // Top and bottom fitted over bars of unequal length (the longer guard bars of UPC/EAN) lean too, and
@@ -212,7 +214,7 @@ bool AlongFewerEdges(const GrayImage& image, const LineSegment& walked, const Po
     alongBars += tb;
     alongWalked += tw;
   }
-  return 2 * alongBars + 2 <= alongWalked;
+  return 3 * alongBars + 3 <= 2 * alongWalked;
 }
 
 }  // namespace

@@ -863,6 +863,17 @@ TEST(LoadCameraFrame, TallBarsTurnedBetweenSearchedDirectionsRead) {
   ExpectEdgeScenesRead(cases, "\"matrix2of5\":true");
 }
 
+// Korean postal turned 3 and 5 degrees by Pillow (zint at 5 and 8 px a module, shrunk into the frame):
+// the heights were walked a whole step (11 degrees) off the bars, and the check that lines along the
+// fitted direction cross fewer edges counted too few edges either way between such sparse bars.
+TEST(LoadCameraFrame, SparseBarsWalkedAStepOffRead) {
+  const EdgeScene cases[] = {
+      {"korean-postal-turned-three-degrees.png", "937-567"},
+      {"korean-postal-turned-five-degrees-blurred.png", "667-905"},
+  };
+  ExpectEdgeScenesRead(cases, "\"korean_postal_authority\":true");
+}
+
 // A sharp upright drawing turned as general image tools turn a picture: three shears, each a
 // linear resampling along one axis. Every bar edge becomes a staircase of resampled steps, unlike
 // the kit's own renderer, which turns the symbol before it samples it.
