@@ -19,6 +19,7 @@ int BarAndPostalCodeDecoder::Start(const GrayImage& image, const Region& region,
     status = 0;
     if (r != 0) return r;
   }
+  wrapped->averagedLines = averagedLines;
   const int r = wrapped->Start(image, region, n, label);
   status = wrapped->status;
   return r;

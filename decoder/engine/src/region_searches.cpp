@@ -638,6 +638,16 @@ bool CodeSearcher::Traceless(SeedSearch& s, bool (CodeSearcher::*attempt)(SeedSe
   return false;
 }
 
+// The bar decode of a region a held-close retry joined (two rows, a whole stacked region) without the
+// averaged lines: over such a region they cost some three quarters of a decode that reads nothing,
+// and the rows these retries read come out of plain lines and the lines beside DataBar finders.
+bool CodeSearcher::DecodeHeldClose(SeedSearch& s) const {
+  decoders.bar->averagedLines = false;
+  const bool answered = DecodeBar(s);
+  decoders.bar->averagedLines = true;
+  return answered;
+}
+
 // A tall field the bar decoder saw but could not read can be one row of a stacked DataBar held
 // close, whose rows the stacked search does not join when its elements are wider than the search's
 // sections. A field with the same bars one field height beside it is decoded with it as one region.
@@ -664,7 +674,7 @@ bool CodeSearcher::ReadRowBeside(SeedSearch& s) const {
     if (!Geometry::IsIncluding(s.inside, both)) continue;
     s.bar = both;
     s.h = HeightOf(s.bar);
-    if (DecodeBar(s)) return true;
+    if (DecodeHeldClose(s)) return true;
   }
   return false;
 }
@@ -674,7 +684,7 @@ bool CodeSearcher::ReadRowBeside(SeedSearch& s) const {
 bool CodeSearcher::ReadStackedAsBars(SeedSearch& s) const {
   s.bar = s.stacked;
   s.h = HeightOf(s.bar);
-  return DecodeBar(s);
+  return DecodeHeldClose(s);
 }
 
 // An unread field found around its seed and seen, searched again once the plan has read nothing:

@@ -400,13 +400,13 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
         // Weak lines: switch to averaged lines and visit again from the middle.
         averaging = true;
         compositePending = false;
-        composite_.Initialize(image, region);
+        if (averagedLines_) composite_.Initialize(image, region);
         candidateNext = 0;
         v = static_cast<unsigned>(-1);
         continue;
       }
     }
-    if (highResolution && averaging && static_cast<int>(v) < composite_.Lines() && !plainPending &&
+    if (highResolution && averaging && averagedLines_ && static_cast<int>(v) < composite_.Lines() && !plainPending &&
         (averagedDecoded || blindAveraged < kBlindAveragedLines)) {
       if (lowestAveraged < 0 || static_cast<int>(v) < lowestAveraged) lowestAveraged = static_cast<int>(v);
       if (static_cast<int>(v) > highestAveraged) highestAveraged = static_cast<int>(v);
@@ -533,6 +533,7 @@ int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsi
   for (const SettingRef& s : property_.readSwitches.any) anyRead = anyRead || s.Bool();
   const bool stop = anyRead ? !fromSearch : true;
   walk_.SetThickness(thickness);
+  walk_.SetAveragedLines(averagedLines);
   const int result = walk_.Start(image, scan, checker_, label, stop, fromSearch);
   if (result == 0) {
     status = (walk_.State() == 1 || checker_.Holds()) ? 1 : 0;

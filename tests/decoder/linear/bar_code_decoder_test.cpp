@@ -640,6 +640,47 @@ TEST_F(Walk, AveragedPassStopsAfterABlindLeadInOnly) {
   }
 }
 
+// The code search turns the averaged lines off for the large regions its held-close retries join:
+// a field that only averaged lines resolve reads nothing then, and reads again once they are back on;
+// plain lines read as before.
+TEST_F(Walk, AveragedLinesOffLeavesThePlainLines) {
+  struct Case {
+    const char* name;
+    double blur;
+    bool averaged;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"narrow modules, averaged lines off", 1.0, false, false},
+      {"narrow modules, averaged lines on", 1.0, true, true},
+      {"sharp, averaged lines off", 0.0, false, true},
+  };
+  std::uint8_t on = 1;
+  property.p.detail.highResolution = SettingRef::Constant(&on);
+  property.v.redundancy = 0;
+  for (const Case& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_CODE128;
+    o.data = "HIRES 128";
+    o.module = c.blur > 0 ? 1.2 : 2.0;
+    o.angle = 4;
+    o.bar_height = 50;
+    o.quiet_zone = 14;
+    o.blur = c.blur;
+    o.noise = 4;
+    testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << c.name;
+    decoder->OnTriggerDown();
+    decoder->averagedLines = c.averaged;
+    label->Reset();
+    const int read = Read(s);
+    EXPECT_EQ(read != 0, c.reads) << c.name;
+    if (read != 0) {
+      EXPECT_EQ(std::string(label->data, label->DataLength()), "HIRES 128") << c.name;
+    }
+  }
+}
+
 TEST_F(Walk, BlankRegionGivesNothing) {
   testkit::Scene s = Code128Scene("X", 2.0, 0, 0, 0);
   ASSERT_TRUE(s.ok);

@@ -17,6 +17,9 @@ class AbstractBarCodeDecoder {
  public:
   virtual int Start(const GrayImage& image, const Region& region, unsigned n, DecodedLabel& label) = 0;
   int status = 0;
+  // Whether a field whose lines come out weak may be read again with averaged lines, the dearest
+  // part of a decode; set before each call.
+  bool averagedLines = true;
 
  protected:
   ~AbstractBarCodeDecoder() = default;
