@@ -176,20 +176,50 @@ imagefile::Frame FinderTiles(std::vector<int> const& rings, double module, doubl
   return frame;
 }
 
-// Fields of finder-like tiles make every matrix decoder spend the tries an image allows it; the
-// sample read next by the same handle gets its own, and the tiles read nothing.
+// Short sharp bar stubs: rows `height` pixels high and `gap` apart of dark and light runs of 1-4
+// modules (`module` pixels) in a scrambled order, turned by `degrees`.
+imagefile::Frame BarStubs(double module, double height, double gap, double degrees) {
+  double const a = degrees * M_PI / 180;
+  imagefile::Frame frame;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      double const cx = x + 0.5 - 320, cy = y + 0.5 - 240;  // the pixel's centre
+      double const u = cx * std::cos(a) + cy * std::sin(a) + 100000;
+      double const v = cy * std::cos(a) - cx * std::sin(a) + 100000;
+      bool dark = false;
+      if (std::fmod(v, height + gap) < height) {
+        auto const row = static_cast<unsigned>(v / (height + gap));
+        auto const cell = static_cast<unsigned>(u / module + row * 7) % 40;
+        unsigned at = 0, run = 0;
+        for (;; ++run) {
+          unsigned const width = 1 + (row * 2654435761u + run * 40503u) % 4;
+          if (cell < at + width) break;
+          at += width;
+        }
+        dark = run % 2 == 0;
+      }
+      frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = dark ? 130 : 820;
+    }
+  }
+  return frame;
+}
+
+// Fields of finder-like tiles make every matrix decoder spend the tries an image allows it, and
+// fields of bar stubs the bar decodes that see nothing; the sample read next by the same handle
+// gets its own, and the tiles read nothing.
 TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
   struct Tiles {
     char const* name;
-    std::vector<int> rings;
+    std::vector<int> rings;  // none: bar stubs
     double module, degrees;
   } const tiles[] = {
       {"qr_finders", {1, 1, 3}, 2, 0},
       {"hanxin_finders", {1, 1, 1, 1, 3}, 2, 15},
       {"bullseyes", {1, 1, 1, 1, 1, 1, 1}, 2, 0},
+      {"bar_stubs", {}, 2, 0},
   };
   char const* const samples[] = {"qr_code", "micro_qr", "aztec", "aztec_full_range", "micro_pdf417", "pdf417",
-                                 "han_xin", "maxi_code"};
+                                 "han_xin", "maxi_code", "code128", "ean13_addon", "gs1_databar", "itf"};
   std::string const dir = std::string(SAMPLES_DIR) + "/";
   std::string const settings = "-c \"$(cat " + dir + "settings)\"";
   std::string alone, after;
@@ -197,7 +227,9 @@ TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
   std::vector<std::string> paths;
   for (Tiles const& t : tiles) {
     paths.push_back(testing::TempDir() + "readerd_decode_" + t.name + "_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(imagefile::WritePng(FinderTiles(t.rings, t.module, t.degrees), paths.back()));
+    ASSERT_TRUE(imagefile::WritePng(t.rings.empty() ? BarStubs(t.module, 8, 6, t.degrees)
+                                                    : FinderTiles(t.rings, t.module, t.degrees),
+                                    paths.back()));
   }
   for (char const* s : samples) {
     for (std::string const& p : paths) after += " " + p;

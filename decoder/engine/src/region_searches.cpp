@@ -484,10 +484,14 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     }
   } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
     // not decoded
+  } else if (!afterPlan && barMisses >= kBarMisses + 2 * barHits) {
+    // The frame's fruitless bar decodes are spent: the field counts as searched, and nothing was seen.
+    return false;
   } else {
     const unsigned n = s.spread == 2 ? 4 : s.e.decoderSpread;
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
     s.barUnread = !read;
+    ++(read || decoders.bar->status != 0 ? barHits : barMisses);
     if (read && CheckCentralReading(*label)) {
       decodedOrSkipped = true;
       *searchedRegions.ring.top = label->region;

@@ -198,11 +198,18 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable Region seenStacked[kSetAsideSeeds];
   mutable unsigned seenStackedCount = 0;
   // The frame's budgets for work that finds nothing, each renewed by what the search found: around
-  // searches that found no field (renewed by fields found), and seeds of squares sampled again for
-  // sharp edges that neither read nor showed a decoder anything (renewed by those that did).
-  static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4;
+  // searches that found no field (renewed by fields found), seeds of squares sampled again for
+  // sharp edges that neither read nor showed a decoder anything (renewed by those that did), and
+  // bar decodes of fields in which the bar decoder saw nothing (renewed by decodes that saw or read
+  // something), counted while the plan runs (the retries after it have bounds of their own). Bar-like
+  // print (stubs, packaging, wood grain) gives field after field whose lines cost the decoder some
+  // 190 instructions a pixel; a stacked symbol can read in the third field, after a sliver of its
+  // separator and one of its rows, and an EAN held close in the fifth, after four rows of its
+  // composite's 2D component.
+  static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4, kBarMisses = 8;
   mutable unsigned aroundMisses = 0, fieldsFound = 0;
   mutable unsigned sharpMisses = 0, sharpHits = 0;
+  mutable unsigned barMisses = 0, barHits = 0;
   // The unread field being tried again: walked beyond, or searched beside when seen around.
   mutable SetAsideSeed* unreadField = nullptr;
   bool TrySetAsideSeeds(const GrayImage& image) const;
