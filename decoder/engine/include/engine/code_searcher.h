@@ -199,10 +199,13 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable unsigned seenStackedCount = 0;
   // The frame's budgets for work that finds nothing, each renewed by what the search found: around
   // searches that found no field (renewed by fields found), and seeds of squares sampled again for
-  // sharp edges that neither read nor showed a decoder anything (renewed by those that did).
-  static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4;
+  // sharp edges that neither read nor showed a decoder anything (renewed by those that did). Bar
+  // decodes that read averaged lines in vain: after the first, the frame's fields are decoded
+  // without them.
+  static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4, kAveragedMisses = 1;
   mutable unsigned aroundMisses = 0, fieldsFound = 0;
   mutable unsigned sharpMisses = 0, sharpHits = 0;
+  mutable unsigned averagedMisses = 0;
   // The unread field being tried again: walked beyond, or searched beside when seen around.
   mutable SetAsideSeed* unreadField = nullptr;
   bool TrySetAsideSeeds(const GrayImage& image) const;
