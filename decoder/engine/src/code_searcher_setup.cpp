@@ -169,7 +169,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   leadSeedCount = 0;
   cutFieldCount = 0;
   seenStackedCount = 0;
-  aroundMisses = fieldsFound = sharpMisses = sharpHits = 0;
+  aroundMisses = fieldsFound = sharpMisses = sharpHits = averagedMisses = 0;
   barMisses = barHits = 0;
   searchedRegions.Reset();
   stackRegions.Reset();

@@ -14,6 +14,7 @@ int StackAndPostalCodeDecoder::Start(const GrayImage& image, const Region& regio
 }
 
 int BarAndPostalCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned n, DecodedLabel& label) {
+  averagedPass = false;
   if (postal != nullptr) {
     const int r = postal->EntryAsBarCode(image, region, label);
     status = 0;
@@ -22,6 +23,7 @@ int BarAndPostalCodeDecoder::Start(const GrayImage& image, const Region& region,
   wrapped->averagedLines = averagedLines;
   const int r = wrapped->Start(image, region, n, label);
   status = wrapped->status;
+  averagedPass = wrapped->averagedPass;
   return r;
 }
 

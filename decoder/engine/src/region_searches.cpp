@@ -489,7 +489,11 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     return false;
   } else {
     const unsigned n = s.spread == 2 ? 4 : s.e.decoderSpread;
+    const bool averaged = decoders.bar->averagedLines;
+    if (averagedMisses >= kAveragedMisses) decoders.bar->averagedLines = false;
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
+    decoders.bar->averagedLines = averaged;
+    if (!read && decoders.bar->averagedPass) ++averagedMisses;
     s.barUnread = !read;
     ++(read || decoders.bar->status != 0 ? barHits : barMisses);
     if (read && CheckCentralReading(*label)) {

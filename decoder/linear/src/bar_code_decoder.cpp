@@ -333,6 +333,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
                                   LineDecodeDataChecker& checker, DecodedLabel& label, bool stopAtEmptyLine,
                                   bool fromSearch) {
   state_ = 0;
+  averagedPass_ = false;
   if (!carved_) return 0;
   for (LineDecodeData& line : lines_) {
     line.elements.Clear();
@@ -400,7 +401,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
         // Weak lines: switch to averaged lines and visit again from the middle.
         averaging = true;
         compositePending = false;
-        if (averagedLines_) composite_.Initialize(image, region);
+        if (averagedLines_) averagedPass_ = composite_.Initialize(image, region);
         candidateNext = 0;
         v = static_cast<unsigned>(-1);
         continue;
@@ -475,6 +476,7 @@ BarCodeDecoder::BarCodeDecoder(VirtualArray<unsigned char>& scratch, const Decod
 int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,
                           bool fromSearch) {
   checker_.OnChengeImage();
+  averagedPass = false;
   const int mode = property_.detail.barcodeDecodeMode.Enum();
   if ((mode & ~2) != 0) {
     checker_.Initialize();
@@ -535,6 +537,7 @@ int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsi
   walk_.SetThickness(thickness);
   walk_.SetAveragedLines(averagedLines);
   const int result = walk_.Start(image, scan, checker_, label, stop, fromSearch);
+  averagedPass = averagedPass || walk_.AveragedPass();
   if (result == 0) {
     status = (walk_.State() == 1 || checker_.Holds()) ? 1 : 0;
     return 0;

@@ -28,8 +28,12 @@ struct LinearDouble : AbstractLinearFrontEnd {
   std::vector<int> rings;  // the block ring of each offer
   int answer = 0;
   std::string text = "LINEAR";
+  std::vector<bool> averagedAllowed;  // the averaged-lines switch at each offer
+  bool readsAveraged = false;         // each offer reports averaged lines read
   int Start(const GrayImage&, const Region& region, unsigned, DecodedLabel& label) override {
     offered.push_back(region);
+    averagedAllowed.push_back(averagedLines);
+    averagedPass = readsAveraged && averagedLines;
     if (searcher != nullptr) rings.push_back(static_cast<const CodeSearcher*>(searcher)->blockRingIndex);
     if (answer != 0) WriteLabel(label, SYMBOLOGY_CODE128, text, region);
     return answer;

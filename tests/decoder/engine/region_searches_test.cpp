@@ -134,6 +134,43 @@ TEST(RegionSearches, FruitlessAroundSearchesStop) {
   }
 }
 
+// Averaged lines are the dearest part of a bar decode: once one decode has read them in vain, the
+// frame's other fields are decoded without them. The next frame has its own.
+TEST(RegionSearches, AveragedLinesInVainOnceAFrame) {
+  struct Row {
+    bool readsAveraged;
+    std::vector<bool> allowed;  // the switch at the three fields' decodes
+  } rows[] = {{true, {true, false, false}}, {false, {true, true, true}}};
+  static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
+  std::vector<std::uint16_t> pixels(640 * 480, 700);
+  // Three fields of bars, one above the other.
+  for (int band = 0; band < 3; ++band) {
+    for (int y = 40 + 160 * band; y < 120 + 160 * band; ++y) {
+      for (int x = 100, i = 0; x < 540; x += kWidths[i % 18], ++i) {
+        for (int k = 0; k < kWidths[i % 18] && x + k < 540; ++k) {
+          if (i % 2 == 0) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
+        }
+      }
+    }
+  }
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    f.bar.readsAveraged = r.readsAveraged;
+    for (int frame = 0; frame < 2; ++frame) {
+      f.searcher->Initialize(image, 1);
+      f.bar.averagedAllowed.clear();
+      for (int band = 0; band < 3; ++band) {
+        CodeDirectionElement storage[1] = {};
+        auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
+        elements.Push(CodeDirectionElement{8, 3, 100, 4});
+        f.searcher->Start(image, elements, PtrPoint{image.At(320, 80 + 160 * band)});
+      }
+      EXPECT_EQ(f.bar.averagedAllowed, r.allowed) << r.readsAveraged << " frame " << frame;
+    }
+  }
+}
 
 // Once the search plan has read nothing, its seeds set aside look for symbols held close: a large
 // field that does not span half the frame is no such symbol and goes to no decoder, where the bar

@@ -640,8 +640,9 @@ TEST_F(Walk, AveragedPassStopsAfterABlindLeadInOnly) {
   }
 }
 
-// The code search turns the averaged lines off for the large regions its held-close retries join:
-// a field that only averaged lines resolve reads nothing then, and reads again once they are back on;
+// The code search turns the averaged lines off for the large regions its held-close retries join,
+// and for a frame's fields once one decode read them in vain (the decoder tells whether it did): a
+// field that only averaged lines resolve reads nothing then, and reads again once they are back on;
 // plain lines read as before.
 TEST_F(Walk, AveragedLinesOffLeavesThePlainLines) {
   struct Case {
@@ -675,6 +676,7 @@ TEST_F(Walk, AveragedLinesOffLeavesThePlainLines) {
     label->Reset();
     const int read = Read(s);
     EXPECT_EQ(read != 0, c.reads) << c.name;
+    EXPECT_EQ(decoder->averagedPass, c.averaged && c.blur > 0) << c.name;
     if (read != 0) {
       EXPECT_EQ(std::string(label->data, label->DataLength()), "HIRES 128") << c.name;
     }

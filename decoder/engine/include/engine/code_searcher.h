@@ -205,11 +205,13 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // print (stubs, packaging, wood grain) gives field after field whose lines cost the decoder some
   // 190 instructions a pixel; a stacked symbol can read in the third field, after a sliver of its
   // separator and one of its rows, and an EAN held close in the fifth, after four rows of its
-  // composite's 2D component.
-  static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4, kBarMisses = 8;
+  // composite's 2D component. Bar decodes that read averaged lines in vain: after the first, the
+  // frame's fields are decoded without them.
+  static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4, kBarMisses = 8, kAveragedMisses = 1;
   mutable unsigned aroundMisses = 0, fieldsFound = 0;
   mutable unsigned sharpMisses = 0, sharpHits = 0;
   mutable unsigned barMisses = 0, barHits = 0;
+  mutable unsigned averagedMisses = 0;
   // The unread field being tried again: walked beyond, or searched beside when seen around.
   mutable SetAsideSeed* unreadField = nullptr;
   bool TrySetAsideSeeds(const GrayImage& image) const;

@@ -20,6 +20,8 @@ class AbstractBarCodeDecoder {
   // Whether a field whose lines come out weak may be read again with averaged lines, the dearest
   // part of a decode; set before each call.
   bool averagedLines = true;
+  // Set by each call: whether it read averaged lines.
+  bool averagedPass = false;
 
  protected:
   ~AbstractBarCodeDecoder() = default;

@@ -67,6 +67,8 @@ class LineAndPreBlockDecoder : private AddonLineExtension::ScanBand {
   // Off: weak lines still start the second visit (the lines beside DataBar finders), without the
   // averaged lines.
   void SetAveragedLines(bool on) { averagedLines_ = on; }
+  // Whether the last call laid out averaged lines.
+  bool AveragedPass() const { return averagedPass_; }
   void SetCodeSearcher(const AbstractCodeSearcher* searcher) { searcher_ = searcher; }
   // 0 nothing pending, 1 a symbol was seen but not confirmed, 2 an accepted read was refused.
   int State() const { return state_; }
@@ -87,7 +89,7 @@ class LineAndPreBlockDecoder : private AddonLineExtension::ScanBand {
   unsigned thickness_ = 4;
   // Scan regions laid beside DataBar finder patterns, read with plain lines on the shared line.
   static constexpr unsigned kExtraRegions = 16, kFinderRegions = 60;
-  bool averagedLines_ = true;
+  bool averagedLines_ = true, averagedPass_ = false;
   const AbstractCodeSearcher* searcher_ = nullptr;
   LineDecodeData shared_;
   BarCodeScanRegion extra_[kExtraRegions]{};
