@@ -219,7 +219,8 @@ TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
       {"bar_stubs", {}, 2, 0},
   };
   char const* const samples[] = {"qr_code", "micro_qr", "aztec", "aztec_full_range", "micro_pdf417", "pdf417",
-                                 "han_xin", "maxi_code", "code128", "ean13_addon", "gs1_databar", "itf"};
+                                 "han_xin", "maxi_code", "data_matrix", "code128", "ean13_addon", "gs1_databar",
+                                 "itf"};
   std::string const dir = std::string(SAMPLES_DIR) + "/";
   std::string const settings = "-c \"$(cat " + dir + "settings)\"";
   std::string alone, after;

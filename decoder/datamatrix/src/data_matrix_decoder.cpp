@@ -692,6 +692,7 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   trace.clockLines[0] = clockACount_;
   trace.clockLines[1] = clockBCount_;
   if (clockACount_ == 0 || clockACount_ * clockBCount_ > 4) return false;
+  if (outlinesLeft_ == 0) return false;
 
   bestFlat_.found = false;
   bestCurved_.found = false;
@@ -704,7 +705,9 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   if (bestFlat_.found && (!bestCurved_.found || bestFlat_.score >= bestCurved_.score)) {
     if (DecodeCandidate(image, bestFlat_, negative, label)) return true;
   }
-  return bestCurved_.found && DecodeCandidate(image, bestCurved_, negative, label);
+  if (bestCurved_.found && DecodeCandidate(image, bestCurved_, negative, label)) return true;
+  --outlinesLeft_;
+  return false;
 }
 
 void DataMatrixDecoder::TryOutline(const GrayImage& image, const Line& line1, const Line& line2, const Point& corner,

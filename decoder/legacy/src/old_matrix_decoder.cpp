@@ -61,14 +61,17 @@ void OldMatrixDecoder::OnNewImage(const DEC2DZarn::GrayImage& image) {
     InitializeDecoder(nullptr, 0, 0);
   }
   reset_multi01();
+  triesLeft_ = kFruitlessLineTries;
 }
 
 bool OldMatrixDecoder::Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn::LineSegment& line,
                              DEC2DZarn::DecodedLabel& label) {
   // The engine lays its scan lines round the segment itself where a symbology asks for it: one try.
-  if (Accepts(image) && Start(image.pixels, image.width, image.height, image.stride, line, label) == kCopied) {
+  if (triesLeft_ != 0 && Accepts(image) &&
+      Start(image.pixels, image.width, image.height, image.stride, line, label) == kCopied) {
     return true;
   }
+  if (triesLeft_ != 0) --triesLeft_;
   label.dataStack.Clear();
   return false;
 }

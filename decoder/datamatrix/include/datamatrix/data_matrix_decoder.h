@@ -13,6 +13,7 @@
 #include "core/value_types.h"
 #include "engine/decode_option.h"
 #include "engine/decoder_interfaces.h"
+#include "engine/linear_front.h"
 #include "datamatrix/data_matrix_codeword.h"
 #include "datamatrix/data_matrix_conversion.h"
 #include "datamatrix/data_matrix_ecc000.h"
@@ -160,11 +161,17 @@ struct SteppedDivision {
   }
 };
 
-class DataMatrixDecoder final : public AbstractLPatternDecoder {
+class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageState {
  public:
   DataMatrixDecoder(const tagDecodeOption& option, const DataMatrixSettings& settings);
   DataMatrixDecoder(const DataMatrixDecoder&) = delete;
   DataMatrixDecoder& operator=(const DataMatrixDecoder&) = delete;
+
+  // The L candidates an image may take as far as their outlines in vain (fitting the clock edges,
+  // sizing and decoding cost some 0.3 M a candidate). A symbol reads within its first few L's; a
+  // field of finder-like tiles or bar stubs gives an L at nearly every tile.
+  static constexpr unsigned kFruitlessOutlines = 48;
+  void ResetPerImage() override { outlinesLeft_ = kFruitlessOutlines; }
 
   // first: from the L corner outward; second: toward the corner (pixels).
   bool Start(const GrayImage& image, const LineSegment& first, const LineSegment& second, bool negative,
@@ -209,6 +216,7 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder {
   };
 
  private:
+  unsigned outlinesLeft_ = kFruitlessOutlines;
   struct Candidate {
     bool found = false;
     int score = 0;

@@ -37,6 +37,10 @@ class OldMatrixDecoder final : public DEC2DZarn::AbstractMatrixCodeDecoder {
   OldMatrixDecoder(const OldMatrixDecoder&) = delete;
   OldMatrixDecoder& operator=(const OldMatrixDecoder&) = delete;
 
+  // The line tries an image may spend without a read: a symbol reads within some tens of tries (Han
+  // Xin and MaxiCode grids at 2-10 px: up to about 120), a field of finder-like tiles offers one at
+  // nearly every tile (QR finders at 2 px: 2,600 tries, 26 k instructions each). Refilled by OnNewImage.
+  static constexpr unsigned kFruitlessLineTries = 256;
   void OnNewImage(const DEC2DZarn::GrayImage& image) override;
   // True when a label was written; otherwise the label's data is emptied.
   bool Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn::LineSegment& line,
@@ -57,6 +61,7 @@ class OldMatrixDecoder final : public DEC2DZarn::AbstractMatrixCodeDecoder {
   static DEC2DZarn::LineSegment CentredStart(const DEC2DZarn::LineSegment& line, unsigned width, unsigned height);
 
  private:
+  unsigned triesLeft_ = kFruitlessLineTries;
   static void InitializeDecoder(const std::uint16_t* pixels, unsigned width, unsigned height);
   static void InitializeGrayImage(legacy::tagGrayImage_t** out, const std::uint16_t* pixels,
                                   legacy::NEW_DECODE_INFO_st* info, legacy::DECODE_EXEC_STATUS_st* done);
