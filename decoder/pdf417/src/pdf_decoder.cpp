@@ -453,24 +453,83 @@ void PDFDecoder::CalcCorners(Region& out) {
 
 bool PDFDecoder::FitStartEdge(std::int64_t& fx, std::int64_t& fy) const {
   if (startPoints_ < 16) return false;
-  std::int64_t mx = 0, my = 0;
+  // A line that runs from one row into the next can take a codeword for its first address pattern
+  // and start far inside the symbol; a few such starts turn the principal axis along the rows. So the
+  // edge is first fitted as a line nearly square to the last reading's lines (s across the edge on
+  // t, 1/16 pixel), and while some start lies more than three modules off it, the starts beyond half
+  // the worst distance are left out and the line fitted again. A clean edge is left whole.
+  const std::int64_t ux = axisX_, uy = axisY_;
+  auto coordinates = [&](unsigned i, std::int64_t& s, std::int64_t& t) {
+    s = (startX_[i] * ux + startY_[i] * uy) / 65536 / 16;
+    t = (startY_[i] * ux - startX_[i] * uy) / 65536 / 16;
+  };
+  struct EdgeFit {
+    std::int64_t ms, mt, sst, stt, limit;  // a start is kept while |residual| * stt <= limit
+  };
+  auto residual = [&](const EdgeFit& f, unsigned i) {
+    std::int64_t s = 0, t = 0;
+    coordinates(i, s, t);
+    const std::int64_t r = (s - f.ms) * f.stt - f.sst * (t - f.mt);
+    return r < 0 ? -r : r;
+  };
+  const std::int64_t module = moduleCount_ != 0 ? moduleSum_ / static_cast<std::int64_t>(moduleCount_) / 16 : 32;
+  const std::int64_t tolerance = 3 * (module < 16 ? 16 : module);
+  EdgeFit filter{0, 0, 0, 0, 0};
+  bool filtered = false;
+  auto kept = [&](unsigned i) { return !filtered || residual(filter, i) <= filter.limit; };
+  for (unsigned pass = 0; pass < 8; ++pass) {
+    std::int64_t n = 0, ss = 0, st = 0;
+    for (unsigned i = 0; i < startPoints_; ++i) {
+      if (!kept(i)) continue;
+      std::int64_t s = 0, t = 0;
+      coordinates(i, s, t);
+      ss += s;
+      st += t;
+      ++n;
+    }
+    if (n < 16) return false;
+    EdgeFit fit{ss / n, st / n, 0, 0, 0};
+    for (unsigned i = 0; i < startPoints_; ++i) {
+      if (!kept(i)) continue;
+      std::int64_t s = 0, t = 0;
+      coordinates(i, s, t);
+      fit.sst += (s - fit.ms) * (t - fit.mt);
+      fit.stt += (t - fit.mt) * (t - fit.mt);
+    }
+    if (fit.stt == 0) break;
+    std::int64_t worst = 0;
+    for (unsigned i = 0; i < startPoints_; ++i) {
+      if (!kept(i)) continue;
+      const std::int64_t r = residual(fit, i);
+      if (r > worst) worst = r;
+    }
+    if (worst <= tolerance * fit.stt) break;
+    fit.limit = worst / 2 > tolerance * fit.stt ? worst / 2 : tolerance * fit.stt;
+    filter = fit;
+    filtered = true;
+  }
+  std::int64_t mx = 0, my = 0, count = 0;
   for (unsigned i = 0; i < startPoints_; ++i) {
+    if (!kept(i)) continue;
     mx += startX_[i];
     my += startY_[i];
+    ++count;
   }
-  mx /= startPoints_;
-  my /= startPoints_;
+  if (count < 16) return false;
+  mx /= count;
+  my /= count;
   // Second moments in whole pixels; the principal axis is the edge's direction.
   std::int64_t a = 0, b = 0, c = 0;
   for (unsigned i = 0; i < startPoints_; ++i) {
+    if (!kept(i)) continue;
     const std::int64_t x = (startX_[i] - mx) / 16, y = (startY_[i] - my) / 16;
     a += x * x;
     b += x * y;
     c += y * y;
   }
-  a /= startPoints_;
-  b /= startPoints_;
-  c /= startPoints_;
+  a /= count;
+  b /= count;
+  c /= count;
   const std::int64_t half = (a - c) / 2;
   const std::int64_t root = ISqrt(static_cast<std::uint64_t>(half * half + b * b));
   const std::int64_t lambda = (a + c) / 2 + root;
@@ -528,7 +587,7 @@ bool PDFDecoder::Convert(unsigned rows, unsigned columns, unsigned level, Decode
 }
 
 void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t cy, std::int64_t ux, std::int64_t uy,
-                           std::int64_t vmin, std::int64_t vmax, bool negative) {
+                           std::int64_t vmin, std::int64_t vmax, bool negative, bool alongFit) {
   const std::int64_t vx = -uy, vy = ux;
   const std::int64_t reach = 1200;  // pixels along the line either side; clipped to the frame
   ClearVotes();
@@ -593,7 +652,11 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
   // From the centre outwards: through the region, and on past it while the lines still meet start
   // patterns, so that a region covering part of a tall symbol reads all of it, and a gap of a few
   // rows ends the symbol.
-  // Lines every half pixel for small modules, every pixel otherwise.
+  // Lines every half pixel for small modules (as the last PDF417 line read measured them), every
+  // pixel otherwise. MicroPDF417 rows may be a module or two tall, and its lines measure no module
+  // here: along the rows fitted to a first reading's starts they are every half pixel (two lines to
+  // a row of two pixels met too few rows whole in a turned symbol).
+  const bool fine = micro_ && alongFit;
   int centreRows[kMaxSlots];
   for (int side = -1; side <= 1; side += 2) {
     unsigned misses = 0;
@@ -601,14 +664,14 @@ void PDFDecoder::ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t
       for (unsigned k = 0; k < kMaxSlots; ++k) previousRows_[0][k] = previousRows_[1][k] = centreRows[k];
     }
     for (std::int64_t step = side < 0 ? 0 : 1; step <= 2000; ++step) {
-      if (step % 2 == 1 && modulePx_ >= 2) continue;
+      if (step % 2 == 1 && !fine && modulePx_ >= 2) continue;
       const std::int64_t halfOff = side * step;
       const bool inside = side < 0 ? halfOff >= 2 * vmin - 8 : halfOff <= 2 * vmax + 8;
       bool inFrame = false;
       if (scan(halfOff, inFrame)) {
         misses = 0;
       } else {
-        misses += modulePx_ >= 2 ? 2 : 1;
+        misses += !fine && modulePx_ >= 2 ? 2 : 1;
       }
       if (step == 0) {
         for (unsigned k = 0; k < kMaxSlots; ++k) centreRows[k] = previousRows_[0][k] >= 0 ? previousRows_[0][k] : previousRows_[1][k];
@@ -667,7 +730,7 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
     if (v < vmin) vmin = v;
     if (v > vmax) vmax = v;
   }
-  ScanAlong(image, cx, cy, ux, uy, vmin, vmax, negative);
+  ScanAlong(image, cx, cy, ux, uy, vmin, vmax, negative, false);
   // A symbol was seen only when the start patterns form a column over several lines and a stop
   // pattern closes one: a lone start- and stop-like run inside another symbol's modules (a long
   // Data Matrix) is no sign of a stacked symbol, and must not end the search of the image.
@@ -683,7 +746,7 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
   }
   const std::int64_t rx = fy, ry = -fx;
   if ((rx * uy - ry * ux) / 65536 > -131 && (rx * uy - ry * ux) / 65536 < 131) return false;
-  ScanAlong(image, cx, cy, rx, ry, vmin, vmax, negative);
+  ScanAlong(image, cx, cy, rx, ry, vmin, vmax, negative, true);
   return AssembleAndConvert(label);
 }
 

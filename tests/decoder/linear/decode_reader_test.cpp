@@ -874,6 +874,20 @@ TEST(LoadCameraFrame, SparseBarsWalkedAStepOffRead) {
   ExpectEdgeScenesRead(cases, "\"korean_postal_authority\":true");
 }
 
+// MicroPDF417 of one column, 28 rows of 2 px (zint at 2 px a module), turned -7 and -3 degrees by
+// Pillow. The first reading runs a degree off the rows; lines that ran from one row into the next took
+// a codeword for their left address pattern and started inside the symbol, and those starts turned
+// the fitted left edge along the rows, so the second reading went across them. Two lines to a row
+// of two pixels still left too many rows unread.
+TEST(LoadCameraFrame, TurnedMicroPdf417OfThinRowsReads) {
+  const EdgeScene cases[] = {
+      {"micro-pdf417-2px-turned-seven-degrees.png", "6WyJOwU37ErRvlxZNo"},
+      {"micro-pdf417-2px-turned-seven-degrees-blurred.png", "6WyJOwU37ErRvlxZNo"},
+      {"micro-pdf417-2px-turned-three-degrees-blurred.png", "6WyJOwU37ErRvlxZNo"},
+  };
+  ExpectEdgeScenesRead(cases, "\"micro_pdf417\":true");
+}
+
 // A sharp upright drawing turned as general image tools turn a picture: three shears, each a
 // linear resampling along one axis. Every bar edge becomes a staircase of resampled steps, unlike
 // the kit's own renderer, which turns the symbol before it samples it.

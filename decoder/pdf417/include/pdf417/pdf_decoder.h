@@ -71,7 +71,7 @@ class PDFDecoder : public AbstractStackCodeDecoder, public PerImageState {
   bool ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose, DecodedLabel& label);
   void ClearVotes();
   void ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t cy, std::int64_t ux, std::int64_t uy,
-                 std::int64_t vmin, std::int64_t vmax, bool negative);
+                 std::int64_t vmin, std::int64_t vmax, bool negative, bool alongFit);
   bool AssembleAndConvert(DecodedLabel& label);
   bool ReadRap(unsigned i, std::uint8_t& address) const;
   bool ReadMicroLine(bool reversed, std::int64_t x, std::int64_t y, std::int32_t dx, std::int32_t dy, unsigned first,
