@@ -337,7 +337,10 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
         // A small stacked DataBar turned a little gives a slanted sliver of one row as its field,
         // far lower than the region (a field over a whole symbol is about as high), in which the bar
         // decoder sees one row's pair.
-        if (4 * s.h < 3 * g && decoders.bar->status == 1) s.retry = SeedSearch::Retry::kSeparatorRows;
+        // A field the walk along the rows ended inside the symbol (at 2 px a module a space between
+        // wide bars reads as quiet) is shorter than the region: its rows read over the whole region.
+        const bool cutShort = 4 * LengthOf(s.bar) < 3 * LengthOf(s.stacked);
+        if ((4 * s.h < 3 * g && decoders.bar->status == 1) || cutShort) s.retry = SeedSearch::Retry::kSeparatorRows;
       } else {
         if (DecodeStacked(s)) return Step::kAnswered;
         if (DecodeBar(s)) return Step::kAnswered;
