@@ -687,6 +687,21 @@ bool CodeSearcher::ReadRowBeside(SeedSearch& s) const {
 bool CodeSearcher::ReadStackedAsBars(SeedSearch& s) const {
   s.bar = s.stacked;
   s.h = HeightOf(s.bar);
+  if (DecodeHeldClose(s)) return true;
+  if (decoders.bar->status != 1) return false;
+  // At 2 px a module the region's sides can lie a few pixels inside the outer rows, too few lines
+  // through a row for its characters: the region grown an eighth across its rows, once.
+  Region grown = s.stacked;
+  for (int k = 0; k < 2; ++k) {
+    Point& top = grown.corner[k == 0 ? 0 : 1];
+    Point& bottom = grown.corner[k == 0 ? 3 : 2];
+    const Vector d{(bottom.x - top.x) / 8, (bottom.y - top.y) / 8};
+    top = Point{top.x - d.x, top.y - d.y};
+    bottom = Point{bottom.x + d.x, bottom.y + d.y};
+  }
+  if (!Geometry::IsIncluding(s.inside, grown)) return false;
+  s.bar = grown;
+  s.h = HeightOf(s.bar);
   return DecodeHeldClose(s);
 }
 
