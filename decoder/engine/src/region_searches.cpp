@@ -337,7 +337,10 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
         // A small stacked DataBar turned a little gives a slanted sliver of one row as its field,
         // far lower than the region (a field over a whole symbol is about as high), in which the bar
         // decoder sees one row's pair.
-        if (4 * s.h < 3 * g && decoders.bar->status == 1) s.retry = SeedSearch::Retry::kSeparatorRows;
+        // A field the walk along the rows ended inside the symbol (at 2 px a module a space between
+        // wide bars reads as quiet) is shorter than the region: its rows read over the whole region.
+        const bool cutShort = 4 * LengthOf(s.bar) < 3 * LengthOf(s.stacked);
+        if ((4 * s.h < 3 * g && decoders.bar->status == 1) || cutShort) s.retry = SeedSearch::Retry::kSeparatorRows;
       } else {
         if (DecodeStacked(s)) return Step::kAnswered;
         if (DecodeBar(s)) return Step::kAnswered;
@@ -691,6 +694,21 @@ bool CodeSearcher::ReadRowBeside(SeedSearch& s) const {
 // wide elements broke its bar fields.
 bool CodeSearcher::ReadStackedAsBars(SeedSearch& s) const {
   s.bar = s.stacked;
+  s.h = HeightOf(s.bar);
+  if (DecodeHeldClose(s)) return true;
+  if (decoders.bar->status != 1) return false;
+  // At 2 px a module the region's sides can lie a few pixels inside the outer rows, too few lines
+  // through a row for its characters: the region grown an eighth across its rows, once.
+  Region grown = s.stacked;
+  for (int k = 0; k < 2; ++k) {
+    Point& top = grown.corner[k == 0 ? 0 : 1];
+    Point& bottom = grown.corner[k == 0 ? 3 : 2];
+    const Vector d{(bottom.x - top.x) / 8, (bottom.y - top.y) / 8};
+    top = Point{top.x - d.x, top.y - d.y};
+    bottom = Point{bottom.x + d.x, bottom.y + d.y};
+  }
+  if (!Geometry::IsIncluding(s.inside, grown)) return false;
+  s.bar = grown;
   s.h = HeightOf(s.bar);
   return DecodeHeldClose(s);
 }

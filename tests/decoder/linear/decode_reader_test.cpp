@@ -807,6 +807,13 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
       // 2 px turned -7 degrees: the field found inside the stacked region is a slanted sliver of the
       // lower row, far lower than the region.
       {"databar-stacked-2px-turned-seven-degrees.png", "0101234567890128"},
+      // 2 px turned 0.5 degrees, and -3 degrees blurred 0.5 px: the walk along the rows ends at a
+      // space between wide bars, a field over part of the symbol and as high as the stacked region.
+      {"databar-stacked-2px-turned-half-degree-field-cut-short.png", "0136633865372279"},
+      {"databar-stacked-2px-turned-three-degrees-blurred.png", "0119063839436530"},
+      // 2 px turned 0.5 degrees: the stacked region's sides lie inside the outer rows, too few lines
+      // through the top row for its characters.
+      {"databar-stacked-2px-turned-half-degree-rows-past-the-region.png", "0158153464035716"},
       // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
       {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
       {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},
