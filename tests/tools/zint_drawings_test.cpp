@@ -272,11 +272,16 @@ TEST(ZintDrawings, DotCodeWithItsDotsWellApart) {
     const char* data;
     float scale;  // zint's: two pixels a dot pitch each
     int degrees;  // turned by zint's own rotation
+    bool asIsToo = true;  // also read unsoftened, every pixel as zint drew it
   };
   const Case kCases[] = {
       {"Hello World", 3.5F, 0}, {"ABC123abc", 3.5F, 0},
       {"DotCode 2026!", 3.5F, 0}, {"Hello World", 3.5F, 270}, {"A", 6, 0},
       {"Hello World", 6, 0},
+      // Small dots drawn as diamonds, softened as a lens does: their outlines measure 3 or 5
+      // pixels in one symbol.
+      {"A", 3.5F, 0, false}, {"1234567890", 3.5F, 0, false}, {"x", 3.5F, 0, false},
+      {"Hello 42", 3.25F, 0, false},
   };
   const std::string folder = ::testing::TempDir() + "zint_dotcode_apart_" + std::to_string(::getpid());
   ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
@@ -309,6 +314,7 @@ TEST(ZintDrawings, DotCodeWithItsDotsWellApart) {
   for (const char* asIs : {"", " --as-is"}) {
     const auto labels = tooltest::Labels(tooltest::RunTool(settings + asIs + files));
     for (const Drawn& d : drawn) {
+      if (*asIs != '\0' && !d.c->asIsToo) continue;
       const auto found = labels.find(d.path);
       EXPECT_TRUE(found != labels.end()) << "no code found: '" << d.c->data << "' at " << 2 * d.c->scale
                                          << " px a dot, " << d.c->degrees << " degrees, "

@@ -84,7 +84,10 @@ bool DotStack::SetStandard() {
 
 bool DotStack::IsLegalSize(unsigned i) const {
   const int d = static_cast<int>(dots.first[i].size) - static_cast<int>(modeSize);
-  return d >= -1 && d <= 1;
+  // A dot's outline is measured square to the frame or along its diagonal: small dots drawn as
+  // diamonds come out about a third apart in size, in the same symbol.
+  const int t = modeSize >= 5 ? static_cast<int>(modeSize + 1) / 3 : 1;
+  return d >= -t && d <= t;
 }
 
 bool DotStack::IsEnableSeparate(unsigned i) const {
