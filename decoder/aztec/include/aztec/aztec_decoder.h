@@ -76,8 +76,9 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
   // its first decode.
   static constexpr unsigned kFruitlessLargeDecodes = 1;
   // The mode messages an image may read in vain round a bullseye-like finder: a symbol's own finder
-  // gives its message in the first few, a field of ring tiles or a checkerboard a finder at every tile.
-  static constexpr unsigned kFruitlessModeMessages = 48;
+  // gives its message within the first five, a field of ring tiles or a checkerboard a finder at
+  // every tile.
+  static constexpr unsigned kFruitlessModeMessages = 16;
   void ResetPerImage() override {
     searched_.Clear();
     largeDecodesLeft_ = kFruitlessLargeDecodes;
