@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 #include <unistd.h>
+#include <zint.h>
 
 #include "imagefile/image_io.h"
 #include "run_tool.h"
@@ -204,49 +206,106 @@ imagefile::Frame BarStubs(double module, double height, double gap, double degre
   return frame;
 }
 
-// Fields of finder-like tiles make every matrix decoder spend the tries an image allows it, and
-// fields of bar stubs the bar decodes that see nothing; the sample read next by the same handle
-// gets its own, and the tiles read nothing.
+// A checkerboard of `module` pixel squares turned by `degrees` about the frame's centre, each
+// pixel the share of dark in 4 x 4 points of it, as print.
+imagefile::Frame Checkerboard(double module, double degrees) {
+  double const a = degrees * M_PI / 180;
+  imagefile::Frame frame;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      int dark = 0;
+      for (int k = 0; k < 16; ++k) {
+        double const dx = x + (k % 4 + 0.5) / 4 - 320, dy = y + (k / 4 + 0.5) / 4 - 240;
+        auto const u = static_cast<long>(std::floor((320 + dx * std::cos(a) + dy * std::sin(a)) / module));
+        auto const v = static_cast<long>(std::floor((240 - dx * std::sin(a) + dy * std::cos(a)) / module));
+        dark += (u + v) & 1;
+      }
+      frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = static_cast<std::uint16_t>(820 - 690 * dark / 16);
+    }
+  }
+  return frame;
+}
+
+// A symbol drawn by libzint, `scale` times zint's two pixels a module, in the middle of a sharp
+// frame of paper.
+bool ZintPicture(int symbology, int option2, char const* data, float scale, imagefile::Frame& frame) {
+  zint_symbol* symbol = ZBarcode_Create();
+  if (symbol == nullptr) return false;
+  symbol->symbology = symbology;
+  symbol->option_2 = option2;
+  symbol->scale = scale;
+  auto const* bytes = reinterpret_cast<unsigned char const*>(data);
+  bool ok = ZBarcode_Encode(symbol, bytes, static_cast<int>(std::strlen(data))) < ZINT_ERROR &&
+            ZBarcode_Buffer(symbol, 0) < ZINT_ERROR && symbol->bitmap_width < frame.width &&
+            symbol->bitmap_height < frame.height;
+  if (ok) {
+    std::fill(frame.pixels.begin(), frame.pixels.end(), 820);
+    int const left = (frame.width - symbol->bitmap_width) / 2, top = (frame.height - symbol->bitmap_height) / 2;
+    for (int y = 0; y < symbol->bitmap_height; ++y) {
+      for (int x = 0; x < symbol->bitmap_width; ++x) {
+        unsigned char const red = symbol->bitmap[3 * (static_cast<std::size_t>(y) * symbol->bitmap_width + x)];
+        frame.pixels[static_cast<std::size_t>(top + y) * frame.width + left + x] = red < 128 ? 130 : 820;
+      }
+    }
+  }
+  ZBarcode_Delete(symbol);
+  return ok;
+}
+
+// Fields of finder-like tiles make every matrix decoder spend the tries an image allows it, a
+// checkerboard the large Aztec decodes, and fields of bar stubs the bar decodes that see nothing;
+// the sample read next by the same handle gets its own, and the tiles read nothing.
 TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
+  enum Kind { kFinders, kBarStubs, kChecker };
   struct Tiles {
     char const* name;
-    std::vector<int> rings;  // none: bar stubs
+    Kind kind;
+    std::vector<int> rings;
     double module, degrees;
   } const tiles[] = {
-      {"qr_finders", {1, 1, 3}, 2, 0},
-      {"hanxin_finders", {1, 1, 1, 1, 3}, 2, 15},
-      {"bullseyes", {1, 1, 1, 1, 1, 1, 1}, 2, 0},
-      {"bar_stubs", {}, 2, 0},
+      {"qr_finders", kFinders, {1, 1, 3}, 2, 0},
+      {"hanxin_finders", kFinders, {1, 1, 1, 1, 3}, 2, 15},
+      {"bullseyes", kFinders, {1, 1, 1, 1, 1, 1, 1}, 2, 0},
+      {"checker", kChecker, {}, 3, 45},
+      {"bar_stubs", kBarStubs, {}, 2, 0},
   };
   char const* const samples[] = {"qr_code", "micro_qr", "aztec", "aztec_full_range", "micro_pdf417", "pdf417",
                                  "han_xin", "maxi_code", "data_matrix", "code128", "ean13_addon", "gs1_databar",
                                  "itf"};
   std::string const dir = std::string(SAMPLES_DIR) + "/";
   std::string const settings = "-c \"$(cat " + dir + "settings)\"";
+  std::vector<std::string> pictures;
+  for (char const* s : samples) pictures.push_back(dir + s + ".png");
+  // An Aztec symbol of six layers, past the compact sizes the samples show.
+  imagefile::Frame large;
+  ASSERT_TRUE(ZintPicture(BARCODE_AZTEC, 10, "READERD LARGE AZTEC 0123456789", 1.5f, large));
+  pictures.push_back(testing::TempDir() + "readerd_decode_large_aztec_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(imagefile::WritePng(large, pictures.back()));
   std::string alone, after;
-  for (char const* s : samples) alone += " " + dir + s + ".png";
+  for (std::string const& s : pictures) alone += " " + s;
   std::vector<std::string> paths;
   for (Tiles const& t : tiles) {
     paths.push_back(testing::TempDir() + "readerd_decode_" + t.name + "_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(imagefile::WritePng(t.rings.empty() ? BarStubs(t.module, 8, 6, t.degrees)
-                                                    : FinderTiles(t.rings, t.module, t.degrees),
+    ASSERT_TRUE(imagefile::WritePng(t.kind == kBarStubs  ? BarStubs(t.module, 8, 6, t.degrees)
+                                    : t.kind == kChecker ? Checkerboard(t.module, t.degrees)
+                                                         : FinderTiles(t.rings, t.module, t.degrees),
                                     paths.back()));
   }
-  for (char const* s : samples) {
+  for (std::string const& s : pictures) {
     for (std::string const& p : paths) after += " " + p;
-    after += " " + dir + s + ".png";
+    after += " " + s;
   }
   auto const read = Labels(RunTool("--as-is " + settings + alone));
   auto const mixed = Labels(RunTool("--as-is " + settings + after));
-  for (char const* s : samples) {
-    std::string const path = dir + s + ".png";
-    ASSERT_EQ(read.count(path), 1u) << s << " reads alone";
-    EXPECT_EQ(mixed.count(path) ? mixed.at(path) : std::vector<std::string>{}, read.at(path)) << s;
+  for (std::string const& path : pictures) {
+    ASSERT_EQ(read.count(path), 1u) << path << " reads alone";
+    EXPECT_EQ(mixed.count(path) ? mixed.at(path) : std::vector<std::string>{}, read.at(path)) << path;
   }
   for (std::string const& p : paths) {
     EXPECT_EQ(mixed.count(p), 0u) << p;
     std::remove(p.c_str());
   }
+  std::remove(pictures.back().c_str());
 }
 
 }  // namespace

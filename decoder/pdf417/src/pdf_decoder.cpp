@@ -782,6 +782,13 @@ bool NearFrameEdge(const GrayImage& image, const Region& region) {
 
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   status = 0;
+  if (regionsLeft_ == 0) return 0;
+  const int result = ReadOffered(image, region, label);
+  if (result == 0) --regionsLeft_;
+  return result;
+}
+
+int PDFDecoder::ReadOffered(const GrayImage& image, const Region& region, DecodedLabel& label) {
   bool spent = false;
   if (usePipeline) {
     int result = pipeline_.Start(image, region, label);

@@ -71,12 +71,14 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
   bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   bool CanPreCheckCentralReading() const override { return true; }
   // The data decodes of symbols of more than four layers that an image may spend in vain: each
-  // samples and corrects the whole symbol twice, and a checkerboard gives a mode message at every
-  // square. A symbol whose mode message reads seldom needs a second decode.
-  static constexpr unsigned kFruitlessLargeDecodes = 2;
+  // samples and corrects the whole symbol up to four times (some 57 M instructions), and a
+  // checkerboard gives a mode message at every square. A symbol whose mode message reads reads in
+  // its first decode.
+  static constexpr unsigned kFruitlessLargeDecodes = 1;
   // The mode messages an image may read in vain round a bullseye-like finder: a symbol's own finder
-  // gives its message in the first few, a field of ring tiles or a checkerboard a finder at every tile.
-  static constexpr unsigned kFruitlessModeMessages = 48;
+  // gives its message within the first five, a field of ring tiles or a checkerboard a finder at
+  // every tile.
+  static constexpr unsigned kFruitlessModeMessages = 16;
   void ResetPerImage() override {
     searched_.Clear();
     largeDecodesLeft_ = kFruitlessLargeDecodes;

@@ -55,7 +55,14 @@ class PDFDecoder : public AbstractStackCodeDecoder, public PerImageState {
   // which a field of finder-like print does across the whole frame; a symbol the pipeline misses
   // reads in the first runs offered it.
   static constexpr unsigned kFruitlessLineRuns = 2;
-  void ResetPerImage() override { lineRunsLeft_ = kFruitlessLineRuns; }
+  // The regions an image may offer without a read. A symbol reads in the first region offered it;
+  // a field of finder-like print makes a stacked-looking region of many tiles, each taken through
+  // the image pipeline and its single-line rerun.
+  static constexpr unsigned kFruitlessRegions = 8;
+  void ResetPerImage() override {
+    lineRunsLeft_ = kFruitlessLineRuns;
+    regionsLeft_ = kFruitlessRegions;
+  }
 
   // Test switch: with the image pipeline off a region goes to the line reader alone.
   bool usePipeline = true;
@@ -68,6 +75,7 @@ class PDFDecoder : public AbstractStackCodeDecoder, public PerImageState {
     std::uint16_t count[2];
   };
 
+  int ReadOffered(const GrayImage& image, const Region& region, DecodedLabel& label);
   bool ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose, DecodedLabel& label);
   void ClearVotes();
   void ScanAlong(const GrayImage& image, std::int64_t cx, std::int64_t cy, std::int64_t ux, std::int64_t uy,
@@ -124,6 +132,7 @@ class PDFDecoder : public AbstractStackCodeDecoder, public PerImageState {
   bool reversedReading_ = false;
   unsigned rows_ = 0, columns_ = 0;
   unsigned lineRunsLeft_ = kFruitlessLineRuns;
+  unsigned regionsLeft_ = kFruitlessRegions;
 
   // MicroPDF417: what each line read, placed once the size is known.
   struct MicroLine {

@@ -82,9 +82,10 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
 
   bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   bool CanPreCheckCentralReading() const override { return false; }
-  // The finder groups an image may try to decode in vain. A symbol's own group reads or is damaged
-  // beyond the first few tries; a field of finder-like tiles gives a group at nearly every tile.
-  static constexpr unsigned kFruitlessGroups = 16;
+  // The finder groups an image may try to decode in vain. A symbol's own group reads in the first
+  // or second try or is damaged beyond reading; a field of finder-like tiles gives a group at nearly
+  // every tile, and a tile's group costs a few sampled meshes.
+  static constexpr unsigned kFruitlessGroups = 4;
   void ResetPerImage() override {
     searched_.stack.Clear();
     groupsLeft_ = kFruitlessGroups;
