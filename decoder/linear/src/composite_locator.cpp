@@ -41,11 +41,18 @@ bool CompositeCodeDecoder::Search(const GrayImage& image, const DecodedLabel& la
   // Those two lines can miss a component of three rows, two module widths each above a one-module
   // separator: the first lies on a border between rows, the second above the component, and a line
   // turned a little with the symbol crosses into the next row. A top edge that the component's bars
-  // carried up lies inside the component. Lines one module width apart, closest to the rows' middles
-  // first, then down to just below the top edge.
+  // carried up lies inside the component, and may slant across its rows. Lines one module width
+  // apart, closest to the rows' middles first, then down to just below the top edge, through the top
+  // edge's middle along the bottom edge (the linear part's own, which the component leaves alone).
+  const Vector bottom{q[2].x - q[3].x, q[2].y - q[3].y};
+  const std::int64_t bottomLength = Geometry::CalcManhattanDistance(bottom);
+  if (bottomLength == 0) return false;
+  const Point middle{(q[0].x + q[1].x) / 2, (q[0].y + q[1].y) / 2};
+  const std::int64_t reach = manhattan / 2 + extension;
+  const LineSegment base{Scaled(middle, bottom, reach, bottomLength, -1), Scaled(middle, bottom, reach, bottomLength, 1)};
   for (std::int64_t away : kMore) {
     const std::int64_t distance = away * static_cast<std::int64_t>(manhattan) / modules;
-    const LineSegment more{Scaled(edgeLine.start, up, distance, upLength, 1), Scaled(edgeLine.end, up, distance, upLength, 1)};
+    const LineSegment more{Scaled(base.start, up, distance, upLength, 1), Scaled(base.end, up, distance, upLength, 1)};
     component_.Reset();
     if (reader_->Start(image, more, label.negative, component_)) return true;
   }

@@ -851,6 +851,9 @@ TEST(LoadCameraFrame, FewRowCompositeComponentsAboveADataBarRead) {
       {"databar-cc-a-2px-turned-three-degrees.png", "0173716841511976\x1C" "1059PNFALI"},
       {"databar-cc-a-2px-turned-five-degrees-blurred.png", "0173716841511976\x1C" "10MLRCOU"},
       {"databar-cc-a-3px-turned-three-degrees.png", "0176660418141271\x1C" "109HOH"},
+      // 2 px turned half a degree, blurred 0.5 px: the label's top edge slants 6 degrees across the
+      // rows (the component's bars carried it up at one end); lines along it cross every row.
+      {"databar-cc-a-2px-turned-half-degree-blurred.png", "0142069015729630\x1C" "10DNM6"},
       // 8 px square on 4 modules of paper: the DataBar's field reaches up into the component (its
       // rows' bars go on above the DataBar's), so both lines run above it; in the second the field's
       // top slants across the rows.
