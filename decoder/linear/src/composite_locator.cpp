@@ -13,6 +13,8 @@ Point Scaled(const Point& p, const Vector& v, std::int64_t numerator, std::int64
                p.y + sign * static_cast<std::int32_t>(v.y * numerator / denominator)};
 }
 
+constexpr std::int64_t kMore[] = {3, 4, 6, 2, 7, 1, 0, -1};
+
 }  // namespace
 
 bool CompositeCodeDecoder::Search(const GrayImage& image, const DecodedLabel& label, unsigned modules,
@@ -24,7 +26,8 @@ bool CompositeCodeDecoder::Search(const GrayImage& image, const DecodedLabel& la
   if (manhattan == 0 || modules == 0) return false;
   // The top edge, 32 module widths longer at both ends.
   const std::int64_t extension = 32 * manhattan / modules;
-  LineSegment line{Scaled(q[0], edge, extension, manhattan, -1), Scaled(q[1], edge, extension, manhattan, 1)};
+  const LineSegment edgeLine{Scaled(q[0], edge, extension, manhattan, -1), Scaled(q[1], edge, extension, manhattan, 1)};
+  LineSegment line = edgeLine;
   // Away from the bottom edge, first 9 (retail) or 5 module widths, then 4 more.
   const Vector up{(q[0].x + q[1].x) - (q[2].x + q[3].x), (q[0].y + q[1].y) - (q[2].y + q[3].y)};
   const std::int64_t upLength = Geometry::CalcManhattanDistance(up) + 1;
@@ -34,6 +37,24 @@ bool CompositeCodeDecoder::Search(const GrayImage& image, const DecodedLabel& la
     line.end = Scaled(line.end, up, distance, upLength, 1);
     component_.Reset();
     if (reader_->Start(image, line, label.negative, component_)) return true;
+  }
+  // Those two lines can miss a component of three rows, two module widths each above a one-module
+  // separator: the first lies on a border between rows, the second above the component, and a line
+  // turned a little with the symbol crosses into the next row. A top edge that the component's bars
+  // carried up lies inside the component, and may slant across its rows. Lines one module width
+  // apart, closest to the rows' middles first, then down to just below the top edge, through the top
+  // edge's middle along the bottom edge (the linear part's own, which the component leaves alone).
+  const Vector bottom{q[2].x - q[3].x, q[2].y - q[3].y};
+  const std::int64_t bottomLength = Geometry::CalcManhattanDistance(bottom);
+  if (bottomLength == 0) return false;
+  const Point middle{(q[0].x + q[1].x) / 2, (q[0].y + q[1].y) / 2};
+  const std::int64_t reach = manhattan / 2 + extension;
+  const LineSegment base{Scaled(middle, bottom, reach, bottomLength, -1), Scaled(middle, bottom, reach, bottomLength, 1)};
+  for (std::int64_t away : kMore) {
+    const std::int64_t distance = away * static_cast<std::int64_t>(manhattan) / modules;
+    const LineSegment more{Scaled(base.start, up, distance, upLength, 1), Scaled(base.end, up, distance, upLength, 1)};
+    component_.Reset();
+    if (reader_->Start(image, more, label.negative, component_)) return true;
   }
   return false;
 }

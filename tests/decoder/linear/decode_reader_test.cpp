@@ -842,6 +842,27 @@ TEST(LoadCameraFrame, StackedDataBarRowNearTheFramesEdgeReads) {
   ExpectEdgeScenesRead(cases);
 }
 
+// zint's drawings of DataBar with a CC-A of three rows (two modules high over a one-module separator),
+// turned and blurred by Pillow: the DataBar reads, and its component must be found above it.
+TEST(LoadCameraFrame, FewRowCompositeComponentsAboveADataBarRead) {
+  const EdgeScene cases[] = {
+      // 2 and 3 px turned 3-5 degrees: the first line above the DataBar runs along a border between
+      // rows and drifts into the next one, the second passes over the component's top.
+      {"databar-cc-a-2px-turned-three-degrees.png", "0173716841511976\x1C" "1059PNFALI"},
+      {"databar-cc-a-2px-turned-five-degrees-blurred.png", "0173716841511976\x1C" "10MLRCOU"},
+      {"databar-cc-a-3px-turned-three-degrees.png", "0176660418141271\x1C" "109HOH"},
+      // 2 px turned half a degree, blurred 0.5 px: the label's top edge slants 6 degrees across the
+      // rows (the component's bars carried it up at one end); lines along it cross every row.
+      {"databar-cc-a-2px-turned-half-degree-blurred.png", "0142069015729630\x1C" "10DNM6"},
+      // 8 px square on 4 modules of paper: the DataBar's field reaches up into the component (its
+      // rows' bars go on above the DataBar's), so both lines run above it; in the second the field's
+      // top slants across the rows.
+      {"databar-cc-a-8px-tight.png", "0133085764366805\x1C" "10JFILMA3M"},
+      {"databar-cc-a-8px-tight-slanted-top.png", "0133085764366805\x1C" "10BRG9"},
+  };
+  ExpectEdgeScenesRead(cases, "\"gs1_databar\":true,\"gs1_composite\":true");
+}
+
 // zint's drawings of Codablock F, larger than the frame and so shrunk to 4-4.5 px a module: one
 // search beside a row reaches a row or two each way, and the rows beyond it are reached only by
 // searching again beside the farthest rows read. A fragment of a row found on the way must not keep
