@@ -1,5 +1,7 @@
 #include "engine/bar_height_analysis.h"
 
+#include <initializer_list>
+
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 #include "engine/edge_group.h"
@@ -46,7 +48,8 @@ void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment
   phaseOpen = false;
   if (!(halfStep || (open && out.count == 0 && out.hi >= out.lo + 63))) return;
   CyclePatternSegment<5u> half = cross;
-  if (!HalfStepOn(image, cross, space, half)) return;
+  if (open && OnModuleGrid(image, cross, space)) return;
+  if (!HalfStepOn(image, cross, space, half, 0)) return;
   for (std::uint32_t& b : out.bins) b = 0;
   GradientWalk more(sampling->threshold, space, image.stride, out.bins);
   SampleCross(half, image.stride, more, nullptr, nullptr);
@@ -55,8 +58,27 @@ void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment
   if (open) halfStep = more.count != 0;
 }
 
+// Bars run on along themselves: the section moved half a step along them shows no edge, on one side at
+// least (the other may hold the bars' ends). A grid of sharp modules (a matrix code's) shows the edges
+// between its rows on both sides, and again further along: the separator between a stacked symbol's rows
+// is such a grid too, but only a few modules high, with the rows' bars beyond it.
+bool BarHeightAnalysis::OnModuleGrid(const GrayImage& image, const CyclePatternSegment<5u>& cross,
+                                     unsigned space) const {
+  CyclePatternSegment<5u> moved = cross;
+  for (const int reach : {1, static_cast<int>(kGridReach)}) {
+    for (const int side : {1, -1}) {
+      if (!HalfStepOn(image, cross, space, moved, side * reach)) return false;
+      std::uint32_t bins[16] = {};
+      GradientWalk walk(sampling->threshold, space, image.stride, bins);
+      SampleCross(moved, image.stride, walk, nullptr, nullptr);
+      if (walk.count < kGridEdges) return false;
+    }
+  }
+  return true;
+}
+
 bool BarHeightAnalysis::HalfStepOn(const GrayImage& image, const CyclePatternSegment<5u>& cross, unsigned space,
-                                   CyclePatternSegment<5u>& half) const {
+                                   CyclePatternSegment<5u>& half, int along) const {
   const std::int32_t stride = static_cast<std::int32_t>(image.stride), m = static_cast<std::int32_t>(cross.multiple);
   if (cross.multiple <= space || cross.count == 0 || 2 * m >= stride) return false;
   // Each step as (dx, dy): a step moves at most the multiple in each direction, below half the stride.
@@ -66,8 +88,10 @@ bool BarHeightAnalysis::HalfStepOn(const GrayImage& image, const CyclePatternSeg
     sy[j] = (v + (v < 0 ? -stride / 2 : stride / 2)) / stride;
     sx[j] = v - sy[j] * stride;
   }
-  const std::int32_t dx = sx[0] * static_cast<std::int32_t>(space) / m;
-  const std::int32_t dy = sy[0] * static_cast<std::int32_t>(space) / m;
+  const std::int32_t cx = sx[0] * static_cast<std::int32_t>(space) / m;
+  const std::int32_t cy = sy[0] * static_cast<std::int32_t>(space) / m;
+  // Along the bars: the move across them turned a quarter, one way or the other, as many half steps as asked.
+  const std::int32_t dx = along == 0 ? cx : -along * cy, dy = along == 0 ? cy : along * cx;
   if (dx == 0 && dy == 0) return false;
   // Both ends of the moved section, with the sample's reach, must lie in the frame.
   const std::int64_t rounds = (cross.count - 1) >> 2;

@@ -220,6 +220,74 @@ TEST(BarCodeSearcher, SharpUprightBarsMeasureTheirHeightWhereverTheSectionStarts
   }
 }
 
+// The same sharp samples on a matrix symbol: a grid of modules two pixels square on even pixels hides its
+// edges from the section through the start both ways, as sharp bars do, but it is no bar field; moved half a
+// step along its columns it shows the edges between its rows, on both sides and further on. The separator
+// between the two rows of a stacked DataBar symbol is such a grid, three modules high: a start in it still
+// measures the height of both rows.
+TEST(BarCodeSearcher, SharpModuleGridIsNoBarFieldButASeparatorBetweenBarRowsIs) {
+  const int left = 20, right = 140;
+  std::mt19937 random(7);
+  // Module widths of the bars, the same above and below the separator (2 px a module, bar and space by turns).
+  std::vector<int> edges{left};
+  while (edges.back() < right) edges.push_back(std::min(right, edges.back() + 2 * (1 + static_cast<int>(random() % 3))));
+  auto barAt = [&](int x) {
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i)
+      if (x >= edges[i] && x < edges[i + 1]) return i % 2 == 0;
+    return false;
+  };
+  struct Case {
+    const char* name;
+    bool grid;  // a matrix symbol's modules; else bar rows with a separator
+    int top, bottom;  // the height wanted (grid: none taller than half the symbol)
+  } cases[] = {
+      {"module grid", true, 20, 140},
+      {"bar rows and their separator", false, 30, 115},
+  };
+  std::vector<bool> cells(60 * 60);
+  for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = (random() & 1) != 0;
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> pixels(kSize * kSize, 900);
+    for (int y = 20; y < 140; ++y) {
+      for (int x = left; x < right; ++x) {
+        bool dark;
+        if (c.grid) {
+          dark = cells[(x - left) / 2 + 60 * ((y - 20) / 2)] || x < left + 2 || y >= 138;  // the solid finder sides
+        } else if (y < 30 || y >= 116) {
+          dark = false;
+        } else if (y >= 70 && y < 76) {
+          dark = ((x - left) / 2 + (y - 70) / 2) % 2 == 0;  // alternating modules, shifted each module row
+        } else {
+          dark = barAt(x);
+        }
+        if (dark) pixels[x + y * kSize] = 100;
+      }
+    }
+    const GrayImage image{kSize, kSize, kSize, pixels.data(), nullptr};
+    for (int at = 0; at < 16; ++at) {
+      // On the grid, starts whose section sees none of its edges (from an even column the samples straddle
+      // the columns at every section alike, half step or not), on both parities of its rows; on the
+      // separator's module rows, from every column.
+      const int x = c.grid ? 61 + 2 * (at % 4) : 60 + at % 8, y = c.grid ? 80 + (at / 4) % 2 : 72 + 2 * (at / 8);
+      Searcher s;
+      LineSegmentWithWidth out{};
+      const std::string where =
+          std::string(c.name) + ", start at (" + std::to_string(x) + "," + std::to_string(y) + ")";
+      const bool measured = s.bar.heightAnalysis.Start(image, RectangleBorder::FromImage(image, 1),
+                                                       PtrPoint{image.At(x, y)}, Direction<4u>{8}, 2, 3, out, 32);
+      const LineSegment& h = out.lineSegment;
+      const int high = std::max(h.start.y, h.end.y) - std::min(h.start.y, h.end.y);
+      if (c.grid) {
+        EXPECT_FALSE(measured && high > (c.bottom - c.top) / 2) << where << ": height " << high;
+      } else {
+        ASSERT_TRUE(measured) << where;
+        EXPECT_NEAR(std::min(h.start.y, h.end.y), c.top, 4) << where;
+        EXPECT_NEAR(std::max(h.start.y, h.end.y), c.bottom, 4) << where;
+      }
+    }
+  }
+}
+
 // The outer edge search walks outwards one step at a time and ends after a run of failLimit bar-free
 // positions, at the position that completed the run: it crosses a gap shorter than the run to bars
 // beyond it (an add-on, say) and gives up inside a longer one. The run counts steps, not pixels.

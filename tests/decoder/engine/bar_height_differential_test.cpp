@@ -163,9 +163,11 @@ PlainSection PlainSamples(const GrayImage& image, const CyclePatternSegment<5u>&
 
 // The cross section as first written: the levels walked one pixel at a time for the contrast, then
 // the gradients walked again into the histogram once the section passed.
-// The section's positions moved half a step on along it, (dx, dy), with every moved position's sample inside
-// the frame; false where a position would read beyond it or the section takes no such move.
-bool HalfStepMove(const GrayImage& image, const CyclePatternSegment<5u>& cross, int& dx, int& dy) {
+// The section's positions moved half a step on along it (along: that many half steps along the bars instead),
+// (dx, dy), with every moved position's sample inside the frame; false where a position would read beyond it
+// or the section takes no such move.
+bool HalfStepMove(const GrayImage& image, const CyclePatternSegment<5u>& cross, int& dx, int& dy,
+                  int along = 0) {
   const int m = static_cast<int>(cross.multiple), space = m >> 1 > 1 ? m >> 1 : 1;
   const int stride = static_cast<int>(image.stride);
   if (m <= space || cross.count == 0) return false;
@@ -173,6 +175,11 @@ bool HalfStepMove(const GrayImage& image, const CyclePatternSegment<5u>& cross, 
   const int rows = (v + (v < 0 ? -stride / 2 : stride / 2)) / stride;
   dx = (v - rows * stride) * space / m;
   dy = rows * space / m;
+  if (along != 0) {
+    const int across = dx;
+    dx = -along * dy;
+    dy = along * across;
+  }
   if (dx == 0 && dy == 0) return false;
   bool inside = true;
   cross.Walk(cross.start.pixel, [&](std::uint16_t* p) {
@@ -574,7 +581,8 @@ bool PlainMeasure(const BarHeightAnalysis& a, const GrayImage& image, const Rect
   a.total.Clear();
   PtrPoint e1, e0;
   // The section through the start: levels that show bars and samples without an edge move the gradients
-  // of the whole measure half a step on, when the moved samples see an edge there.
+  // of the whole measure half a step on, when the moved samples see an edge there, unless the samples
+  // moved along the bars show edges on both sides (a grid of modules).
   GradientPlace place;
   CyclePatternSegment<5u> first = front.cross;
   first.start = PtrPoint{start.pixel + front.offset};
@@ -585,6 +593,18 @@ bool PlainMeasure(const BarHeightAnalysis& a, const GrayImage& image, const Rect
     const PlainSection moved = PlainSamples(image, first, first.start.pixel + dx + dy * static_cast<std::int32_t>(image.stride),
                                             spacing, a.sampling->threshold);
     place.halfStep = s.h.count == 0 && s.hi >= s.lo + 63 && moved.h.count != 0;
+    // Bars run on along themselves; a grid of modules shows edges half a step along them on both sides,
+    // and nine half steps along as well (a stacked symbol's separator is only a few modules high).
+    unsigned sides = 0;
+    for (const int along : {1, -1, 9, -9}) {
+      int ax = 0, ay = 0;
+      if (!HalfStepMove(image, first, ax, ay, along)) break;
+      const PlainSection grid = PlainSamples(image, first, first.start.pixel + ax + ay * static_cast<std::int32_t>(image.stride),
+                                             spacing, a.sampling->threshold);
+      if (grid.h.count < 2) break;
+      ++sides;
+    }
+    if (sides == 4) place.halfStep = false;
   }
   a.skipBudget = skip;
   if (!PlainBelt(a, image, front, dir, tol, limit, step, e1, place)) a.state = 1;

@@ -82,9 +82,15 @@ class BarHeightAnalysis {
     unsigned lo, hi;
   };
   void Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross, CrossSamples& out) const;
-  // The section moved half a step on along itself; false where it would read beyond the frame.
+  // The section moved half a step on along itself (along non-zero: that many half steps along the bars,
+  // one way or the other by its sign, instead); false where it would read beyond the frame.
   bool HalfStepOn(const GrayImage& image, const CyclePatternSegment<5u>& cross, unsigned space,
-                  CyclePatternSegment<5u>& half) const;
+                  CyclePatternSegment<5u>& half, int along) const;
+  // Whether the section through the start lies on a grid of sharp modules rather than on bars: moved
+  // half a step along the bars, and kGridReach half steps, it shows at least kGridEdges edges on both sides.
+  bool OnModuleGrid(const GrayImage& image, const CyclePatternSegment<5u>& cross, unsigned space) const;
+  static constexpr std::uint32_t kGridEdges = 2;
+  static constexpr std::uint32_t kGridReach = 9;
   bool Judge(const CrossSamples& s, unsigned space, const PtrPoint& at) const;
   void BeginBelt(const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance, unsigned failLimit,
                  unsigned spacing, PtrPoint& lastGood) const;
