@@ -204,19 +204,36 @@ imagefile::Frame BarStubs(double module, double height, double gap, double degre
   return frame;
 }
 
-// Fields of finder-like tiles make every matrix decoder spend the tries an image allows it, and
-// fields of bar stubs the bar decodes that see nothing; the sample read next by the same handle
-// gets its own, and the tiles read nothing.
+// A sharp grating of `module`-pixel bars and spaces broken into rows `height` pixels high, a pixel
+// apart: every row a field as long as the frame.
+imagefile::Frame BarGrating(int module, int height) {
+  imagefile::Frame frame;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      bool const dark = y % (height + 1) != height && (x / module) % 2 == 0;
+      frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = dark ? 130 : 820;
+    }
+  }
+  return frame;
+}
+
+// Fields of finder-like tiles make every matrix decoder spend the tries an image allows it, fields
+// of bar stubs the bar decodes that see nothing, and a grating of bars in rows the walks along
+// fields that find none; the sample read next by the same handle gets its own, and the tiles read
+// nothing.
 TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
+  enum class Kind { kRings, kStubs, kGrating };
   struct Tiles {
     char const* name;
-    std::vector<int> rings;  // none: bar stubs
+    Kind kind;
+    std::vector<int> rings;
     double module, degrees;
   } const tiles[] = {
-      {"qr_finders", {1, 1, 3}, 2, 0},
-      {"hanxin_finders", {1, 1, 1, 1, 3}, 2, 15},
-      {"bullseyes", {1, 1, 1, 1, 1, 1, 1}, 2, 0},
-      {"bar_stubs", {}, 2, 0},
+      {"qr_finders", Kind::kRings, {1, 1, 3}, 2, 0},
+      {"hanxin_finders", Kind::kRings, {1, 1, 1, 1, 3}, 2, 15},
+      {"bullseyes", Kind::kRings, {1, 1, 1, 1, 1, 1, 1}, 2, 0},
+      {"bar_stubs", Kind::kStubs, {}, 2, 0},
+      {"bar_grating", Kind::kGrating, {}, 2, 0},
   };
   char const* const samples[] = {"qr_code", "micro_qr", "aztec", "aztec_full_range", "micro_pdf417", "pdf417",
                                  "han_xin", "maxi_code", "data_matrix", "code128", "ean13_addon", "gs1_databar",
@@ -228,8 +245,9 @@ TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
   std::vector<std::string> paths;
   for (Tiles const& t : tiles) {
     paths.push_back(testing::TempDir() + "readerd_decode_" + t.name + "_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(imagefile::WritePng(t.rings.empty() ? BarStubs(t.module, 8, 6, t.degrees)
-                                                    : FinderTiles(t.rings, t.module, t.degrees),
+    ASSERT_TRUE(imagefile::WritePng(t.kind == Kind::kRings   ? FinderTiles(t.rings, t.module, t.degrees)
+                                    : t.kind == Kind::kStubs ? BarStubs(t.module, 8, 6, t.degrees)
+                                                             : BarGrating(static_cast<int>(t.module), 24),
                                     paths.back()));
   }
   for (char const* s : samples) {

@@ -288,7 +288,10 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     if (!searchStacked) return Step::kStopped;
     next = Next::kStacked;
   } else {
-    if (FindBar(s, s.seed, s.bar)) {
+    const unsigned walked = barCodeSearcher.heightAnalysis.sections;
+    const bool found = MayWalkField() && FindBar(s, s.seed, s.bar);
+    ChargeWalk(walked, found);
+    if (found) {
       ++fieldsFound;
       s.haveBar = true;
       s.h = HeightOf(s.bar);
@@ -350,10 +353,18 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     }
   }
   // Around searches that found no field use up the frame's budget for them; fields found renew it.
-  if (next == Next::kAround && aroundMisses >= kAroundMisses + 4 * fieldsFound) return Step::kDone;
+  if (next == Next::kAround && (aroundMisses >= kAroundMisses + 4 * fieldsFound || !MayWalkField())) {
+    return Step::kDone;
+  }
   if (next == Next::kAround) {
-    if (!barCodeSearcher.StartAround(s.image, s.border, s.seed, s.dir, 24 * step, 2 * step, s.bar,
-                                     Searches(CandidateKind::kPostal))) {
+    // The candidates it tries stop where the frame's walks in vain would pass their budget.
+    const unsigned walked = barCodeSearcher.heightAnalysis.sections;
+    if (!afterPlan) barCodeSearcher.walkLimit = walked + (kWalkMisses + kWalkRenewal * fieldsFound - walkMisses);
+    const bool found = barCodeSearcher.StartAround(s.image, s.border, s.seed, s.dir, 24 * step, 2 * step, s.bar,
+                                                   Searches(CandidateKind::kPostal));
+    barCodeSearcher.walkLimit = ~0u;
+    ChargeWalk(walked, found);
+    if (!found) {
       ++aroundMisses;
       return Step::kDone;
     }

@@ -92,17 +92,20 @@ TEST(RegionSearches, CentralProbeTrigger) {
   }
 }
 
-// Around searches that find no field use up the frame's budget for them: over short sharp bar stubs
-// (no field anywhere) the searches from further seeds stop searching around them; a frame whose
-// searches find fields renews the budget.
-TEST(RegionSearches, FruitlessAroundSearchesStop) {
+// Field searches that find no field use up the frame's budgets for them: over short sharp bar stubs
+// (no field anywhere) the walks along the stubs' rows spend the cross sections a frame's walks may
+// sample in vain, and the searches from further seeds stop (an around search in the middle of its
+// candidates too); a frame whose searches find fields renews the budgets, and there the count of
+// around searches in vain ends them. The next frame gets budgets of its own.
+TEST(RegionSearches, FruitlessFieldSearchesStop) {
   struct Row {
     bool stubs;           // short stubs everywhere, or long bars across the frame
     unsigned fieldsFound;  // bar fields the searches found
   } rows[] = {{true, 0}, {false, 1}};
+  // One searcher for both frames, as one handle reads frame after frame: each starts afresh.
+  SearcherFixture f;
+  f.option.windowValid = false;
   for (const Row& r : rows) {
-    SearcherFixture f;
-    f.option.windowValid = false;
     std::vector<std::uint16_t> pixels(640 * 480, 700);
     // Stubs: bars 2 pixels wide and 2 apart, 24 pixels tall, rows 1 pixel apart; else bars of 2-6
     // pixels over the whole height.
@@ -128,9 +131,16 @@ TEST(RegionSearches, FruitlessAroundSearchesStop) {
       const Point seed{100 + 40 * (k % 6), 140 + 200 * (k / 6)};
       f.searcher->Start(image, elements, PtrPoint{image.At(seed.x, seed.y)});
     }
-    // Twelve seeds, every one a search around it but for the fields found: the budget ends them.
+    // Twelve seeds, every one a search around it but for the fields found: a budget ends them.
     EXPECT_EQ(f.searcher->fieldsFound, r.fieldsFound) << r.stubs;
-    EXPECT_EQ(f.searcher->aroundMisses, CodeSearcher::kAroundMisses + 4 * r.fieldsFound) << r.stubs;
+    if (r.stubs) {
+      // Spent, and passed by less than one walk along a row (an around search stops between tries).
+      EXPECT_GE(f.searcher->walkMisses, CodeSearcher::kWalkMisses);
+      EXPECT_LT(f.searcher->walkMisses, CodeSearcher::kWalkMisses + 2048);
+      EXPECT_LT(f.searcher->aroundMisses, CodeSearcher::kAroundMisses);
+    } else {
+      EXPECT_EQ(f.searcher->aroundMisses, CodeSearcher::kAroundMisses + 4 * r.fieldsFound);
+    }
   }
 }
 
