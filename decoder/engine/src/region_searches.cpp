@@ -567,18 +567,15 @@ bool CodeSearcher::SearchStackRegion(const GrayImage& image, const LineSegment& 
   Line pi;
   Geometry::CalcLine(m, Point{m.x + v.y, m.y - v.x}, pi);
   const LineSegment* partner = nullptr;
-  stackSegments.AnyOldestFirst([&](const LineSegment& s2) {
-    const unsigned len = Cheb(s2);
+  stackSegments.AnyOldestFirst([&](const StackSide& other) {
+    const unsigned len = other.length;
     const unsigned lo = len < c ? len : c, hi = len < c ? c : len;
     if (4 * lo < 3 * hi) return false;
-    const Point m2 = Centre(s2.start, s2.end);
+    const Point m2 = other.mid;
     if (Cheb(m, m2) < 64 * step) return false;
-    Line l2;
-    s2.CalcLine(l2);
-    Rectangle box2;
-    Geometry::CalcRectangle(s2, box2);
     Point x;
-    if (!Geometry::CalcCrossPoint(l2, pi, x) || !Geometry::IsIncluding(box2, x)) return false;
+    if (!Geometry::CalcCrossPoint(other.line, pi, x) || !Geometry::IsIncluding(other.box, x)) return false;
+    const LineSegment& s2 = other.side;
     const Vector r{s2.end.x - s2.start.x, s2.end.y - s2.start.y};
     Line pi2;
     Geometry::CalcLine(m2, Point{m2.x + r.y, m2.y - r.x}, pi2);
@@ -624,6 +621,13 @@ bool CodeSearcher::SearchStackRegion(const GrayImage& image, const LineSegment& 
   }
   stackRegions.ring.Push(region);
   return true;
+}
+
+void CodeSearcher::PushStackSide(const LineSegment& side) const {
+  StackSide pushed{side, Line{}, Rectangle{}, Centre(side.start, side.end), Cheb(side)};
+  side.CalcLine(pushed.line);
+  Geometry::CalcRectangle(side, pushed.box);
+  stackSegments.ring.Push(pushed);
 }
 
 bool CodeSearcher::Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const {

@@ -23,7 +23,7 @@ TEST(RegionSearches, StackRegionFromTwoSides) {
   EXPECT_FALSE(f.searcher->SearchStackRegion(image, LineSegment{{10, 100}, {10, 200}}, 1, region));
   EXPECT_EQ(f.searcher->stackAxes.ring.count, 0u);
 
-  f.searcher->stackSegments.ring.Push(LineSegment{{110, 100}, {110, 200}});
+  f.searcher->PushStackSide(LineSegment{{110, 100}, {110, 200}});
   // The stacked searcher finds nothing on a flat image, but the region is written and the axis kept.
   EXPECT_FALSE(f.searcher->SearchStackRegion(image, LineSegment{{10, 100}, {10, 200}}, 1, region));
   EXPECT_EQ(region, (Region{{{10, 200}, {110, 200}, {110, 100}, {10, 100}}}));
@@ -36,7 +36,7 @@ TEST(RegionSearches, StackRegionFromTwoSides) {
   // Centres nearer than 64 steps do not pair.
   SearcherFixture g;
   g.Init(300, 300);
-  g.searcher->stackSegments.ring.Push(LineSegment{{50, 100}, {50, 200}});
+  g.searcher->PushStackSide(LineSegment{{50, 100}, {50, 200}});
   EXPECT_FALSE(g.searcher->SearchStackRegion(image, LineSegment{{10, 100}, {10, 200}}, 1, region));
   EXPECT_EQ(g.searcher->stackAxes.ring.count, 0u);
 }
@@ -50,7 +50,7 @@ TEST(RegionSearches, SideLengthsMustBeAlike) {
     SearcherFixture f;
     Flat flat;
     f.Init(300, 300);
-    f.searcher->stackSegments.ring.Push(LineSegment{{110, 100}, {110, 140}});
+    f.searcher->PushStackSide(LineSegment{{110, 100}, {110, 140}});
     Region region{};
     f.searcher->SearchStackRegion(flat.Image(), LineSegment{{10, 100}, {10, 100 + r.length}}, 1, region);
     EXPECT_EQ(f.searcher->stackAxes.ring.count, r.pairs ? 1u : 0u) << r.length;

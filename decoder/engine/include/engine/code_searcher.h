@@ -290,7 +290,17 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable RingStore<Region, 32> searchedRegions;
   mutable RingStore<Region, 32> stackRegions;
   mutable RingStore<Region, 32> labelRegions;
-  mutable RingStore<LineSegment, 256> stackSegments;
+  // A side an edge group offered to the stacked-region search, with what each later side's partner
+  // test reads of it (a frame of bar stubs offers hundreds, and every one is tested against them all).
+  struct StackSide {
+    LineSegment side;
+    Line line;
+    Rectangle box;
+    Point mid;
+    unsigned length;
+  };
+  mutable RingStore<StackSide, 256> stackSegments;
+  void PushStackSide(const LineSegment& side) const;
   mutable RingStore<Line, 256> stackAxes;
   mutable RingStore<Point, 256> failedCentres;
   mutable bool labelRefused;
