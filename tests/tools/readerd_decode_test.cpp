@@ -226,6 +226,19 @@ imagefile::Frame Checkerboard(double module, double degrees) {
   return frame;
 }
 
+// A sharp grating of `module`-pixel bars and spaces broken into rows `height` pixels high, a pixel
+// apart: every row a field as long as the frame.
+imagefile::Frame BarGrating(int module, int height) {
+  imagefile::Frame frame;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      bool const dark = y % (height + 1) != height && (x / module) % 2 == 0;
+      frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = dark ? 130 : 820;
+    }
+  }
+  return frame;
+}
+
 // A symbol drawn by libzint, `scale` times zint's two pixels a module, in the middle of a sharp
 // frame of paper.
 bool ZintPicture(int symbology, int option2, char const* data, float scale, imagefile::Frame& frame) {
@@ -253,10 +266,11 @@ bool ZintPicture(int symbology, int option2, char const* data, float scale, imag
 }
 
 // Fields of finder-like tiles make every matrix decoder spend the tries an image allows it, a
-// checkerboard the large Aztec decodes, and fields of bar stubs the bar decodes that see nothing;
-// the sample read next by the same handle gets its own, and the tiles read nothing.
+// checkerboard the large Aztec decodes, fields of bar stubs the bar decodes that see nothing, and a
+// grating of bars in rows the walks along fields that find none; the sample read next by the same
+// handle gets its own, and the tiles read nothing.
 TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
-  enum Kind { kFinders, kBarStubs, kChecker };
+  enum Kind { kFinders, kBarStubs, kChecker, kGrating };
   struct Tiles {
     char const* name;
     Kind kind;
@@ -268,6 +282,7 @@ TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
       {"bullseyes", kFinders, {1, 1, 1, 1, 1, 1, 1}, 2, 0},
       {"checker", kChecker, {}, 3, 45},
       {"bar_stubs", kBarStubs, {}, 2, 0},
+      {"bar_grating", kGrating, {}, 2, 0},
   };
   char const* const samples[] = {"qr_code", "micro_qr", "aztec", "aztec_full_range", "micro_pdf417", "pdf417",
                                  "han_xin", "maxi_code", "data_matrix", "code128", "ean13_addon", "gs1_databar",
@@ -288,6 +303,7 @@ TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
     paths.push_back(testing::TempDir() + "readerd_decode_" + t.name + "_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(imagefile::WritePng(t.kind == kBarStubs  ? BarStubs(t.module, 8, 6, t.degrees)
                                     : t.kind == kChecker ? Checkerboard(t.module, t.degrees)
+                                    : t.kind == kGrating ? BarGrating(static_cast<int>(t.module), 24)
                                                          : FinderTiles(t.rings, t.module, t.degrees),
                                     paths.back()));
   }

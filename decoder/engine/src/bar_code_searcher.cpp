@@ -545,7 +545,7 @@ bool BarCodeSearcher::TryCandidates(const GrayImage& image, const RectangleBorde
     if (InSearchedRegions(image, c.point)) continue;
     const unsigned s = c.barLength > 8 * step ? step : (step >> 1 > 1 ? step >> 1 : 1);
     if (Start(image, border, c.point, dir, s, tolerance, region, crossFactor * step)) return true;
-    if (++tries == aroundTries) return false;
+    if (++tries == aroundTries || (aroundTries != 0 && heightAnalysis.sections >= walkLimit)) return false;
   }
   return false;
 }

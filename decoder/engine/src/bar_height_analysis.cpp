@@ -29,6 +29,7 @@ BarHeightAnalysis::BarHeightAnalysis(GradientSampling& s, const RingStackInterfa
 
 void BarHeightAnalysis::Sample(const GrayImage& image, const CyclePatternSegment<5u>& cross,
                                CrossSamples& out) const {
+  ++sections;
   // One walk takes the levels and the gradients (nearly every section passes the level test); the
   // gradients go to bins of their own, added to the histogram only when the section passes.
   const std::uint32_t space = cross.multiple >> 1 > 1 ? cross.multiple >> 1 : 1;

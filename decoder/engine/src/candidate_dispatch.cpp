@@ -426,7 +426,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
       bool fromFirst = false;
       if (Cheb(l.first) >= minSide) {
         fromFirst = SearchStackRegion(image, l.first, step, stacked);
-        stackSegments.ring.Push(l.first);
+        PushStackSide(l.first);
         if (fromFirst) {
           found = true;
           continue;
@@ -434,17 +434,17 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
       }
       if (!found && Cheb(l.second) >= minSide) {
         found = SearchStackRegion(image, l.second, step, stacked);
-        stackSegments.ring.Push(l.second);
+        PushStackSide(l.second);
       }
     }
   } else {
     if (centreLineFound && Cheb(centreLine) >= minSide) {
       found = SearchStackRegion(image, centreLine, step, stacked);
-      stackSegments.ring.Push(centreLine);
+      PushStackSide(centreLine);
     }
     if (edgeFound && Cheb(edge) >= minSide) {
       if (SearchStackRegion(image, edge, step, stacked)) found = true;
-      stackSegments.ring.Push(edge);
+      PushStackSide(edge);
     }
   }
 

@@ -288,7 +288,10 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     if (!searchStacked) return Step::kStopped;
     next = Next::kStacked;
   } else {
-    if (FindBar(s, s.seed, s.bar)) {
+    const unsigned walked = barCodeSearcher.heightAnalysis.sections;
+    const bool found = MayWalkField() && FindBar(s, s.seed, s.bar);
+    ChargeWalk(walked, found);
+    if (found) {
       ++fieldsFound;
       s.haveBar = true;
       s.h = HeightOf(s.bar);
@@ -350,10 +353,18 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     }
   }
   // Around searches that found no field use up the frame's budget for them; fields found renew it.
-  if (next == Next::kAround && aroundMisses >= kAroundMisses + 4 * fieldsFound) return Step::kDone;
+  if (next == Next::kAround && (aroundMisses >= kAroundMisses + 4 * fieldsFound || !MayWalkField())) {
+    return Step::kDone;
+  }
   if (next == Next::kAround) {
-    if (!barCodeSearcher.StartAround(s.image, s.border, s.seed, s.dir, 24 * step, 2 * step, s.bar,
-                                     Searches(CandidateKind::kPostal))) {
+    // The candidates it tries stop where the frame's walks in vain would pass their budget.
+    const unsigned walked = barCodeSearcher.heightAnalysis.sections;
+    if (!afterPlan) barCodeSearcher.walkLimit = walked + (kWalkMisses + kWalkRenewal * fieldsFound - walkMisses);
+    const bool found = barCodeSearcher.StartAround(s.image, s.border, s.seed, s.dir, 24 * step, 2 * step, s.bar,
+                                                   Searches(CandidateKind::kPostal));
+    barCodeSearcher.walkLimit = ~0u;
+    ChargeWalk(walked, found);
+    if (!found) {
       ++aroundMisses;
       return Step::kDone;
     }
@@ -556,18 +567,15 @@ bool CodeSearcher::SearchStackRegion(const GrayImage& image, const LineSegment& 
   Line pi;
   Geometry::CalcLine(m, Point{m.x + v.y, m.y - v.x}, pi);
   const LineSegment* partner = nullptr;
-  stackSegments.AnyOldestFirst([&](const LineSegment& s2) {
-    const unsigned len = Cheb(s2);
+  stackSegments.AnyOldestFirst([&](const StackSide& other) {
+    const unsigned len = other.length;
     const unsigned lo = len < c ? len : c, hi = len < c ? c : len;
     if (4 * lo < 3 * hi) return false;
-    const Point m2 = Centre(s2.start, s2.end);
+    const Point m2 = other.mid;
     if (Cheb(m, m2) < 64 * step) return false;
-    Line l2;
-    s2.CalcLine(l2);
-    Rectangle box2;
-    Geometry::CalcRectangle(s2, box2);
     Point x;
-    if (!Geometry::CalcCrossPoint(l2, pi, x) || !Geometry::IsIncluding(box2, x)) return false;
+    if (!Geometry::CalcCrossPoint(other.line, pi, x) || !Geometry::IsIncluding(other.box, x)) return false;
+    const LineSegment& s2 = other.side;
     const Vector r{s2.end.x - s2.start.x, s2.end.y - s2.start.y};
     Line pi2;
     Geometry::CalcLine(m2, Point{m2.x + r.y, m2.y - r.x}, pi2);
@@ -613,6 +621,13 @@ bool CodeSearcher::SearchStackRegion(const GrayImage& image, const LineSegment& 
   }
   stackRegions.ring.Push(region);
   return true;
+}
+
+void CodeSearcher::PushStackSide(const LineSegment& side) const {
+  StackSide pushed{side, Line{}, Rectangle{}, Centre(side.start, side.end), Cheb(side)};
+  side.CalcLine(pushed.line);
+  Geometry::CalcRectangle(side, pushed.box);
+  stackSegments.ring.Push(pushed);
 }
 
 bool CodeSearcher::Start(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const {

@@ -23,7 +23,7 @@ TEST(RegionSearches, StackRegionFromTwoSides) {
   EXPECT_FALSE(f.searcher->SearchStackRegion(image, LineSegment{{10, 100}, {10, 200}}, 1, region));
   EXPECT_EQ(f.searcher->stackAxes.ring.count, 0u);
 
-  f.searcher->stackSegments.ring.Push(LineSegment{{110, 100}, {110, 200}});
+  f.searcher->PushStackSide(LineSegment{{110, 100}, {110, 200}});
   // The stacked searcher finds nothing on a flat image, but the region is written and the axis kept.
   EXPECT_FALSE(f.searcher->SearchStackRegion(image, LineSegment{{10, 100}, {10, 200}}, 1, region));
   EXPECT_EQ(region, (Region{{{10, 200}, {110, 200}, {110, 100}, {10, 100}}}));
@@ -36,7 +36,7 @@ TEST(RegionSearches, StackRegionFromTwoSides) {
   // Centres nearer than 64 steps do not pair.
   SearcherFixture g;
   g.Init(300, 300);
-  g.searcher->stackSegments.ring.Push(LineSegment{{50, 100}, {50, 200}});
+  g.searcher->PushStackSide(LineSegment{{50, 100}, {50, 200}});
   EXPECT_FALSE(g.searcher->SearchStackRegion(image, LineSegment{{10, 100}, {10, 200}}, 1, region));
   EXPECT_EQ(g.searcher->stackAxes.ring.count, 0u);
 }
@@ -50,7 +50,7 @@ TEST(RegionSearches, SideLengthsMustBeAlike) {
     SearcherFixture f;
     Flat flat;
     f.Init(300, 300);
-    f.searcher->stackSegments.ring.Push(LineSegment{{110, 100}, {110, 140}});
+    f.searcher->PushStackSide(LineSegment{{110, 100}, {110, 140}});
     Region region{};
     f.searcher->SearchStackRegion(flat.Image(), LineSegment{{10, 100}, {10, 100 + r.length}}, 1, region);
     EXPECT_EQ(f.searcher->stackAxes.ring.count, r.pairs ? 1u : 0u) << r.length;
@@ -92,17 +92,20 @@ TEST(RegionSearches, CentralProbeTrigger) {
   }
 }
 
-// Around searches that find no field use up the frame's budget for them: over short sharp bar stubs
-// (no field anywhere) the searches from further seeds stop searching around them; a frame whose
-// searches find fields renews the budget.
-TEST(RegionSearches, FruitlessAroundSearchesStop) {
+// Field searches that find no field use up the frame's budgets for them: over short sharp bar stubs
+// (no field anywhere) the walks along the stubs' rows spend the cross sections a frame's walks may
+// sample in vain, and the searches from further seeds stop (an around search in the middle of its
+// candidates too); a frame whose searches find fields renews the budgets, and there the count of
+// around searches in vain ends them. The next frame gets budgets of its own.
+TEST(RegionSearches, FruitlessFieldSearchesStop) {
   struct Row {
     bool stubs;           // short stubs everywhere, or long bars across the frame
     unsigned fieldsFound;  // bar fields the searches found
   } rows[] = {{true, 0}, {false, 1}};
+  // One searcher for both frames, as one handle reads frame after frame: each starts afresh.
+  SearcherFixture f;
+  f.option.windowValid = false;
   for (const Row& r : rows) {
-    SearcherFixture f;
-    f.option.windowValid = false;
     std::vector<std::uint16_t> pixels(640 * 480, 700);
     // Stubs: bars 2 pixels wide and 2 apart, 24 pixels tall, rows 1 pixel apart; else bars of 2-6
     // pixels over the whole height.
@@ -128,9 +131,16 @@ TEST(RegionSearches, FruitlessAroundSearchesStop) {
       const Point seed{100 + 40 * (k % 6), 140 + 200 * (k / 6)};
       f.searcher->Start(image, elements, PtrPoint{image.At(seed.x, seed.y)});
     }
-    // Twelve seeds, every one a search around it but for the fields found: the budget ends them.
+    // Twelve seeds, every one a search around it but for the fields found: a budget ends them.
     EXPECT_EQ(f.searcher->fieldsFound, r.fieldsFound) << r.stubs;
-    EXPECT_EQ(f.searcher->aroundMisses, CodeSearcher::kAroundMisses + 4 * r.fieldsFound) << r.stubs;
+    if (r.stubs) {
+      // Spent, and passed by less than one walk along a row (an around search stops between tries).
+      EXPECT_GE(f.searcher->walkMisses, CodeSearcher::kWalkMisses);
+      EXPECT_LT(f.searcher->walkMisses, CodeSearcher::kWalkMisses + 2048);
+      EXPECT_LT(f.searcher->aroundMisses, CodeSearcher::kAroundMisses);
+    } else {
+      EXPECT_EQ(f.searcher->aroundMisses, CodeSearcher::kAroundMisses + 4 * r.fieldsFound);
+    }
   }
 }
 

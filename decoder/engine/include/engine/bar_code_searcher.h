@@ -87,6 +87,9 @@ class BarCodeSearcher {
   mutable LineSegmentWithWidth orderedSegments[kSegments];
   mutable Point fitPoints[kSegments];
   mutable std::int32_t status;
+  // An around search tries no further candidate once the height analysis has sampled this many
+  // sections (its count since the image began).
+  mutable unsigned walkLimit = ~0u;
   // The bar-free ground, in mean elements, that ends a field's outer walk (a quiet zone).
   mutable unsigned quietElements = 4;
   // The field's walk met the frame's border on one side only (status 2) after a quarter of a quiet

@@ -48,6 +48,8 @@ class BarHeightAnalysis {
   mutable unsigned maxContrast, contrastSum, contrastCount, skipCount;
   mutable std::int32_t state;
   mutable unsigned skipBudget;
+  // Cross sections sampled since the image began: the measure of what the walks cost.
+  mutable unsigned sections = 0;
   // Set by the caller: the walks pass over sections through the ends of short bars among long ones
   // (endRun of them in a row so far).
   mutable bool shortBarEnds;

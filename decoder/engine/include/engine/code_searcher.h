@@ -206,9 +206,19 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // 190 instructions a pixel; a stacked symbol can read in the third field, after a sliver of its
   // separator and one of its rows, and an EAN held close in the fifth, after four rows of its
   // composite's 2D component. Bar decodes that read averaged lines in vain: after the first, the
-  // frame's fields are decoded without them.
+  // frame's fields are decoded without them. The seeds' field searches that found no field, charged
+  // by the cross sections their height analysis sampled (renewed by fields found): a grating of bars
+  // broken into rows walks row after row to the frame's edge and gives each up, some 1,400 sections a
+  // seed; print that reads has sampled at most about 5,000 in vain before its field.
   static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4, kBarMisses = 8, kAveragedMisses = 1;
+  static constexpr unsigned kWalkMisses = 8192, kWalkRenewal = 512;
   mutable unsigned aroundMisses = 0, fieldsFound = 0;
+  mutable unsigned walkMisses = 0;
+  // Whether the frame's plan may still walk a seed's field; and the charge of a search that found none.
+  bool MayWalkField() const { return afterPlan || walkMisses < kWalkMisses + kWalkRenewal * fieldsFound; }
+  void ChargeWalk(unsigned sectionsBefore, bool found) const {
+    if (!found && !afterPlan) walkMisses += barCodeSearcher.heightAnalysis.sections - sectionsBefore;
+  }
   mutable unsigned sharpMisses = 0, sharpHits = 0;
   mutable unsigned barMisses = 0, barHits = 0;
   mutable unsigned averagedMisses = 0;
@@ -280,7 +290,17 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable RingStore<Region, 32> searchedRegions;
   mutable RingStore<Region, 32> stackRegions;
   mutable RingStore<Region, 32> labelRegions;
-  mutable RingStore<LineSegment, 256> stackSegments;
+  // A side an edge group offered to the stacked-region search, with what each later side's partner
+  // test reads of it (a frame of bar stubs offers hundreds, and every one is tested against them all).
+  struct StackSide {
+    LineSegment side;
+    Line line;
+    Rectangle box;
+    Point mid;
+    unsigned length;
+  };
+  mutable RingStore<StackSide, 256> stackSegments;
+  void PushStackSide(const LineSegment& side) const;
   mutable RingStore<Line, 256> stackAxes;
   mutable RingStore<Point, 256> failedCentres;
   mutable bool labelRefused;
