@@ -842,6 +842,18 @@ TEST(LoadCameraFrame, StackedDataBarRowNearTheFramesEdgeReads) {
   ExpectEdgeScenesRead(cases);
 }
 
+// zint's drawings of DataBar Expanded Stacked, three segments a row, 2 px a module on 10 modules of
+// paper, square (sharp, and blurred 0.8 px): a character of the top row whose finder read as the last
+// pair's finder is seen on as many lines as the last character itself, in the row below. The
+// character is taken from the row its neighbour in the sequence came from.
+TEST(LoadCameraFrame, ExpandedStackedCharacterClaimedByTwoRowsReads) {
+  const EdgeScene cases[] = {
+      {"databar-expanded-stacked-three-a-row-2px-square.png", "010838608981716910AZQ530"},
+      {"databar-expanded-stacked-three-a-row-2px-square-blurred.png", "010838608981716910AZQ530"},
+  };
+  ExpectEdgeScenesRead(cases);
+}
+
 // zint's drawings of Codablock F, larger than the frame and so shrunk to 4-4.5 px a module: one
 // search beside a row reaches a row or two each way, and the rows beyond it are reached only by
 // searching again beside the farthest rows read. A fragment of a row found on the way must not keep
