@@ -854,6 +854,20 @@ TEST(LoadCameraFrame, ExpandedStackedCharacterClaimedByTwoRowsReads) {
   ExpectEdgeScenesRead(cases);
 }
 
+// zint's drawings turned by Pillow where the row beside a read row is found from bar heights a few
+// steps apart only (between wide elements): too few elements between them to measure, and the walk
+// along the row, with no quiet run to end it, stopped at the next wide space inside the row.
+TEST(LoadCameraFrame, RowFoundBetweenWideElementsIsWalkedWhole) {
+  const EdgeScene cases[] = {
+      // Expanded Stacked, two segments a row, 2 px turned -0.5 degrees: the middle row cut at its
+      // finder's wide space, its last character lost.
+      {"databar-expanded-stacked-2px-turned-half-degree.png", "010961743732600210IA82F37N"},
+      // Stacked Omnidirectional, 8 px on 4 modules of paper, turned 10 degrees.
+      {"databar-stacked-omni-8px-turned-ten-degrees.png", "0133744905496886"},
+  };
+  ExpectEdgeScenesRead(cases);
+}
+
 // zint's drawings of Codablock F, larger than the frame and so shrunk to 4-4.5 px a module: one
 // search beside a row reaches a row or two each way, and the rows beyond it are reached only by
 // searching again beside the farthest rows read. A fragment of a row found on the way must not keep
