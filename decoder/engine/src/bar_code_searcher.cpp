@@ -445,7 +445,17 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   Line lineF, lineK;
   f.lineSegment.CalcLine(lineF);
   k.lineSegment.CalcLine(lineK);
-  const unsigned element16 = MeanElementWidth16(image, cf, ck);
+  unsigned element16 = MeanElementWidth16(image, cf, ck);
+  // Heights found a few steps apart only (a row beside another one, between wide elements) span too
+  // few elements to measure them, and without a measure no quiet run ends the walks along the row:
+  // a wide space ends them. The line is lengthened each way by the bars' height.
+  const int stepLength = Geometry::CalcChebyshevDistance(vecFwd);
+  if (element16 == 0 && stepLength > 0) {
+    const int steps = static_cast<int>(Cheb(f.lineSegment)) / stepLength;
+    const Point from{cf.x + steps * vecBack.x, cf.y + steps * vecBack.y};
+    const Point to{ck.x + steps * vecFwd.x, ck.y + steps * vecFwd.y};
+    element16 = MeanElementWidth16(image, from, to);
+  }
   // The least turn taken: half a step (sine 5.6 degrees squared, 98/10,000); a quarter step (24/10,000)
   // where the turn shears the walked height across more than a mean element (sine over element / height).
   const std::int64_t height = Cheb(f.lineSegment);

@@ -1023,8 +1023,17 @@ bool RSSDecoder::CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& la
     if (i % 2 == 0) quality.Push(map.tuning);
     map.Sort();
     if (h.tally[0].count < 4 || !h.Prevails(h.tally[0].value)) return false;
-    const std::uint32_t v = RSSValue::Low(h.tally[0].value);
-    chosen[i] = h.tally[0].value;
+    // Two values seen on as many lines: the one from the row region the character before came from.
+    // A row's characters follow one another in the sequence, so the other (another row's character
+    // whose finder was misread as this one's) is the stray.
+    unsigned pick = 0;
+    const unsigned row = RSSValue::Region(chosen[i - 1]);
+    if (h.tallies > 1 && h.tally[1].count == h.tally[0].count && RSSValue::Region(h.tally[0].value) != row &&
+        RSSValue::Region(h.tally[1].value) == row && h.Prevails(h.tally[1].value)) {
+      pick = 1;
+    }
+    const std::uint32_t v = RSSValue::Low(h.tally[pick].value);
+    chosen[i] = h.tally[pick].value;
     const unsigned c = v / 211;
     for (int b = 11; b >= 0; --b, ++bitCount) {
       if ((c >> b) & 1u) bits[bitCount / 8] = static_cast<std::uint8_t>(bits[bitCount / 8] | (0x80u >> (bitCount % 8)));

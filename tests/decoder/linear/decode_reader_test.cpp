@@ -863,6 +863,32 @@ TEST(LoadCameraFrame, FewRowCompositeComponentsAboveADataBarRead) {
   ExpectEdgeScenesRead(cases, "\"gs1_databar\":true,\"gs1_composite\":true");
 }
 
+// zint's drawings of DataBar Expanded Stacked, three segments a row, 2 px a module on 10 modules of
+// paper, square (sharp, and blurred 0.8 px): a character of the top row whose finder read as the last
+// pair's finder is seen on as many lines as the last character itself, in the row below. The
+// character is taken from the row its neighbour in the sequence came from.
+TEST(LoadCameraFrame, ExpandedStackedCharacterClaimedByTwoRowsReads) {
+  const EdgeScene cases[] = {
+      {"databar-expanded-stacked-three-a-row-2px-square.png", "010838608981716910AZQ530"},
+      {"databar-expanded-stacked-three-a-row-2px-square-blurred.png", "010838608981716910AZQ530"},
+  };
+  ExpectEdgeScenesRead(cases);
+}
+
+// zint's drawings turned by Pillow where the row beside a read row is found from bar heights a few
+// steps apart only (between wide elements): too few elements between them to measure, and the walk
+// along the row, with no quiet run to end it, stopped at the next wide space inside the row.
+TEST(LoadCameraFrame, RowFoundBetweenWideElementsIsWalkedWhole) {
+  const EdgeScene cases[] = {
+      // Expanded Stacked, two segments a row, 2 px turned -0.5 degrees: the middle row cut at its
+      // finder's wide space, its last character lost.
+      {"databar-expanded-stacked-2px-turned-half-degree.png", "010961743732600210IA82F37N"},
+      // Stacked Omnidirectional, 8 px on 4 modules of paper, turned 10 degrees.
+      {"databar-stacked-omni-8px-turned-ten-degrees.png", "0133744905496886"},
+  };
+  ExpectEdgeScenesRead(cases);
+}
+
 // zint's drawings of Codablock F, larger than the frame and so shrunk to 4-4.5 px a module: one
 // search beside a row reaches a row or two each way, and the rows beyond it are reached only by
 // searching again beside the farthest rows read. A fragment of a row found on the way must not keep
