@@ -740,14 +740,60 @@ bool CodeSearcher::RetrySeparatorRows(SeedSearch& s) const {
     middle.corner[k == 0 ? 0 : 1] = Centre(top, Centre(top, bottom));
     middle.corner[k == 0 ? 3 : 2] = Centre(bottom, Centre(top, bottom));
   }
-  return s.barUnread && Geometry::IsIncluding(middle, mid) && Traceless(s, &CodeSearcher::ReadStackedAsBars);
+  if (!s.barUnread) return false;
+  if (Geometry::IsIncluding(middle, mid)) return Traceless(s, &CodeSearcher::ReadStackedAsBars);
+  return RetryAlongRows(s);
+}
+
+// A field beside the middle of a stacked region, or one that went to the bar decoder alone, can be
+// one row walked a step off the rows where the seed's edges (the separator's among them) leaned the
+// wrong way: it leaves the row and ends inside the symbol or crosses the rows. The stacked region's
+// top and bottom hold the rows' direction; both searches again along it.
+bool CodeSearcher::RetryAlongRows(SeedSearch& s) const {
+  const Region& g = s.stacked;
+  const Vector along{g.corner[1].x - g.corner[0].x + g.corner[2].x - g.corner[3].x,
+                     g.corner[1].y - g.corner[0].y + g.corner[2].y - g.corner[3].y};
+  const Direction<4u> rows{((SquareAngle::CalcAngleValue(-along.y, along.x, 6) + 1) >> 1) & 15};
+  if (rows.value == s.dir.value) return false;
+  const Direction<4u> searched = s.dir;
+  const Region stacked = s.stacked;
+  s.dir = rows;
+  const bool answered = Traceless(s, &CodeSearcher::SearchAlongRows);
+  s.dir = searched;
+  s.stacked = stacked;
+  return answered;
+}
+
+// The field and the stacked region searched again in the rows' direction: what the searches before
+// found (the stacked region over the symbol, the fields across its rows) stands in their way no more.
+// A seed on the separator finds no field there: then the rows' middles a quarter of the region above
+// and below it.
+bool CodeSearcher::SearchAlongRows(SeedSearch& s) const {
+  const Region field = s.bar, stacked = s.stacked;
+  ForgetWhere(searchedRegions, [&](const Region& q) { return q == field || q == stacked; });
+  const Vector across{(stacked.corner[3].x - stacked.corner[0].x + stacked.corner[2].x - stacked.corner[1].x) / 8,
+                      (stacked.corner[3].y - stacked.corner[0].y + stacked.corner[2].y - stacked.corner[1].y) / 8};
+  const RingStore<Region, 32> searched = searchedRegions;
+  searchedRegions.Reset();
+  bool found = false;
+  for (const int k : {0, -1, 1}) {
+    const Point p{s.p0.x + k * across.x, s.p0.y + k * across.y};
+    found = Geometry::IsIncluding(s.inside, p) && FindBar(s, PtrPoint{s.image.At(p.x, p.y)}, s.bar);
+    if (found) break;
+  }
+  searchedRegions = searched;
+  if (found) {
+    s.h = HeightOf(s.bar);
+    if (DecodeBar(s)) return true;
+  }
+  return FindStacked(s) && ReadStackedAsBars(s);
 }
 
 // A tall field that went to the bar decoder alone and was not read: the stacked search after all,
 // then the row beside it when the bar decoder saw something.
 bool CodeSearcher::RetrySkippedStacked(SeedSearch& s) const {
   const bool seen = decoders.bar->status == 1;
-  if (FindStacked(s) && DecodeStacked(s)) return true;
+  if (FindStacked(s) && (DecodeStacked(s) || RetryAlongRows(s))) return true;
   return seen && Traceless(s, &CodeSearcher::ReadRowBeside);
 }
 
