@@ -741,8 +741,43 @@ bool CodeSearcher::RetrySeparatorRows(SeedSearch& s) const {
     middle.corner[k == 0 ? 3 : 2] = Centre(bottom, Centre(top, bottom));
   }
   if (!s.barUnread) return false;
-  if (Geometry::IsIncluding(middle, mid)) return Traceless(s, &CodeSearcher::ReadStackedAsBars);
+  if (Geometry::IsIncluding(middle, mid)) {
+    return Traceless(s, &CodeSearcher::ReadStackedAsBars) || Traceless(s, &CodeSearcher::ReadStackedToFieldEnds);
+  }
   return RetryAlongRows(s);
+}
+
+// A stacked region whose walk along the rows ended inside the symbol on one side (and ran on into the
+// paper on the other) where the field across it reaches farther: the region's rows to the field's ends.
+bool CodeSearcher::ReadStackedToFieldEnds(SeedSearch& s) const {
+  const Region& g = s.stacked;
+  const Region& f = s.bar;
+  Point c;
+  Geometry::CalcCenterPoint(g, c);
+  const Vector along{g.corner[1].x - g.corner[0].x + g.corner[2].x - g.corner[3].x,
+                     g.corner[1].y - g.corner[0].y + g.corner[2].y - g.corner[3].y};
+  auto reach = [&](const Point& p) {
+    return static_cast<std::int64_t>(p.x - c.x) * along.x + static_cast<std::int64_t>(p.y - c.y) * along.y;
+  };
+  const bool left = reach(Centre(f.corner[0], f.corner[3])) < reach(Centre(g.corner[0], g.corner[3]));
+  const bool right = reach(Centre(f.corner[1], f.corner[2])) > reach(Centre(g.corner[1], g.corner[2]));
+  if (!left && !right) return false;
+  Line top, bottom, sideL, sideR;
+  Geometry::CalcLine(g.corner[0], g.corner[1], top);
+  Geometry::CalcLine(g.corner[3], g.corner[2], bottom);
+  const Region& l = left ? f : g;
+  const Region& r = right ? f : g;
+  Geometry::CalcLine(l.corner[0], l.corner[3], sideL);
+  Geometry::CalcLine(r.corner[1], r.corner[2], sideR);
+  Region both;
+  if (!Geometry::CalcCrossPoint(sideL, top, both.corner[0]) || !Geometry::CalcCrossPoint(top, sideR, both.corner[1]) ||
+      !Geometry::CalcCrossPoint(sideR, bottom, both.corner[2]) ||
+      !Geometry::CalcCrossPoint(bottom, sideL, both.corner[3]) || !Geometry::IsIncluding(s.inside, both)) {
+    return false;
+  }
+  s.bar = both;
+  s.h = HeightOf(s.bar);
+  return DecodeHeldClose(s);
 }
 
 // A field beside the middle of a stacked region, or one that went to the bar decoder alone, can be

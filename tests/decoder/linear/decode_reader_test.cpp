@@ -825,6 +825,9 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
       // 5 px turned 5 degrees: the seed lies on the separator, where no field runs along the rows; the
       // rows' middles above and below it hold them.
       {"databar-stacked-omni-5px-turned-five-degrees-seed-on-separator.png", "0168713554799064"},
+      // 5 px turned -7 degrees blurred 0.5 px: the stacked region's walk ended inside the symbol on the
+      // left, where the field over one row reaches past it.
+      {"databar-stacked-5px-turned-seven-degrees-region-short-of-the-field.png", "0177006800881841"},
       // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
       {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
       {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},
