@@ -722,9 +722,11 @@ bool CodeSearcher::RetryBeside(SeedSearch& s) const {
 }
 
 // Once the plan has read nothing, a stacked region with no bar field in it can still be a stacked
-// DataBar whose wide elements broke every field: the bar decoder reads its rows.
+// DataBar whose wide elements broke every field: the bar decoder reads its rows. A region as flat as
+// a stacked DataBar's two rows (in the plan too) may have had its fields walked a step off its rows.
 bool CodeSearcher::RetryStackedRows(SeedSearch& s) const {
-  return afterPlan && !labelRefused && ReadStackedAsBars(s);
+  if (afterPlan && !labelRefused && ReadStackedAsBars(s)) return true;
+  return 3 * HeightOf(s.stacked) < LengthOf(s.stacked) && RetryAlongRows(s);
 }
 
 // A field this thin in the middle of the stacked region is the separator of a stacked DataBar held

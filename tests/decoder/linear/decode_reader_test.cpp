@@ -828,6 +828,10 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
       // 5 px turned -7 degrees blurred 0.5 px: the stacked region's walk ended inside the symbol on the
       // left, where the field over one row reaches past it.
       {"databar-stacked-5px-turned-seven-degrees-region-short-of-the-field.png", "0177006800881841"},
+      // 2 px turned -3 and 5 degrees: a stacked region and no field in it, in the plan; the seed's
+      // direction a step off the region's rows.
+      {"databar-stacked-2px-turned-three-degrees-region-without-field.png", "0136633865372279"},
+      {"databar-stacked-2px-turned-five-degrees-region-without-field.png", "0158153464035716"},
       // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
       {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
       {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},
