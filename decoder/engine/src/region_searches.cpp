@@ -737,9 +737,11 @@ bool CodeSearcher::RetryBeside(SeedSearch& s) const {
 }
 
 // Once the plan has read nothing, a stacked region with no bar field in it can still be a stacked
-// DataBar whose wide elements broke every field: the bar decoder reads its rows.
+// DataBar whose wide elements broke every field: the bar decoder reads its rows. A region as flat as
+// a stacked DataBar's two rows (in the plan too) may have had its fields walked a step off its rows.
 bool CodeSearcher::RetryStackedRows(SeedSearch& s) const {
-  return afterPlan && !labelRefused && ReadStackedAsBars(s);
+  if (afterPlan && !labelRefused && ReadStackedAsBars(s)) return true;
+  return 3 * HeightOf(s.stacked) < LengthOf(s.stacked) && RetryAlongRows(s);
 }
 
 // A field this thin in the middle of the stacked region is the separator of a stacked DataBar held
@@ -755,14 +757,95 @@ bool CodeSearcher::RetrySeparatorRows(SeedSearch& s) const {
     middle.corner[k == 0 ? 0 : 1] = Centre(top, Centre(top, bottom));
     middle.corner[k == 0 ? 3 : 2] = Centre(bottom, Centre(top, bottom));
   }
-  return s.barUnread && Geometry::IsIncluding(middle, mid) && Traceless(s, &CodeSearcher::ReadStackedAsBars);
+  if (!s.barUnread) return false;
+  if (Geometry::IsIncluding(middle, mid)) {
+    return Traceless(s, &CodeSearcher::ReadStackedAsBars) || Traceless(s, &CodeSearcher::ReadStackedToFieldEnds);
+  }
+  return RetryAlongRows(s);
+}
+
+// A stacked region whose walk along the rows ended inside the symbol on one side (and ran on into the
+// paper on the other) where the field across it reaches farther: the region's rows to the field's ends.
+bool CodeSearcher::ReadStackedToFieldEnds(SeedSearch& s) const {
+  const Region& g = s.stacked;
+  const Region& f = s.bar;
+  Point c;
+  Geometry::CalcCenterPoint(g, c);
+  const Vector along{g.corner[1].x - g.corner[0].x + g.corner[2].x - g.corner[3].x,
+                     g.corner[1].y - g.corner[0].y + g.corner[2].y - g.corner[3].y};
+  auto reach = [&](const Point& p) {
+    return static_cast<std::int64_t>(p.x - c.x) * along.x + static_cast<std::int64_t>(p.y - c.y) * along.y;
+  };
+  const bool left = reach(Centre(f.corner[0], f.corner[3])) < reach(Centre(g.corner[0], g.corner[3]));
+  const bool right = reach(Centre(f.corner[1], f.corner[2])) > reach(Centre(g.corner[1], g.corner[2]));
+  if (!left && !right) return false;
+  Line top, bottom, sideL, sideR;
+  Geometry::CalcLine(g.corner[0], g.corner[1], top);
+  Geometry::CalcLine(g.corner[3], g.corner[2], bottom);
+  const Region& l = left ? f : g;
+  const Region& r = right ? f : g;
+  Geometry::CalcLine(l.corner[0], l.corner[3], sideL);
+  Geometry::CalcLine(r.corner[1], r.corner[2], sideR);
+  Region both;
+  if (!Geometry::CalcCrossPoint(sideL, top, both.corner[0]) || !Geometry::CalcCrossPoint(top, sideR, both.corner[1]) ||
+      !Geometry::CalcCrossPoint(sideR, bottom, both.corner[2]) ||
+      !Geometry::CalcCrossPoint(bottom, sideL, both.corner[3]) || !Geometry::IsIncluding(s.inside, both)) {
+    return false;
+  }
+  s.bar = both;
+  s.h = HeightOf(s.bar);
+  return DecodeHeldClose(s);
+}
+
+// A field beside the middle of a stacked region, or one that went to the bar decoder alone, can be
+// one row walked a step off the rows where the seed's edges (the separator's among them) leaned the
+// wrong way: it leaves the row and ends inside the symbol or crosses the rows. The stacked region's
+// top and bottom hold the rows' direction; both searches again along it.
+bool CodeSearcher::RetryAlongRows(SeedSearch& s) const {
+  const Region& g = s.stacked;
+  const Vector along{g.corner[1].x - g.corner[0].x + g.corner[2].x - g.corner[3].x,
+                     g.corner[1].y - g.corner[0].y + g.corner[2].y - g.corner[3].y};
+  const Direction<4u> rows{((SquareAngle::CalcAngleValue(-along.y, along.x, 6) + 1) >> 1) & 15};
+  if (rows.value == s.dir.value) return false;
+  const Direction<4u> searched = s.dir;
+  const Region stacked = s.stacked;
+  s.dir = rows;
+  const bool answered = Traceless(s, &CodeSearcher::SearchAlongRows);
+  s.dir = searched;
+  s.stacked = stacked;
+  return answered;
+}
+
+// The field and the stacked region searched again in the rows' direction: what the searches before
+// found (the stacked region over the symbol, the fields across its rows) stands in their way no more.
+// A seed on the separator finds no field there: then the rows' middles a quarter of the region above
+// and below it.
+bool CodeSearcher::SearchAlongRows(SeedSearch& s) const {
+  const Region field = s.bar, stacked = s.stacked;
+  ForgetWhere(searchedRegions, [&](const Region& q) { return q == field || q == stacked; });
+  const Vector across{(stacked.corner[3].x - stacked.corner[0].x + stacked.corner[2].x - stacked.corner[1].x) / 8,
+                      (stacked.corner[3].y - stacked.corner[0].y + stacked.corner[2].y - stacked.corner[1].y) / 8};
+  const RingStore<Region, 32> searched = searchedRegions;
+  searchedRegions.Reset();
+  bool found = false;
+  for (const int k : {0, -1, 1}) {
+    const Point p{s.p0.x + k * across.x, s.p0.y + k * across.y};
+    found = Geometry::IsIncluding(s.inside, p) && FindBar(s, PtrPoint{s.image.At(p.x, p.y)}, s.bar);
+    if (found) break;
+  }
+  searchedRegions = searched;
+  if (found) {
+    s.h = HeightOf(s.bar);
+    if (DecodeBar(s)) return true;
+  }
+  return FindStacked(s) && ReadStackedAsBars(s);
 }
 
 // A tall field that went to the bar decoder alone and was not read: the stacked search after all,
 // then the row beside it when the bar decoder saw something.
 bool CodeSearcher::RetrySkippedStacked(SeedSearch& s) const {
   const bool seen = decoders.bar->status == 1;
-  if (FindStacked(s) && DecodeStacked(s)) return true;
+  if (FindStacked(s) && (DecodeStacked(s) || RetryAlongRows(s))) return true;
   return seen && Traceless(s, &CodeSearcher::ReadRowBeside);
 }
 

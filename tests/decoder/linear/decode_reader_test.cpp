@@ -814,6 +814,24 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
       // 2 px turned 0.5 degrees: the stacked region's sides lie inside the outer rows, too few lines
       // through the top row for its characters.
       {"databar-stacked-2px-turned-half-degree-rows-past-the-region.png", "0158153464035716"},
+      // 5 px turned 2 degrees, and 2 px turned 3 degrees blurred 0.5 px: the seed's edges take the bars
+      // a step off, and the field walked that way is one row that leaves it inside the symbol.
+      {"databar-stacked-5px-turned-two-degrees-rows-walked-aslant.png", "0147925004530227"},
+      {"databar-stacked-2px-turned-three-degrees-rows-walked-aslant.png", "0153398182361364"},
+      // Stacked Omni, 3 px turned -2 degrees and 5 px square: the field walked a step off the bars
+      // crosses the rows and reads nothing alone; the stacked region over the symbol is no read either.
+      {"databar-stacked-omni-3px-turned-two-degrees-field-across-rows.png", "0147110993003610"},
+      {"databar-stacked-omni-5px-field-across-rows.png", "0191983218934348"},
+      // 5 px turned 5 degrees: the seed lies on the separator, where no field runs along the rows; the
+      // rows' middles above and below it hold them.
+      {"databar-stacked-omni-5px-turned-five-degrees-seed-on-separator.png", "0168713554799064"},
+      // 5 px turned -7 degrees blurred 0.5 px: the stacked region's walk ended inside the symbol on the
+      // left, where the field over one row reaches past it.
+      {"databar-stacked-5px-turned-seven-degrees-region-short-of-the-field.png", "0177006800881841"},
+      // 2 px turned -3 and 5 degrees: a stacked region and no field in it, in the plan; the seed's
+      // direction a step off the region's rows.
+      {"databar-stacked-2px-turned-three-degrees-region-without-field.png", "0136633865372279"},
+      {"databar-stacked-2px-turned-five-degrees-region-without-field.png", "0158153464035716"},
       // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
       {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
       {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},

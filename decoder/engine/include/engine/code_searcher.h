@@ -393,6 +393,9 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool RetryBeside(SeedSearch& s) const;
   bool RetryStackedRows(SeedSearch& s) const;
   bool RetrySeparatorRows(SeedSearch& s) const;
+  bool RetryAlongRows(SeedSearch& s) const;
+  bool ReadStackedToFieldEnds(SeedSearch& s) const;
+  bool SearchAlongRows(SeedSearch& s) const;
   bool RetrySkippedStacked(SeedSearch& s) const;
   bool RetryAroundRows(SeedSearch& s) const;
 
