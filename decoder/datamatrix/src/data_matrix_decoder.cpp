@@ -668,13 +668,21 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   allowNegative_ = polarity == kNegative || polarity == kBoth;
   if (negative ? !allowNegative_ : !allowPositive_) return false;
   if (image.width < 16 || image.height < 16) return false;
+  trace.sized = false;
+  trace.flatSize = nullptr;
+  if (lsLeft_ == 0) return false;
+  if (Read(image, first, second, negative, label)) return true;
+  --lsLeft_;
+  return false;
+}
+
+bool DataMatrixDecoder::Read(const GrayImage& image, const LineSegment& first, const LineSegment& second,
+                             bool negative, DecodedLabel& label) {
   const bool dark = !negative;
 
   Line line1, line2;
   Point corner;
   edgeLines_.Clear();
-  trace.sized = false;
-  trace.flatSize = nullptr;
   if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) return false;
   LineSegment legA, legB;
   if (!CalcLPattern(line1, line2, first, second, corner, legA, legB)) return false;

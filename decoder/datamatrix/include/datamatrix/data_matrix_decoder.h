@@ -171,7 +171,14 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageS
   // sizing and decoding cost some 0.3 M a candidate). A symbol reads within its first few L's; a
   // field of finder-like tiles or bar stubs gives an L at nearly every tile.
   static constexpr unsigned kFruitlessOutlines = 48;
-  void ResetPerImage() override { outlinesLeft_ = kFruitlessOutlines; }
+  // The L candidates an image may take in vain at all: refining the L and tracing the clock edges
+  // cost some 37 k each, and a field of tiles offers 800-960 L's that never reach an outline. Symbols
+  // read within their first 28.
+  static constexpr unsigned kFruitlessLs = 128;
+  void ResetPerImage() override {
+    outlinesLeft_ = kFruitlessOutlines;
+    lsLeft_ = kFruitlessLs;
+  }
 
   // first: from the L corner outward; second: toward the corner (pixels).
   bool Start(const GrayImage& image, const LineSegment& first, const LineSegment& second, bool negative,
@@ -217,6 +224,10 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageS
 
  private:
   unsigned outlinesLeft_ = kFruitlessOutlines;
+  unsigned lsLeft_ = kFruitlessLs;
+  // Start past the settings: the L refined, its clock edges traced, the outlines sized and decoded.
+  bool Read(const GrayImage& image, const LineSegment& first, const LineSegment& second, bool negative,
+            DecodedLabel& label);
   struct Candidate {
     bool found = false;
     int score = 0;
