@@ -27,6 +27,8 @@ const ScanElement* Ahead(const CommonPostalDecoder::Elements& it, int n) {
 bool LightLastBar(const CommonPostalDecoder::Elements& it, const RegularIntervalState& st, std::uint32_t smoothed,
                   unsigned width, unsigned level) {
   if (st.previousBarWidth == 0 || st.referenceGapWidth == kNone || st.referenceGapLevel == kNone) return false;
+  // A bar a pixel narrow never shows wider than the bar before it.
+  if (8ull * width > 9ull * st.previousBarWidth) return false;
   if (!CommonPostalDecoder::CheckSimilarities(st.previousBarWidth, width, 0, 0, 16, 10)) return false;
   if (level <= smoothed || 2ull * level >= static_cast<std::uint64_t>(smoothed) + st.referenceGapLevel) return false;
   const ScanElement* after = Ahead(it, 1);

@@ -113,7 +113,9 @@ TEST(CommonPostalDecoderTest, WidthsAndLevels) {
 
 // The symbol's last bar a pixel narrower, blurred: lighter than the others but still nearer their
 // level than the gaps'. It ends the run when paper or the line's end follows it; anywhere else, or
-// lighter than halfway to the gaps, or narrower than the bars are alike, it stays out.
+// lighter than halfway to the gaps, or narrower than the bars are alike, or wider than the bar
+// before it (no narrow bar; at 3 px a pitch such a bar at a turned symbol's end cost reads), it
+// stays out.
 TEST(CommonPostalDecoderTest, LightLastBarBeforePaper) {
   const struct {
     const char* name;
@@ -125,6 +127,7 @@ TEST(CommonPostalDecoderTest, LightLastBarBeforePaper) {
       {"line ends", 30, 90, 0, 11},
       {"halfway to the gaps", 30, 110, 300, 10},
       {"narrow", 18, 90, 300, 10},
+      {"wider than the bars", 36, 90, 300, 10},
       {"before a gap like the others", 30, 90, 30, 10},
   };
   for (const auto& k : cases) {
