@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -108,6 +109,11 @@ const Family kFamilies[] = {
 
 // zint's scale: two pixels a module each (1.5 to 8 pixels).
 const float kScales[] = {0.75F, 1, 1.5F, 2, 2.5F, 3, 4};
+// Half-pixel modules the postal families were drawn unread at, tight: zint's raster rounds the last
+// bar a pixel narrower there, and blurred it shows far lighter than the others.
+const char* const kPostal[] = {"Postnet", "Planet", "Intelligent Mail", "Japan Post", "KIX",
+                               "Royal Mail 4-state", "Mailmark", "Australia Post"};
+const float kPostalScales[] = {1.25F, 1.75F, 2.25F};
 // Paper round a drawing, in modules, left and right and above and below.
 constexpr int kPaper = 10;
 
@@ -202,7 +208,10 @@ TEST(ZintDrawings, ReadTightAndOnPaperNeverWrong) {
   ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
   std::vector<Drawing> drawings;
   for (const Family& f : kFamilies) {
-    for (float scale : kScales) {
+    std::vector<float> scales(std::begin(kScales), std::end(kScales));
+    for (const char* postal : kPostal)
+      if (std::string(f.name) == postal) scales.insert(scales.end(), std::begin(kPostalScales), std::end(kPostalScales));
+    for (float scale : scales) {
       for (bool tight : {true, false}) {
         char name[64];
         std::snprintf(name, sizeof name, "/%d_%zu_%.2f_%s.png", f.symbology, static_cast<std::size_t>(&f - kFamilies),

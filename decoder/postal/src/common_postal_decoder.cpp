@@ -20,6 +20,22 @@ const ScanElement* Ahead(const CommonPostalDecoder::Elements& it, int n) {
   return probe.HasNext() ? probe.current : nullptr;
 }
 
+// A symbol's last bar drawn a pixel narrower than the others (ink lost at a label's edge, a raster
+// that rounds the last module down) shows far lighter than they do once blurred. It still ends the
+// run when it is as wide as the bars before it on the line, nearer their level than the gaps', and
+// paper follows it: left out, it stood beside the run's end and no end was found.
+bool LightLastBar(const CommonPostalDecoder::Elements& it, const RegularIntervalState& st, std::uint32_t smoothed,
+                  unsigned width, unsigned level) {
+  if (st.previousBarWidth == 0 || st.referenceGapWidth == kNone || st.referenceGapLevel == kNone) return false;
+  // A bar a pixel narrow never shows wider than the bar before it.
+  if (8ull * width > 9ull * st.previousBarWidth) return false;
+  if (!CommonPostalDecoder::CheckSimilarities(st.previousBarWidth, width, 0, 0, 16, 10)) return false;
+  if (level <= smoothed || 2ull * level >= static_cast<std::uint64_t>(smoothed) + st.referenceGapLevel) return false;
+  const ScanElement* after = Ahead(it, 1);
+  if (after == nullptr || Ahead(it, 2) == nullptr) return true;
+  return after->bright && Width(*after) >= 2 * st.referenceGapWidth;
+}
+
 }  // namespace
 
 bool CommonPostalDecoder::CheckSimilarities(unsigned a, unsigned b, unsigned c, unsigned d, unsigned e, unsigned f) {
@@ -188,6 +204,7 @@ bool CommonPostalDecoder::CheckRegularIntervals(const GrayImage&, const PtrLineS
     st.barWidth = w, st.barLevel = l;
     bool same = false;
     if (l < st.olderGapLevel) same = CheckSame(noiseTolerance, st.previousBarWidth, smoothed, false, &w, &l, &removed, &it, scan);
+    if (!same && k > 0 && LightLastBar(it, st, smoothed, w, l)) same = true;
     st.barWidth = w, st.barLevel = l;
     if (st.previousBarWidth == 0) smoothed = l;
     const unsigned index = static_cast<unsigned>(it.Index());

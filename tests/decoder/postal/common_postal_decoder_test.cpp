@@ -111,6 +111,38 @@ TEST(CommonPostalDecoderTest, WidthsAndLevels) {
   EXPECT_EQ(c.out->barCount, 7u);
 }
 
+// The symbol's last bar a pixel narrower, blurred: lighter than the others but still nearer their
+// level than the gaps'. It ends the run when paper or the line's end follows it; anywhere else, or
+// lighter than halfway to the gaps, or narrower than the bars are alike, or wider than the bar
+// before it (no narrow bar; at 3 px a pitch such a bar at a turned symbol's end cost reads), it
+// stays out.
+TEST(CommonPostalDecoderTest, LightLastBarBeforePaper) {
+  const struct {
+    const char* name;
+    int width, level;
+    int after;  // the gap after it (then a bar): 0 none, the line ends there
+    unsigned bars;
+  } cases[] = {
+      {"before paper", 30, 90, 300, 11},
+      {"line ends", 30, 90, 0, 11},
+      {"halfway to the gaps", 30, 110, 300, 10},
+      {"narrow", 18, 90, 300, 10},
+      {"wider than the bars", 36, 90, 300, 10},
+      {"before a gap like the others", 30, 90, 30, 10},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (bool checkGaps : {false, true}) {
+      Runs r;
+      r.Bars(10).Add(false, k.width, k.level);
+      if (k.after != 0) r.Add(true, k.after, 200).Add(false, 30, 20).Add(true, 30, 200);
+      Check c;
+      ASSERT_TRUE(c.Run(r, 5, checkGaps));
+      EXPECT_EQ(c.out->barCount, k.bars) << checkGaps;
+    }
+  }
+}
+
 TEST(CommonPostalDecoderTest, GapsAreCheckedOnRequest) {
   Runs r;
   r.Bars(6).Bars(1, 30, 20, 60).Bars(4);
