@@ -140,6 +140,35 @@ int OneWidth(std::uint16_t* widths, unsigned count, int least, int quarter) {
   return 8 * within >= 7 * count ? median : 0;
 }
 
+// The bars' widths: each fall's bar ends at the first rise after it.
+unsigned BarWidths(const std::uint16_t* falls, unsigned n, const std::uint16_t* rises, unsigned riseCount,
+                   std::uint16_t* widths) {
+  unsigned bars = 0;
+  for (unsigned k = 0, r = 0; k < n; ++k) {
+    while (r < riseCount && rises[r] <= falls[k]) ++r;
+    if (r == riseCount) break;
+    if (k + 1 < n && rises[r] > falls[k + 1]) continue;
+    widths[bars++] = static_cast<std::uint16_t>(rises[r] - falls[k]);
+  }
+  return bars;
+}
+
+// Whether three quarters of the bars lie within half their median width (and at least a pixel) of it.
+bool LooselyOneWidth(const std::uint16_t* falls, std::uint16_t* rises, std::uint16_t* widths, unsigned fallCount,
+                     unsigned riseCount) {
+  const unsigned bars = BarWidths(falls, fallCount < 256 ? fallCount : 256, rises, riseCount, widths);
+  if (bars < 10) return false;
+  std::sort(widths, widths + bars);
+  const int median = widths[bars / 2];
+  const int slack = median / 2 > 1 ? median / 2 : 1;
+  unsigned within = 0;
+  for (unsigned k = 0; k < bars; ++k) {
+    const int d = widths[k] - median;
+    within += (d < 0 ? -d : d) <= slack ? 1 : 0;
+  }
+  return 4 * within >= 3 * bars;
+}
+
 }  // namespace
 
 bool EvenBarsOfUnequalHeights(const GrayImage& image, const Region& field) {
@@ -169,10 +198,15 @@ bool EvenBarsOfUnequalHeights(const GrayImage& image, const Region& field) {
   }
   const int swing = (hi - lo) / 4;
   if (swing <= 0) return false;
+  // Bar widths of 1 to 4 modules along the middle turn most linear fields away at the cost of one line.
+  constexpr unsigned kCapacity = 256;
+  std::uint16_t falls[kCapacity], rises[kCapacity], widths[kCapacity];
+  unsigned riseCount = 0;
+  const unsigned middleFalls = WalkEdges(image, from, to, swing, falls, rises, kCapacity, riseCount).falls;
+  if (!LooselyOneWidth(falls, rises, widths, middleFalls, riseCount)) return false;
   EdgeWalk walks[kTo - kFrom + 1];
   bool inside[kTo - kFrom + 1] = {};
   int best = -1;
-  unsigned riseCount = 0;
   for (int k = kFrom; k <= kTo; ++k) {
     if (!at(k, from, to)) continue;
     inside[k - kFrom] = true;
@@ -203,22 +237,14 @@ bool EvenBarsOfUnequalHeights(const GrayImage& image, const Region& field) {
   }
   if (!share) return false;
   // One pitch and one bar width along the line that crosses them all.
-  constexpr unsigned kCapacity = 256;
-  std::uint16_t falls[kCapacity], rises[kCapacity], widths[kCapacity];
   at(best, from, to);
   const EdgeWalk w = WalkEdges(image, from, to, swing, falls, rises, kCapacity, riseCount);
   const unsigned n = w.falls < kCapacity ? w.falls : kCapacity;
-  unsigned pitches = 0, bars = 0;
+  unsigned pitches = 0, bars;
   for (unsigned k = 1; k < n; ++k) widths[pitches++] = static_cast<std::uint16_t>(falls[k] - falls[k - 1]);
   const int pitch = OneWidth(widths, pitches, 5, 0);
   if (pitch == 0) return false;
-  // Each fall's bar ends at the first rise after it.
-  for (unsigned k = 0, r = 0; k < n; ++k) {
-    while (r < riseCount && rises[r] <= falls[k]) ++r;
-    if (r == riseCount) break;
-    if (k + 1 < n && rises[r] > falls[k + 1]) continue;
-    widths[bars++] = static_cast<std::uint16_t>(rises[r] - falls[k]);
-  }
+  bars = BarWidths(falls, n, rises, riseCount, widths);
   // Bars as wide within a quarter of the pitch: at one module a bar, the widths of 1 and 2 modules that
   // share a pitch of 3 lie 1/3 of it apart.
   return OneWidth(widths, bars, 2, pitch) != 0;
