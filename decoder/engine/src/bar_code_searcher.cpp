@@ -84,6 +84,174 @@ unsigned MeanElementWidth16(const GrayImage& image, const Point& from, const Poi
 
 namespace {
 
+// Falls (light to dark) and rises along a segment, turns by more than swing; the positions, in
+// pixels from the segment's start, of up to `capacity` of each go to falls and rises.
+struct EdgeWalk {
+  unsigned falls = 0, first = 0, last = 0;
+};
+
+EdgeWalk WalkEdges(const GrayImage& image, const Point& from, const Point& to, int swing, std::uint16_t* falls,
+                   std::uint16_t* rises, unsigned capacity, unsigned& riseCount) {
+  EdgeWalk out;
+  riseCount = 0;
+  PtrLineSegment walk;
+  walk.Set(image, LineSegment{from, to});
+  int top = -1, bottom = -1, rising = 0;
+  unsigned i = 0;
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    const int v = *p;
+    if (top < 0) {
+      top = bottom = v;
+    } else if (rising >= 0 && v < top - swing) {
+      if (falls != nullptr && out.falls < capacity) falls[out.falls] = static_cast<std::uint16_t>(i);
+      if (out.falls == 0) out.first = i;
+      out.last = i;
+      ++out.falls;
+      rising = -1;
+      bottom = v;
+    } else if (rising <= 0 && v > bottom + swing) {
+      if (rising < 0 && rises != nullptr && riseCount < capacity) rises[riseCount++] = static_cast<std::uint16_t>(i);
+      rising = 1;
+      top = v;
+    } else {
+      top = v > top ? v : top;
+      bottom = v < bottom ? v : bottom;
+    }
+    ++i;
+  });
+  return out;
+}
+
+// Whether nearly all of the widths lie within `quarter` / 4 (and at least a pixel) of their median, which
+// is at least `least` pixels: below that a pixel of slack takes in widths of 1 and 2 modules alike.
+// The median, or 0 when they do not.
+int OneWidth(std::uint16_t* widths, unsigned count, int least, int quarter) {
+  if (count < 16) return 0;
+  std::sort(widths, widths + count);
+  const int median = widths[count / 2];
+  if (median < least) return 0;
+  if (quarter == 0) quarter = median;
+  const int slack = quarter / 4 > 1 ? quarter / 4 : 1;
+  unsigned within = 0;
+  for (unsigned k = 0; k < count; ++k) {
+    const int d = widths[k] - median;
+    within += (d < 0 ? -d : d) <= slack ? 1 : 0;
+  }
+  return 8 * within >= 7 * count ? median : 0;
+}
+
+// The bars' widths: each fall's bar ends at the first rise after it.
+unsigned BarWidths(const std::uint16_t* falls, unsigned n, const std::uint16_t* rises, unsigned riseCount,
+                   std::uint16_t* widths) {
+  unsigned bars = 0;
+  for (unsigned k = 0, r = 0; k < n; ++k) {
+    while (r < riseCount && rises[r] <= falls[k]) ++r;
+    if (r == riseCount) break;
+    if (k + 1 < n && rises[r] > falls[k + 1]) continue;
+    widths[bars++] = static_cast<std::uint16_t>(rises[r] - falls[k]);
+  }
+  return bars;
+}
+
+// Whether three quarters of the bars lie within half their median width (and at least a pixel) of it.
+bool LooselyOneWidth(const std::uint16_t* falls, std::uint16_t* rises, std::uint16_t* widths, unsigned fallCount,
+                     unsigned riseCount) {
+  const unsigned bars = BarWidths(falls, fallCount < 256 ? fallCount : 256, rises, riseCount, widths);
+  if (bars < 10) return false;
+  std::sort(widths, widths + bars);
+  const int median = widths[bars / 2];
+  const int slack = median / 2 > 1 ? median / 2 : 1;
+  unsigned within = 0;
+  for (unsigned k = 0; k < bars; ++k) {
+    const int d = widths[k] - median;
+    within += (d < 0 ? -d : d) <= slack ? 1 : 0;
+  }
+  return 4 * within >= 3 * bars;
+}
+
+}  // namespace
+
+bool EvenBarsOfUnequalHeights(const GrayImage& image, const Region& field) {
+  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
+  // Lines at eighths of the height, from one height above the field to one below it: the field may
+  // hold only the bars' middles, or only their tops, and the line crossing most bars can lie outside it.
+  constexpr int kFrom = -8, kTo = 16;
+  auto at = [&](int k, Point& from, Point& to) {
+    const Point& a = field.corner[0];
+    const Point& b = field.corner[1];
+    const Point& c = field.corner[2];
+    const Point& d = field.corner[3];
+    from = Point{a.x + (d.x - a.x) * k / 8, a.y + (d.y - a.y) * k / 8};
+    to = Point{b.x + (c.x - b.x) * k / 8, b.y + (c.y - b.y) * k / 8};
+    return Geometry::IsIncluding(frame, from) && Geometry::IsIncluding(frame, to) && from != to;
+  };
+  Point from, to;
+  if (!at(4, from, to)) return false;
+  int lo = 0xFFFF, hi = 0;
+  {
+    PtrLineSegment middle;
+    middle.Set(image, LineSegment{from, to});
+    middle.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+      lo = *p < lo ? *p : lo;
+      hi = *p > hi ? *p : hi;
+    });
+  }
+  const int swing = (hi - lo) / 4;
+  if (swing <= 0) return false;
+  // Bar widths of 1 to 4 modules along the middle turn most linear fields away at the cost of one line.
+  constexpr unsigned kCapacity = 256;
+  std::uint16_t falls[kCapacity], rises[kCapacity], widths[kCapacity];
+  unsigned riseCount = 0;
+  const unsigned middleFalls = WalkEdges(image, from, to, swing, falls, rises, kCapacity, riseCount).falls;
+  if (!LooselyOneWidth(falls, rises, widths, middleFalls, riseCount)) return false;
+  EdgeWalk walks[kTo - kFrom + 1];
+  bool inside[kTo - kFrom + 1] = {};
+  int best = -1;
+  for (int k = kFrom; k <= kTo; ++k) {
+    if (!at(k, from, to)) continue;
+    inside[k - kFrom] = true;
+    walks[k - kFrom] = WalkEdges(image, from, to, swing, nullptr, nullptr, 0, riseCount);
+    if (best < 0 || walks[k - kFrom].falls > walks[best - kFrom].falls) best = k;
+  }
+  if (best < 0) return false;
+  const EdgeWalk& all = walks[best - kFrom];
+  if (all.falls < 20) return false;
+  // A share of the bars, spread over the symbol, on lines over at least 3 pixels of height: not the bars
+  // a line leaves through the field's tilted top (a run of them, at one end), nor the few a line grazing
+  // the bars' ragged ends meets, nor the longer guard bars of some symbols.
+  const unsigned span = all.last - all.first;
+  bool share = false;
+  int runFrom = kTo + 1;
+  for (int k = kFrom; k <= kTo && !share; ++k) {
+    const EdgeWalk& w = walks[k - kFrom];
+    if (!inside[k - kFrom] || 4 * w.falls < all.falls || 3 * w.falls > 2 * all.falls ||
+        4 * (w.last - w.first) < 3 * span) {
+      runFrom = kTo + 1;
+      continue;
+    }
+    if (runFrom > k) runFrom = k;
+    Point a, b, c, d;
+    at(runFrom, a, b);
+    at(k, c, d);
+    share = Cheb(a, c) >= 3;
+  }
+  if (!share) return false;
+  // One pitch and one bar width along the line that crosses them all.
+  at(best, from, to);
+  const EdgeWalk w = WalkEdges(image, from, to, swing, falls, rises, kCapacity, riseCount);
+  const unsigned n = w.falls < kCapacity ? w.falls : kCapacity;
+  unsigned pitches = 0, bars;
+  for (unsigned k = 1; k < n; ++k) widths[pitches++] = static_cast<std::uint16_t>(falls[k] - falls[k - 1]);
+  const int pitch = OneWidth(widths, pitches, 5, 0);
+  if (pitch == 0) return false;
+  bars = BarWidths(falls, n, rises, riseCount, widths);
+  // Bars as wide within a quarter of the pitch: at one module a bar, the widths of 1 and 2 modules that
+  // share a pitch of 3 lie 1/3 of it apart.
+  return OneWidth(widths, bars, 2, pitch) != 0;
+}
+
+namespace {
+
 bool InRing(const RingStackInterface<Region>& ring, const Point& p) {
   RingStackIterator<Region> it = ring.GetReverceIterator();
   while (!it.finished) {

@@ -2,6 +2,7 @@
 #include "engine/stack_code_searcher.h"
 
 #include "core/geometry.h"
+#include "support/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -591,6 +592,114 @@ TEST(StackHeightAnalysis, CrossSectionsAsThePlainWalk) {
         ASSERT_EQ(goodFast.pixel, goodPlain.pixel) << where;
       }
     }
+  }
+}
+
+
+// A postal symbol's field (bars of one width at one pitch, two to four heights) is told from a linear
+// symbol's (elements of several widths, bars of one height), over the whole symbol or over a band of it
+// such as the search finds (the short bars, or a 4-state symbol's tracker), photographed sharp and clean
+// or turned, blurred and noisy on a mottled ground.
+TEST(BarCodeSearcher, EvenBarsOfUnequalHeightsAreAPostalSymbolsField) {
+  struct Case {
+    const char* name;
+    int symbology;
+    const char* data;
+    double module;
+    double top, bottom;  // the field's band, in fractions of the symbol's height
+    bool want;
+  } cases[] = {
+      {"postnet", BARCODE_POSTNET, "12345678901", 3, 0, 1, true},
+      {"postnet, short bars", BARCODE_POSTNET, "12345678901", 3, 0.65, 1, true},
+      {"4-state mail", BARCODE_USPS_IMAIL, "01234567094987654321", 3, 0, 1, true},
+      {"4-state mail, tracker", BARCODE_USPS_IMAIL, "01234567094987654321", 3, 0.3, 0.7, true},
+      {"4-state, 4 px", BARCODE_USPS_IMAIL, "01234567094987654321", 4, 0, 1, true},
+      {"royal 4-state", BARCODE_RM4SCC, "W1J0TR01ABCDEF", 3, 0, 1, true},
+      {"kix, tracker", BARCODE_KIX, "2500GG30250ABC", 3, 0.35, 0.65, true},
+      {"australia post", BARCODE_AUSPOST, "96184209", 3, 0, 1, true},
+      {"code 128", BARCODE_CODE128, "HELLO12345WORLD", 2, 0, 1, false},
+      {"code 128, band", BARCODE_CODE128, "HELLO12345WORLD", 2, 0.4, 0.6, false},
+      {"ean-13", BARCODE_EANX, "590123412345", 2, 0, 1, false},
+      {"upc-a, long outer bars", BARCODE_UPCA, "72527270270", 2, 0, 1, false},
+      {"interleaved 2 of 5", BARCODE_C25INTER, "12345678901234", 2, 0, 1, false},
+      {"industrial 2 of 5", BARCODE_C25IND, "1234567890", 1.5, 0, 1, false},
+      {"codabar", BARCODE_CODABAR, "A1234567890B", 1.5, 0, 1, false},
+      {"msi", BARCODE_MSI_PLESSEY, "12345678901234", 1.5, 0, 1, false},
+      {"msi, band", BARCODE_MSI_PLESSEY, "12345678901234", 2, 0.4, 0.6, false},
+      {"msi, 1.3 px", BARCODE_MSI_PLESSEY, "12345678901234", 1.3, 0, 1, false},
+      {"plessey", BARCODE_PLESSEY, "12345678ABCDEF", 1.5, 0, 1, false},
+      {"pharmacode", BARCODE_PHARMA, "123456", 1.5, 0, 1, false},
+      {"code 39", BARCODE_CODE39, "CODE39TEST", 1.5, 0, 1, false},
+      {"code 11", BARCODE_CODE11, "0123456789", 1.5, 0, 1, false},
+  };
+  struct Look {
+    const char* name;
+    double angle, blur, noise, gradient, mottle;
+  } looks[] = {
+      {"sharp", 0, 0, 0, 0, 0},
+      {"turned", 20, 0.8, 8, 0.3, 40},
+      {"turned far, blurred", -35, 1.0, 16, 0.4, 60},
+  };
+  for (const Case& c : cases) {
+    for (const Look& l : looks) {
+      testkit::SceneOptions o;
+      o.symbology = c.symbology;
+      o.data = c.data;
+      o.module = c.module;
+      o.angle = l.angle;
+      o.blur = l.blur;
+      o.noise = l.noise;
+      o.gradient = l.gradient;
+      o.ground_mottle = l.mottle;
+      o.background = 600;
+      o.quiet_zone = 6;
+      const testkit::Scene scene = testkit::RenderScene(o);
+      ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
+      const GrayImage image{static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height),
+                            static_cast<unsigned>(scene.frame.width),
+                            const_cast<std::uint16_t*>(scene.frame.pixels.data()), nullptr};
+      auto at = [&](double u, double v) {
+        const testkit::Point p = scene.ToFrame(u * scene.symbol_width, v * scene.symbol_height);
+        return Point{static_cast<std::int32_t>(p.x + 0.5), static_cast<std::int32_t>(p.y + 0.5)};
+      };
+      const Region field{{at(0, c.top), at(1, c.top), at(1, c.bottom), at(0, c.bottom)}};
+      EXPECT_EQ(EvenBarsOfUnequalHeights(image, field), c.want) << c.name << ", " << l.name;
+    }
+  }
+}
+
+
+// Each of the three marks is needed: bars at one pitch and of one width, and heights that differ. Drawn
+// sharp, 3 px a module, 44 bars whose heights run through four levels (full, ascender, descender,
+// tracker) or are all full.
+TEST(BarCodeSearcher, EvenBarsOfUnequalHeightsNeedsOneWidthOnePitchAndUnequalHeights) {
+  struct Case {
+    const char* name;
+    int bar[2];    // bar widths in modules, by turns (one value twice: all alike)
+    int space[2];  // the spaces after them
+    bool heights;  // four heights; else all full
+    bool want;
+  } cases[] = {
+      {"even bars, four heights", {1, 1}, {1, 1}, true, true},
+      {"even bars, one height", {1, 1}, {1, 1}, false, false},
+      {"bars of two widths at one pitch", {1, 2}, {2, 1}, true, false},
+      {"bars of one width at two pitches", {1, 1}, {1, 3}, true, false},
+  };
+  constexpr int kWide = 480, kHigh = 120, kModule = 3;
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> pixels(kWide * kHigh, 850);
+    int x = 20;
+    for (int i = 0; i < 44; ++i) {
+      const int level = c.heights ? (i * 7 + i / 3) % 4 : 0;  // 0 full, 1 ascender, 2 descender, 3 tracker
+      const int top = level == 0 || level == 1 ? 30 : 50, bottom = level == 0 || level == 2 ? 90 : 70;
+      for (int y = top; y < bottom; ++y)
+        for (int k = 0; k < c.bar[i % 2] * kModule; ++k) pixels[x + k + y * kWide] = 120;
+      x += (c.bar[i % 2] + c.space[i % 2]) * kModule;
+    }
+    const GrayImage image{kWide, kHigh, kWide, pixels.data(), nullptr};
+    // The field the search finds about the tracker.
+    const Region field{{{10, 50}, {x + 10, 50}, {x + 10, 70}, {10, 70}}};
+    EXPECT_EQ(EvenBarsOfUnequalHeights(image, field), c.want) << c.name;
   }
 }
 

@@ -20,6 +20,11 @@ bool NormaliseInside(const RectangleBorder& inner, Line& line);
 // The mean width of the bars and spaces that the segment from `from` to `to` passes whole, in
 // sixteenths of a pixel; 0 when the segment leaves the frame or passes fewer than two.
 unsigned MeanElementWidth16(const GrayImage& image, const Point& from, const Point& to);
+// Whether a field holds bars all of one width at one pitch whose ends are not aligned: a line along
+// the field crosses every bar, and lines higher or lower (up to the field's height beyond it) cross a
+// share of them spread over the whole symbol, as bars of two to four heights give. A linear symbol's
+// elements have several widths and its bars one height.
+bool EvenBarsOfUnequalHeights(const GrayImage& image, const Region& field);
 // Boundary lines through the starts (lineA) and ends (lineB) of the segments, and the region they
 // bound inside the border.
 bool FitBoundaryLines(const RectangleBorder& border, const LineSegmentWithWidth* segments, unsigned count,
