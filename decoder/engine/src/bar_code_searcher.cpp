@@ -84,6 +84,18 @@ unsigned MeanElementWidth16(const GrayImage& image, const Point& from, const Poi
 
 namespace {
 
+// A quarter of the contrast along a segment: the turn an edge walk across bars counts as an edge.
+int QuarterSwing(const GrayImage& image, const Point& from, const Point& to) {
+  int lo = 0xFFFF, hi = 0;
+  PtrLineSegment walk;
+  walk.Set(image, LineSegment{from, to});
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    lo = *p < lo ? *p : lo;
+    hi = *p > hi ? *p : hi;
+  });
+  return (hi - lo) / 4;
+}
+
 // Falls (light to dark) and rises along a segment, turns by more than swing; the positions, in
 // pixels from the segment's start, of up to `capacity` of each go to falls and rises.
 struct EdgeWalk {
@@ -187,16 +199,7 @@ bool EvenBarsOfUnequalHeights(const GrayImage& image, const Region& field) {
   };
   Point from, to;
   if (!at(4, from, to)) return false;
-  int lo = 0xFFFF, hi = 0;
-  {
-    PtrLineSegment middle;
-    middle.Set(image, LineSegment{from, to});
-    middle.Walk(1, [&](std::uint16_t* p, std::int32_t) {
-      lo = *p < lo ? *p : lo;
-      hi = *p > hi ? *p : hi;
-    });
-  }
-  const int swing = (hi - lo) / 4;
+  const int swing = QuarterSwing(image, from, to);
   if (swing <= 0) return false;
   // Bar widths of 1 to 4 modules along the middle turn most linear fields away at the cost of one line.
   constexpr unsigned kCapacity = 256;
@@ -340,15 +343,7 @@ bool AlongFewerEdges(const GrayImage& image, const LineSegment& walked, const Po
                      const Vector& bars) {
   const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
   if (!Geometry::IsIncluding(frame, cf) || !Geometry::IsIncluding(frame, ck) || cf == ck) return false;
-  // The swing: a quarter of the contrast across the bars.
-  int lo = 0xFFFF, hi = 0;
-  PtrLineSegment across;
-  across.Set(image, LineSegment{cf, ck});
-  across.Walk(1, [&](std::uint16_t* p, std::int32_t) {
-    lo = *p < lo ? *p : lo;
-    hi = *p > hi ? *p : hi;
-  });
-  const int swing = (hi - lo) / 4;
+  const int swing = QuarterSwing(image, cf, ck);
   if (swing <= 0) return false;
   // Both directions over the middle four fifths of the walked height's length.
   const std::int32_t wx = walked.end.x - walked.start.x, wy = walked.end.y - walked.start.y;
