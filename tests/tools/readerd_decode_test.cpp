@@ -268,7 +268,8 @@ bool ZintPicture(int symbology, int option2, char const* data, float scale, imag
 // Fields of finder-like tiles make every matrix decoder spend the tries an image allows it, a
 // checkerboard the large Aztec decodes, fields of bar stubs the bar decodes that see nothing, and a
 // grating of bars in rows the walks along fields that find none; the sample read next by the same
-// handle gets its own, and the tiles read nothing.
+// handle gets its own, and the tiles read nothing. With the factory settings the finder tiles spend
+// the tries of every decoder the edge groups go to, which ends the walk of groups in that picture.
 TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
   enum Kind { kFinders, kBarStubs, kChecker, kGrating };
   struct Tiles {
@@ -317,10 +318,24 @@ TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
     ASSERT_EQ(read.count(path), 1u) << path << " reads alone";
     EXPECT_EQ(mixed.count(path) ? mixed.at(path) : std::vector<std::string>{}, read.at(path)) << path;
   }
-  for (std::string const& p : paths) {
-    EXPECT_EQ(mixed.count(p), 0u) << p;
-    std::remove(p.c_str());
+  for (std::string const& p : paths) EXPECT_EQ(mixed.count(p), 0u) << p;
+  // The factory settings: the samples of the families they read, each after the finder tiles.
+  char const* const factorySamples[] = {"qr_code", "micro_qr", "aztec", "pdf417", "data_matrix"};
+  std::string factoryAlone, factoryAfter;
+  for (char const* s : factorySamples) {
+    factoryAlone += " " + dir + s + ".png";
+    for (std::size_t t = 0; t < 3; ++t) factoryAfter += " " + paths[t];
+    factoryAfter += " " + dir + s + ".png";
   }
+  auto const factoryRead = Labels(RunTool("--as-is" + factoryAlone));
+  auto const factory = Labels(RunTool("--as-is" + factoryAfter));
+  for (char const* s : factorySamples) {
+    std::string const path = dir + s + ".png";
+    ASSERT_EQ(factoryRead.count(path), 1u) << path << " reads alone with the factory settings";
+    EXPECT_EQ(factory.count(path) ? factory.at(path) : std::vector<std::string>{}, factoryRead.at(path)) << path;
+  }
+  for (std::size_t t = 0; t < 3; ++t) EXPECT_EQ(factory.count(paths[t]), 0u) << paths[t];
+  for (std::string const& p : paths) std::remove(p.c_str());
   std::remove(pictures.back().c_str());
 }
 

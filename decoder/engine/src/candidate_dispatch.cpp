@@ -129,6 +129,18 @@ Region Parallelogram(const LPattern& l) {
 
 bool CodeSearcher::Offered(const RegionDecoder& d) const { return (d.kinds & searchKinds) != 0; }
 
+bool CodeSearcher::GroupReadersSpent() const {
+  // The OCR line searches and the postal low groups keep no budget.
+  if (searchOcr || searchFastOcrG2 || Searches(CandidateKind::kPostal)) return false;
+  if (searchStacked && (decoders.stackState == nullptr || !decoders.stackState->Spent())) return false;
+  for (const RegionDecoder& d : *decoders.regions) {
+    if (!Offered(d)) continue;
+    const bool spent = d.scanLine != nullptr ? d.scanLine->Spent() : d.perImage != nullptr && d.perImage->Spent();
+    if (!spent) return false;
+  }
+  return true;
+}
+
 bool CodeSearcher::LPatternPreChecks() const {
   for (const RegionDecoder& d : *decoders.regions) {
     if (d.lPattern != nullptr) return d.lPattern->CanPreCheckCentralReading();
@@ -162,9 +174,11 @@ CodeSearcher::Answer CodeSearcher::MatrixLines(const GrayImage& image, const Rec
 
 bool CodeSearcher::Start(const GrayImage& image, unsigned step, bool symbolsOnly, const EdgeGroup2& group,
                          bool retry) const {
-  if (group.flat || !group.inside) return false;
+  if (group.flat || !group.inside || groupReadersSpent) return false;
   const bool symbols = searchStacked || searchMatrix() || searchMaxiCode() || searchDotCode();
   if (symbols && StartDefault(image, step, group, retry)) return true;
+  // Budgets only shrink within an image: once all are spent, no later group is worth walking.
+  groupReadersSpent = GroupReadersSpent();
   if (symbolsOnly) return false;
   if (CentralReadingApplies() && option->windowValid && !Geometry::IsIncluding(option->window, group.centre)) {
     return false;

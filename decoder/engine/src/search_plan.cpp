@@ -47,6 +47,7 @@ void CodeSearcher::ConstructSearch() {
 
 void CodeSearcher::ResetPerImageSearch() const {
   tracedMapStale = true;
+  groupReadersSpent = false;
   // The filter path's map is kept across images in fixed-mount mode and at step 2.
   if (searchStep == 1 && option->searchMode != kSearchFixMount) filterTracedMapStale = true;
   multiLineSets[0].Clear();
@@ -162,7 +163,7 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     return false;
   }
   if (tracer.pattern == 0 || tracer.pattern == 15) return false;
-  const int pieces = (tracer.pattern == 6 || tracer.pattern == 9) ? 2 : 1;
+  const int pieces = groupReadersSpent ? 0 : (tracer.pattern == 6 || tracer.pattern == 9) ? 2 : 1;
   for (int c = 0; c < pieces; ++c) {
     const int slot = current.Slot(tracer.x, tracer.y, c);
     if (slot < 0) continue;

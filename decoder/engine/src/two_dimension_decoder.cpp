@@ -46,7 +46,7 @@ TwoDimensionDecoder::TwoDimensionDecoder(const DEC2DProperty* record, const Deco
 
 SearcherDecoders TwoDimensionDecoder::SearcherInterfaces() {
   return SearcherDecoders{&barAndPostalDecoder, &stackAndPostalDecoder, slots.composite, &slots.regions,
-                          &stackAndPostalDecoder.postal};
+                          &stackAndPostalDecoder.postal, stackedPerImage};
 }
 
 void TwoDimensionDecoder::InstallDecoders(const DecoderSlots& given) {

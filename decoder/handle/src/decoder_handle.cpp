@@ -9,8 +9,8 @@
 namespace DEC2DZarn {
 
 DecoderHandle::DecoderHandle(const DEC2DProperty* record) : TwoDimensionDecoder(record) {
-  InstallDecoders(Slots());
   stackedPerImage = &pdfDecoder;
+  InstallDecoders(Slots());
 }
 
 DecoderHandle::~DecoderHandle() = default;

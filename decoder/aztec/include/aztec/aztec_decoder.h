@@ -84,6 +84,8 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
     largeDecodesLeft_ = kFruitlessLargeDecodes;
     modeMessagesLeft_ = kFruitlessModeMessages;
   }
+  // Every symbol reads through its mode message.
+  bool Spent() const override { return modeMessagesLeft_ == 0; }
 
   int DecodeMode(const GrayImage& image, const Region& region, bool tryNormalFirst, bool tryReversed, bool runes,
                  RSdecodingOfAztec& rs, bool& reversed, AztecFinderGrid& grid, OrientationPattern& pattern,

@@ -224,6 +224,7 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   bool Start(const GrayImage& image, const Dot& dot, DecodedLabel& label) override;
   bool Reads() const override { return settings_.read.Bool(); }
   void ResetPerImage() override;
+  bool Spent() const override { return gridsLeft_ == 0; }
   // The dot grids an image may set up and expand in vain. A symbol's grid reads from its first few
   // seeds; a checkerboard or a field of dots offers a grid at nearly every square.
   static constexpr unsigned kFruitlessGrids = 16;

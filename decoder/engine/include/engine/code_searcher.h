@@ -138,6 +138,8 @@ struct SearcherDecoders {
   // The postal slot of the stacked wrapper (attached after the handle is built; null until then):
   // long, low edge groups go to the postal decoder alone.
   PostalDecoder* const* postal = nullptr;
+  // The stacked decoder's per-image state, which tells when its budget is spent (or null).
+  const PerImageState* stackState = nullptr;
 };
 
 class CodeSearcher final : public AbstractCodeSearcher {
@@ -287,6 +289,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable Rectangle paintedArea;
   mutable std::int32_t searchMargin[4];  // top, right, bottom, left
   mutable bool analysisPending;
+  // GroupReadersSpent() as last asked, after a group read nothing; false at each search's start.
+  mutable bool groupReadersSpent = false;
   mutable RingStore<Region, 32> searchedRegions;
   mutable RingStore<Region, 32> stackRegions;
   mutable RingStore<Region, 32> labelRegions;
@@ -410,6 +414,9 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool PreCheck(bool canPreCheck, const Region& region) const;
   // Whether a region decoder is offered candidates in this image.
   bool Offered(const RegionDecoder& d) const;
+  // Whether every reader a closed edge group is offered to has spent its budget for this image: the
+  // groups left to walk can read nothing.
+  bool GroupReadersSpent() const;
   // The stacked candidate's central-reading pre-check follows the L-pattern decoder's (true without one).
   bool LPatternPreChecks() const;
   // The hand-over of a decoded label: filter, then callback. kGoOn when the filter dropped it.

@@ -43,6 +43,8 @@ class AbstractMatrixCodeDecoder {
  public:
   virtual void OnNewImage(const GrayImage& image) = 0;
   virtual bool Start(const GrayImage& image, const LineSegment& scanLine, DecodedLabel& label) = 0;
+  // True once the image's budget of fruitless tries is spent: no line of this image can read.
+  virtual bool Spent() const { return false; }
   int status = 0;
 
  protected:

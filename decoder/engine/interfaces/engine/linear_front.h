@@ -22,6 +22,8 @@ class AbstractLinearFrontEnd : public AbstractBarCodeDecoder {
 class PerImageState {
  public:
   virtual void ResetPerImage() = 0;
+  // True once the image's budget of fruitless tries is spent: no candidate of this image can read.
+  virtual bool Spent() const { return false; }
 
  protected:
   ~PerImageState() = default;

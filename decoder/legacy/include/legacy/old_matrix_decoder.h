@@ -42,6 +42,7 @@ class OldMatrixDecoder final : public DEC2DZarn::AbstractMatrixCodeDecoder {
   // nearly every tile (QR finders at 2 px: 2,600 tries, 26 k instructions each). Refilled by OnNewImage.
   static constexpr unsigned kFruitlessLineTries = 256;
   void OnNewImage(const DEC2DZarn::GrayImage& image) override;
+  bool Spent() const override { return triesLeft_ == 0; }
   // True when a label was written; otherwise the label's data is emptied.
   bool Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn::LineSegment& line,
              DEC2DZarn::DecodedLabel& label) override;

@@ -63,6 +63,7 @@ class PDFDecoder : public AbstractStackCodeDecoder, public PerImageState {
     lineRunsLeft_ = kFruitlessLineRuns;
     regionsLeft_ = kFruitlessRegions;
   }
+  bool Spent() const override { return regionsLeft_ == 0; }
 
   // Test switch: with the image pipeline off a region goes to the line reader alone.
   bool usePipeline = true;

@@ -90,6 +90,7 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
     searched_.stack.Clear();
     groupsLeft_ = kFruitlessGroups;
   }
+  bool Spent() const override { return groupsLeft_ == 0; }
 
   // Vote and dispatch over the finder groups.
   int Start(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups, DecodedLabel& label);
