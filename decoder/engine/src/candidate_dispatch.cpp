@@ -132,13 +132,23 @@ bool CodeSearcher::Offered(const RegionDecoder& d) const { return (d.kinds & sea
 bool CodeSearcher::GroupReadersSpent() const {
   // The OCR line searches and the postal low groups keep no budget.
   if (searchOcr || searchFastOcrG2 || Searches(CandidateKind::kPostal)) return false;
-  if (searchStacked && (decoders.stackState == nullptr || !decoders.stackState->Spent())) return false;
+  if (searchStacked && stackSearchesLeft != 0 && (decoders.stackState == nullptr || !decoders.stackState->Spent())) {
+    return false;
+  }
   for (const RegionDecoder& d : *decoders.regions) {
     if (!Offered(d)) continue;
     const bool spent = d.scanLine != nullptr ? d.scanLine->Spent() : d.perImage != nullptr && d.perImage->Spent();
     if (!spent) return false;
   }
   return true;
+}
+
+bool CodeSearcher::SearchStackRegionInBudget(const GrayImage& image, const LineSegment& side, unsigned step,
+                                             Region& region) const {
+  if (stackSearchesLeft == 0) return false;
+  if (SearchStackRegion(image, side, step, region)) return true;
+  --stackSearchesLeft;
+  return false;
 }
 
 bool CodeSearcher::LPatternPreChecks() const {
@@ -439,7 +449,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
       }
       bool fromFirst = false;
       if (Cheb(l.first) >= minSide) {
-        fromFirst = SearchStackRegion(image, l.first, step, stacked);
+        fromFirst = SearchStackRegionInBudget(image, l.first, step, stacked);
         PushStackSide(l.first);
         if (fromFirst) {
           found = true;
@@ -447,17 +457,17 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
         }
       }
       if (!found && Cheb(l.second) >= minSide) {
-        found = SearchStackRegion(image, l.second, step, stacked);
+        found = SearchStackRegionInBudget(image, l.second, step, stacked);
         PushStackSide(l.second);
       }
     }
   } else {
     if (centreLineFound && Cheb(centreLine) >= minSide) {
-      found = SearchStackRegion(image, centreLine, step, stacked);
+      found = SearchStackRegionInBudget(image, centreLine, step, stacked);
       PushStackSide(centreLine);
     }
     if (edgeFound && Cheb(edge) >= minSide) {
-      if (SearchStackRegion(image, edge, step, stacked)) found = true;
+      if (SearchStackRegionInBudget(image, edge, step, stacked)) found = true;
       PushStackSide(edge);
     }
   }

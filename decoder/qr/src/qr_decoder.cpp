@@ -49,14 +49,21 @@ bool QRCodeDecoder::Start(const GrayImage& image, const Region& region, DecodedL
   if (!carved_) return false;
   const bool readQr = settings_.qrCode.Bool() || settings_.qrCodeAlways.Bool();
   if (!readQr && !settings_.microQr.Bool()) return false;
-  const int polarity = settings_.polarity.Enum();
-  const bool darkAllowed = polarity == 0 || polarity == 2;
-  const bool lightAllowed = polarity == 1 || polarity == 2;
   Region scaled;
   for (int i = 0; i < 4; ++i) scaled.corner[i] = Point{region.corner[i].x * 256, region.corner[i].y * 256};
   Point centre;
   Geometry::CalcCenterPoint(scaled, centre);
-  if (searched_.IsIncluded(centre) || groupsLeft_ == 0) return false;
+  if (searched_.IsIncluded(centre) || groupsLeft_ == 0 || searchesLeft_ == 0) return false;
+  bool inVain = false;
+  if (Read(image, region, label, inVain)) return true;
+  if (inVain) --searchesLeft_;
+  return false;
+}
+
+bool QRCodeDecoder::Read(const GrayImage& image, const Region& region, DecodedLabel& label, bool& searchedInVain) {
+  const int polarity = settings_.polarity.Enum();
+  const bool darkAllowed = polarity == 0 || polarity == 2;
+  const bool lightAllowed = polarity == 1 || polarity == 2;
   // The image stays as it is through one candidate: alignment searches repeated by the mesh
   // families are answered from the first.
   struct Remembering {
@@ -67,6 +74,7 @@ bool QRCodeDecoder::Start(const GrayImage& image, const Region& region, DecodedL
   QRFinderRegion found[3];
   StackInterface<QRFinderRegion> finders = StackInterface<QRFinderRegion>::Over(found, 3);
   bool negative = false;
+  searchedInVain = true;
   if (!finderSearcher_.Start(image, region, darkAllowed, lightAllowed, finders, negative)) return false;
   for (unsigned i = 0; i < finders.Count(); ++i) searched_.stack.Push(finders[i]);  // a full stack records no more
   QRFinderGroup groupStorage[2];
@@ -74,6 +82,7 @@ bool QRCodeDecoder::Start(const GrayImage& image, const Region& region, DecodedL
   if (!QRFinderSearcher::CalcFinderPosition(finders, groups)) return false;
   unsigned moduleSize = 0;
   if (!QRFinderRegion::CalcModuleSize(finders, moduleSize)) return false;
+  searchedInVain = false;
   const int result = Start(image, negative, groups, label);
   if (result == 0) {
     --groupsLeft_;

@@ -291,6 +291,13 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable bool analysisPending;
   // GroupReadersSpent() as last asked, after a group read nothing; false at each search's start.
   mutable bool groupReadersSpent = false;
+  // The stacked-region searches from group sides an image may spend finding no region. A stacked
+  // symbol's region turned up within the first 64 such searches; a field of tiles gives a side at
+  // nearly every group.
+  static constexpr unsigned kFruitlessStackSearches = 256;
+  mutable unsigned stackSearchesLeft = kFruitlessStackSearches;
+  // SearchStackRegion within that budget.
+  bool SearchStackRegionInBudget(const GrayImage& image, const LineSegment& side, unsigned step, Region& region) const;
   mutable RingStore<Region, 32> searchedRegions;
   mutable RingStore<Region, 32> stackRegions;
   mutable RingStore<Region, 32> labelRegions;

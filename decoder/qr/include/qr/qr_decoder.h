@@ -86,11 +86,16 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
   // or second try or is damaged beyond reading; a field of finder-like tiles gives a group at nearly
   // every tile, and a tile's group costs a few sampled meshes.
   static constexpr unsigned kFruitlessGroups = 4;
+  // The candidate regions an image may search for finders in vain (no group of finders found). A
+  // symbol's finders turned up within the first 66 such searches; a field of rings offers a region at
+  // every ring, each searched along several lines (some 45 k instructions).
+  static constexpr unsigned kFruitlessFinderSearches = 256;
   void ResetPerImage() override {
     searched_.stack.Clear();
     groupsLeft_ = kFruitlessGroups;
+    searchesLeft_ = kFruitlessFinderSearches;
   }
-  bool Spent() const override { return groupsLeft_ == 0; }
+  bool Spent() const override { return groupsLeft_ == 0 || searchesLeft_ == 0; }
 
   // Vote and dispatch over the finder groups.
   int Start(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups, DecodedLabel& label);
@@ -165,6 +170,10 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
   QRSharedWorkTable& shared_;
   QRFinderRegionStack searched_;
   unsigned groupsLeft_ = kFruitlessGroups;
+  unsigned searchesLeft_ = kFruitlessFinderSearches;
+  // Start past the settings and the searched finders: the finders searched, grouped and decoded;
+  // searchedInVain tells a search that found no group of finders.
+  bool Read(const GrayImage& image, const Region& region, DecodedLabel& label, bool& searchedInVain);
   QRFinderSearcher finderSearcher_;
   AdjustToTimingPatternSubroutine timing_;
   QRCodeVersionReader versionReader_{timing_};
