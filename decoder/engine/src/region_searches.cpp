@@ -111,6 +111,17 @@ Region CoveredBy(const Region& label, const Region& field) {
   return covered;
 }
 
+// A stacked symbol's rows lie between a top and a bottom about parallel: a stacked region whose top
+// and bottom lie more than some ten degrees apart (the walk left the symbol or crossed another one's
+// bars) holds no rows to be read as bars.
+bool TopAlongBottom(const Region& g) {
+  const std::int64_t tx = g.corner[1].x - g.corner[0].x, ty = g.corner[1].y - g.corner[0].y;
+  const std::int64_t bx = g.corner[2].x - g.corner[3].x, by = g.corner[2].y - g.corner[3].y;
+  const std::int64_t cross = tx * by - ty * bx;
+  // The sine of the angle between them under a sixth, the two the same way round.
+  return tx * bx + ty * by > 0 && 36 * cross * cross < (tx * tx + ty * ty) * (bx * bx + by * by);
+}
+
 template <unsigned N>
 bool AnyContains(const RingStore<Region, N>& rings, const Point& p) {
   return rings.AnyNewestFirst([&](const Region& r) { return Geometry::IsIncluding(r, p); });
@@ -794,7 +805,7 @@ bool CodeSearcher::RetrySeparatorRows(SeedSearch& s) const {
     middle.corner[k == 0 ? 0 : 1] = Centre(top, Centre(top, bottom));
     middle.corner[k == 0 ? 3 : 2] = Centre(bottom, Centre(top, bottom));
   }
-  if (!s.barUnread) return false;
+  if (!s.barUnread || !TopAlongBottom(s.stacked)) return false;
   if (Geometry::IsIncluding(middle, mid)) {
     return Traceless(s, &CodeSearcher::ReadStackedAsBars) || Traceless(s, &CodeSearcher::ReadStackedToFieldEnds);
   }
