@@ -788,7 +788,15 @@ bool CodeSearcher::RetryBeside(SeedSearch& s) const {
 // DataBar whose wide elements broke every field: the bar decoder reads its rows. A region as flat as
 // a stacked DataBar's two rows (in the plan too) may have had its fields walked a step off its rows.
 bool CodeSearcher::RetryStackedRows(SeedSearch& s) const {
-  if (afterPlan && !labelRefused && ReadStackedAsBars(s)) return true;
+  // Two rows of the longest stacked Expanded are some seven times as long as high: a region sixteen
+  // times (a line of text) holds no rows to read, and counts as searched as a decode in vain leaves it.
+  if (afterPlan && !labelRefused) {
+    if (LengthOf(s.stacked) > 16 * HeightOf(s.stacked)) {
+      searchedRegions.ring.Push(s.stacked);
+    } else if (ReadStackedAsBars(s)) {
+      return true;
+    }
+  }
   return 3 * HeightOf(s.stacked) < LengthOf(s.stacked) && RetryAlongRows(s);
 }
 
