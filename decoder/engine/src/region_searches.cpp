@@ -77,6 +77,51 @@ bool SpansTheFrame(const GrayImage& image, const Region& r, unsigned sixths) {
   return 6 * (dx > dy ? dx : dy) >= sixths * (dx >= dy ? image.width : image.height);
 }
 
+// A label's corners that enclose no area (a stacked row pair read as bars gives a line across its
+// rows, which can reach rows beyond the pair): the field it was read in, its top and bottom moved out
+// along its sides as far as that line reaches, stands for the ground the label covers.
+Region CoveredBy(const Region& label, const Region& field) {
+  std::int64_t twiceArea = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Point& p = label.corner[i];
+    const Point& q = label.corner[(i + 1) & 3];
+    twiceArea += static_cast<std::int64_t>(p.x) * q.y - static_cast<std::int64_t>(q.x) * p.y;
+  }
+  if (twiceArea != 0) return label;
+  // Where the label's corners lie along the field's height, in shares of it times uu.
+  const Point top = Centre(field.corner[0], field.corner[1]), bottom = Centre(field.corner[3], field.corner[2]);
+  const std::int64_t ux = bottom.x - top.x, uy = bottom.y - top.y, uu = ux * ux + uy * uy;
+  if (uu == 0) return field;
+  std::int64_t lo = 0, hi = uu;
+  for (const Point& p : label.corner) {
+    const std::int64_t t = (p.x - top.x) * ux + (p.y - top.y) * uy;
+    lo = t < lo ? t : lo;
+    hi = t > hi ? t : hi;
+  }
+  Region covered = field;
+  for (int k = 0; k < 2; ++k) {
+    const Point& a = field.corner[k == 0 ? 0 : 1];
+    const Point& b = field.corner[k == 0 ? 3 : 2];
+    const std::int64_t sx = b.x - a.x, sy = b.y - a.y;
+    covered.corner[k == 0 ? 0 : 1] = Point{static_cast<std::int32_t>(a.x + sx * lo / uu),
+                                           static_cast<std::int32_t>(a.y + sy * lo / uu)};
+    covered.corner[k == 0 ? 3 : 2] = Point{static_cast<std::int32_t>(a.x + sx * hi / uu),
+                                           static_cast<std::int32_t>(a.y + sy * hi / uu)};
+  }
+  return covered;
+}
+
+// A stacked symbol's rows lie between a top and a bottom about parallel: a stacked region whose top
+// and bottom lie more than some ten degrees apart (the walk left the symbol or crossed another one's
+// bars) holds no rows to be read as bars.
+bool TopAlongBottom(const Region& g) {
+  const std::int64_t tx = g.corner[1].x - g.corner[0].x, ty = g.corner[1].y - g.corner[0].y;
+  const std::int64_t bx = g.corner[2].x - g.corner[3].x, by = g.corner[2].y - g.corner[3].y;
+  const std::int64_t cross = tx * by - ty * bx;
+  // The sine of the angle between them under a sixth, the two the same way round.
+  return tx * bx + ty * by > 0 && 36 * cross * cross < (tx * tx + ty * ty) * (bx * bx + by * by);
+}
+
 template <unsigned N>
 bool AnyContains(const RingStore<Region, N>& rings, const Point& p) {
   return rings.AnyNewestFirst([&](const Region& r) { return Geometry::IsIncluding(r, p); });
@@ -514,7 +559,8 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     ++(read || decoders.bar->status != 0 ? barHits : barMisses);
     if (read && CheckCentralReading(*label)) {
       decodedOrSkipped = true;
-      *searchedRegions.ring.top = label->region;
+      const Region covered = CoveredBy(label->region, s.bar);
+      *searchedRegions.ring.top = covered;
       labelRegions.ring.Push(label->region);
       if (label->identifier.symbology != SYMBOLOGY_PDF417) {
         if (decoders.composite->Start(s.image, *label)) {
@@ -524,7 +570,7 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
             return true;
           }
           labelRefused = true;
-          if (Geometry::IsIncluding(label->region, s.p0)) {
+          if (Geometry::IsIncluding(covered, s.p0)) {
             s.answer = false;
             return true;
           }
@@ -742,7 +788,15 @@ bool CodeSearcher::RetryBeside(SeedSearch& s) const {
 // DataBar whose wide elements broke every field: the bar decoder reads its rows. A region as flat as
 // a stacked DataBar's two rows (in the plan too) may have had its fields walked a step off its rows.
 bool CodeSearcher::RetryStackedRows(SeedSearch& s) const {
-  if (afterPlan && !labelRefused && ReadStackedAsBars(s)) return true;
+  // Two rows of the longest stacked Expanded are some seven times as long as high: a region sixteen
+  // times (a line of text) holds no rows to read, and counts as searched as a decode in vain leaves it.
+  if (afterPlan && !labelRefused) {
+    if (LengthOf(s.stacked) > 16 * HeightOf(s.stacked)) {
+      searchedRegions.ring.Push(s.stacked);
+    } else if (ReadStackedAsBars(s)) {
+      return true;
+    }
+  }
   return 3 * HeightOf(s.stacked) < LengthOf(s.stacked) && RetryAlongRows(s);
 }
 
@@ -759,7 +813,7 @@ bool CodeSearcher::RetrySeparatorRows(SeedSearch& s) const {
     middle.corner[k == 0 ? 0 : 1] = Centre(top, Centre(top, bottom));
     middle.corner[k == 0 ? 3 : 2] = Centre(bottom, Centre(top, bottom));
   }
-  if (!s.barUnread) return false;
+  if (!s.barUnread || !TopAlongBottom(s.stacked)) return false;
   if (Geometry::IsIncluding(middle, mid)) {
     return Traceless(s, &CodeSearcher::ReadStackedAsBars) || Traceless(s, &CodeSearcher::ReadStackedToFieldEnds);
   }

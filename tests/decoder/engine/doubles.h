@@ -30,12 +30,21 @@ struct LinearDouble : AbstractLinearFrontEnd {
   std::string text = "LINEAR";
   std::vector<bool> averagedAllowed;  // the averaged-lines switch at each offer
   bool readsAveraged = false;         // each offer reports averaged lines read
+  // The label's corners a line across the offered region, top middle to bottom middle and this many
+  // pixels beyond (a stacked row pair read as bars), where not negative.
+  int lineLabelBeyond = -1;
   int Start(const GrayImage&, const Region& region, unsigned, DecodedLabel& label) override {
     offered.push_back(region);
     averagedAllowed.push_back(averagedLines);
     averagedPass = readsAveraged && averagedLines;
     if (searcher != nullptr) rings.push_back(static_cast<const CodeSearcher*>(searcher)->blockRingIndex);
     if (answer != 0) WriteLabel(label, SYMBOLOGY_CODE128, text, region);
+    if (answer != 0 && lineLabelBeyond >= 0) {
+      const Point top{(region.corner[0].x + region.corner[1].x) / 2, (region.corner[0].y + region.corner[1].y) / 2};
+      const Point bottom{(region.corner[3].x + region.corner[2].x) / 2,
+                         (region.corner[3].y + region.corner[2].y) / 2 + lineLabelBeyond};
+      label.region = Region{{top, top, bottom, bottom}};
+    }
     return answer;
   }
   int StartSingleLine(const GrayImage&, const Region& band, unsigned, DecodedLabel& label) override {

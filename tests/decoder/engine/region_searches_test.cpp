@@ -221,6 +221,50 @@ TEST(RegionSearches, AfterThePlanLargeFieldsOnlyWhereTheySpanHalfTheFrame) {
   }
 }
 
+// A read field stands as searched, so that seeds over the symbol it read search nothing more. A label
+// whose corners enclose no area (a stacked DataBar's row pair read as bars gives a line across the rows,
+// reaching rows beyond the pair) covers the field, out as far as the line reaches; a label with corners
+// of its own covers what they enclose.
+TEST(RegionSearches, ALabelWithoutAreaCoversTheFieldItWasReadIn) {
+  struct Row {
+    int beyond;      // the line label's reach below the field; -1: the label is the field's corners
+    Point point;     // a point of the frame
+    bool searched;   // it lies in a searched region after the read
+  } rows[] = {
+      {0, {260, 230}, true},     // in the field, off the line
+      {0, {260, 300}, false},    // below the field
+      {60, {260, 300}, true},    // below the field, where the line reaches
+      {60, {260, 350}, false},   // past the line's reach
+      {-1, {260, 230}, true},    // an ordinary label over the field
+      {-1, {260, 300}, false},
+  };
+  static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
+  std::vector<std::uint16_t> pixels(640 * 480, 700);
+  for (int y = 200; y < 260; ++y) {
+    for (int x = 220, i = 0; x < 420; x += kWidths[i % 18], ++i) {
+      for (int k = 0; k < kWidths[i % 18] && x + k < 420; ++k) {
+        if (i % 2 == 0) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
+      }
+    }
+  }
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    f.bar.answer = 1;
+    f.bar.lineLabelBeyond = r.beyond;
+    f.searcher->Initialize(image, 1);
+    CodeDirectionElement storage[1] = {};
+    auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
+    elements.Push(CodeDirectionElement{8, 3, 100, 4});
+    f.searcher->Start(image, elements, PtrPoint{image.At(320, 230)});
+    ASSERT_EQ(f.bar.offered.size(), 1u);
+    const bool searched = f.searcher->searchedRegions.AnyNewestFirst(
+        [&](const Region& q) { return Geometry::IsIncluding(q, r.point); });
+    EXPECT_EQ(searched, r.searched) << r.beyond << " " << r.point.x << "," << r.point.y;
+  }
+}
+
 }  // namespace
 }  // namespace region_searches_test
 }  // namespace enginetest
