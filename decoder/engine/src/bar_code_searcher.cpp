@@ -255,6 +255,83 @@ bool EvenBarsOfUnequalHeights(const GrayImage& image, const Region& field) {
 
 namespace {
 
+// The run of bars of one width and spaces of one width from the first edge of n samples on, until a
+// width breaks it: its first and last edges and the elements between them. Dark and light about the
+// middle grey: a sample that falls on an edge joins one side or the other, so a bar a pixel and a
+// half wide measures 1 or 2 pixels and never vanishes as it would under a swing. The element before
+// the first edge is cut: it is not measured.
+struct OneWidthRun {
+  int first = -1, last = -1, elements = 0, narrowest = 0, widest = 0;
+};
+
+OneWidthRun RunOfOneWidth(const std::uint16_t* p, int n) {
+  OneWidthRun run;
+  if (n < 2) return run;
+  const auto [lo, hi] = std::minmax_element(p, p + n);
+  if (*hi - *lo < 8) return run;
+  const int middle = (*lo + *hi) / 2;
+  bool dark = p[0] < middle;
+  int least[2] = {0, 0}, most[2] = {0, 0};  // bars, spaces
+  for (int i = 1; i < n; ++i) {
+    const bool d = p[i] < middle;
+    if (d == dark) continue;
+    dark = d;
+    if (run.first < 0) {
+      run.first = run.last = i;
+      continue;
+    }
+    // The element that ends here: a space where the dark begins.
+    const int kind = d ? 1 : 0;
+    const int width = i - run.last;
+    least[kind] = least[kind] == 0 ? width : std::min(least[kind], width);
+    most[kind] = std::max(most[kind], width);
+    // One width: a spread of a pixel, or of a quarter of the narrowest beyond 5 pixels.
+    if (most[kind] - least[kind] > std::max(1, (least[kind] + 2) / 4)) break;
+    run.last = i;
+    ++run.elements;
+  }
+  run.narrowest = least[0] == 0 || least[1] == 0 ? 0 : std::min(least[0], least[1]);
+  run.widest = std::max(most[0], most[1]);
+  return run;
+}
+
+// Elements of one or two pixels are told apart less surely: more of them.
+bool LongEnough(const OneWidthRun& run) {
+  return run.narrowest != 0 && run.elements >= (run.narrowest <= 2 ? kGratingElements : 2 * kGratingElements / 3);
+}
+
+}  // namespace
+
+bool EvenGrating(const GrayImage& image, const Region& field) {
+  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
+  constexpr int kCapacity = 1024;
+  std::uint16_t samples[kCapacity];
+  // The middle line first: most fields fail there.
+  for (const int k : {4, 2, 6}) {
+    const Point& a = field.corner[0];
+    const Point& b = field.corner[1];
+    const Point& c = field.corner[2];
+    const Point& d = field.corner[3];
+    const Point from{a.x + (d.x - a.x) * k / 8, a.y + (d.y - a.y) * k / 8};
+    const Point to{b.x + (c.x - b.x) * k / 8, b.y + (c.y - b.y) * k / 8};
+    if (!Geometry::IsIncluding(frame, from) || !Geometry::IsIncluding(frame, to) || from == to) return false;
+    int n = 0;
+    PtrLineSegment walk;
+    walk.Set(image, LineSegment{from, to});
+    walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+      if (n < kCapacity) samples[n++] = *p;
+    });
+    if (n >= kCapacity) return false;
+    // One run from end to end, but for an element cut at each: a symbol's start and stop patterns, at
+    // its ends, break it.
+    const OneWidthRun run = RunOfOneWidth(samples, n);
+    if (!LongEnough(run) || run.first > run.widest || n - 1 - run.last >= run.widest) return false;
+  }
+  return true;
+}
+
+namespace {
+
 bool InRing(const RingStackInterface<Region>& ring, const Point& p) {
   RingStackIterator<Region> it = ring.GetReverceIterator();
   while (!it.finished) {

@@ -531,8 +531,12 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
                              : pixels > 131072 && !SpansTheFrame(s.image, s.bar, 3))) {
     return false;
   }
-  // With no postal family on, a postal symbol found as a bar field is not worth the linear lines.
-  if (!Searches(CandidateKind::kPostal) && EvenBarsOfUnequalHeights(s.image, s.bar)) return false;
+  // With no postal family on, a postal symbol found as a bar field is not worth the linear lines, nor
+  // is a grating (which a postal symbol's tracker band looks like).
+  if (!Searches(CandidateKind::kPostal)) {
+    if (EvenBarsOfUnequalHeights(s.image, s.bar)) return false;
+    if (EvenGrating(s.image, s.bar)) return false;
+  }
   bool decodedOrSkipped = false;
   if (movingMode && barCodeSearcher.status != 0) {
     resultState = 2;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -700,6 +701,94 @@ TEST(BarCodeSearcher, EvenBarsOfUnequalHeightsNeedsOneWidthOnePitchAndUnequalHei
     // The field the search finds about the tracker.
     const Region field{{{10, 50}, {x + 10, 50}, {x + 10, 70}, {10, 70}}};
     EXPECT_EQ(EvenBarsOfUnequalHeights(image, field), c.want) << c.name;
+  }
+}
+
+// A field of even bars is a grating, not a symbol, only where the run holds from one end to the other:
+// every linear family's start or stop breaks it at an end, however even its data (MSI or Plessey of
+// zeros: bars of one width, spaces of another; Telepen of DEL characters: narrow bars and spaces;
+// Interleaved 2 of 5 of zeros), and Pharmacode has at most 16 bars. Drawn by libzint, sharp and turned,
+// blurred and noisy; gratings drawn here (even, a third dark, turned) are.
+TEST(BarCodeSearcher, EvenGratingIsNoLinearSymbolsField) {
+  struct Case {
+    const char* name;
+    int symbology;
+    const char* data;
+    double module;
+  } symbols[] = {
+      {"msi of zeros", BARCODE_MSI_PLESSEY, "000000000000000000", 2},
+      {"msi of zeros, 1.5 px", BARCODE_MSI_PLESSEY, "000000000000000000", 1.5},
+      {"plessey of zeros", BARCODE_PLESSEY, "0000000000000", 2},
+      {"telepen of DEL", BARCODE_TELEPEN, "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f", 2},
+      {"telepen of DEL, 1.5 px", BARCODE_TELEPEN, "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f", 1.5},
+      {"pharmacode of 16 narrow bars", BARCODE_PHARMA, "65535", 2},
+      {"pharmacode of 16 wide bars", BARCODE_PHARMA, "131070", 2},
+      {"interleaved 2 of 5 of zeros", BARCODE_C25INTER, "00000000000000000000", 2},
+      {"industrial 2 of 5", BARCODE_C25IND, "0000000000", 2},
+      {"matrix 2 of 5", BARCODE_C25STANDARD, "0000000000", 2},
+      {"code 39", BARCODE_CODE39, "IIIIIIIIII", 2},
+      {"codabar", BARCODE_CODABAR, "A0000000000000B", 2},
+      {"code 11", BARCODE_CODE11, "0000000000", 2},
+      {"code 128", BARCODE_CODE128, "0000000000000000", 2},
+      {"ean-13", BARCODE_EANX, "000000000000", 2},
+  };
+  struct Look {
+    const char* name;
+    double angle, blur, noise;
+  } looks[] = {{"sharp", 0, 0, 0}, {"turned", 20, 0.8, 8}, {"turned far, blurred", -35, 1.0, 16}};
+  for (const Case& c : symbols) {
+    for (const Look& l : looks) {
+      testkit::SceneOptions o;
+      o.symbology = c.symbology;
+      o.data = c.data;
+      o.module = c.module;
+      o.angle = l.angle;
+      o.blur = l.blur;
+      o.noise = l.noise;
+      o.background = 600;
+      o.quiet_zone = 6;
+      const testkit::Scene scene = testkit::RenderScene(o);
+      ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
+      const GrayImage image{static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height),
+                            static_cast<unsigned>(scene.frame.width),
+                            const_cast<std::uint16_t*>(scene.frame.pixels.data()), nullptr};
+      auto at = [&](double u, double v) {
+        const testkit::Point p = scene.ToFrame(u * scene.symbol_width, v * scene.symbol_height);
+        return Point{static_cast<std::int32_t>(p.x + 0.5), static_cast<std::int32_t>(p.y + 0.5)};
+      };
+      // The field as the search finds it, and one reaching a module into the quiet zone at each end;
+      // either way along (from MSI's stop the zeros' run goes on to its start).
+      for (const double out : {0.0, 1.0}) {
+        const double u0 = -out / scene.symbol_width, u1 = 1 + out / scene.symbol_width;
+        const Region field{{at(u0, 0), at(u1, 0), at(u1, 1), at(u0, 1)}};
+        const Region back{{at(u1, 1), at(u0, 1), at(u0, 0), at(u1, 0)}};
+        EXPECT_FALSE(EvenGrating(image, field)) << c.name << ", " << l.name << ", " << out;
+        EXPECT_FALSE(EvenGrating(image, back)) << c.name << ", " << l.name << ", " << out << ", from the end";
+      }
+    }
+  }
+  struct Grating {
+    const char* name;
+    double period, dark, degrees;
+  } gratings[] = {{"2 px", 2, 0.5, 0}, {"3 px", 3, 0.5, 0}, {"6 px turned", 6, 0.5, 12},
+                  {"10 px", 10, 0.5, 0}, {"5 px, a third dark, turned", 5, 0.3, 12}};
+  constexpr int kWide = 640, kHigh = 200;
+  for (const Grating& g : gratings) {
+    std::vector<std::uint16_t> pixels(kWide * kHigh);
+    const double a = g.degrees * 3.14159265358979 / 180, c = std::cos(a), sn = std::sin(a);
+    for (int y = 0; y < kHigh; ++y)
+      for (int x = 0; x < kWide; ++x) {
+        int covered = 0;
+        for (int k = 0; k < 16; ++k) {
+          const double u = (x + (k % 4 + 0.5) / 4) * c + (y + (k / 4 + 0.5) / 4) * sn;
+          covered += u - std::floor(u / g.period) * g.period < g.period * g.dark ? 1 : 0;
+        }
+        pixels[x + y * kWide] = static_cast<std::uint16_t>(820 - 700 * covered / 16);
+      }
+    const GrayImage image{kWide, kHigh, kWide, pixels.data(), nullptr};
+    // The field the search finds: the frame's width, a band of the bars' height.
+    const Region field{{{2, 60}, {kWide - 3, 60}, {kWide - 3, 140}, {2, 140}}};
+    EXPECT_TRUE(EvenGrating(image, field)) << g.name;
   }
 }
 

@@ -25,6 +25,14 @@ unsigned MeanElementWidth16(const GrayImage& image, const Point& from, const Poi
 // share of them spread over the whole symbol, as bars of two to four heights give. A linear symbol's
 // elements have several widths and its bars one height.
 bool EvenBarsOfUnequalHeights(const GrayImage& image, const Region& field);
+// Bars of one width and spaces of one width, kGratingElements of them or more (2/3 of that where none
+// is narrower than 3 pixels): data modules of a symbol repeat no width that long.
+constexpr int kGratingElements = 48;
+// Whether lines along a bar field at a quarter, half and three quarters of its height each cross such a
+// run from end to end (but for an element cut at each end). No linear symbol does: every family's
+// start or stop pattern breaks the run at an end, or it has far fewer bars (but a postal symbol's
+// tracker band).
+bool EvenGrating(const GrayImage& image, const Region& field);
 // Boundary lines through the starts (lineA) and ends (lineB) of the segments, and the region they
 // bound inside the border.
 bool FitBoundaryLines(const RectangleBorder& border, const LineSegmentWithWidth* segments, unsigned count,
