@@ -201,9 +201,10 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // searches that found no field (renewed by fields found), seeds of squares sampled again for
   // sharp edges that neither read nor showed a decoder anything (renewed by those that did), and
   // bar decodes of fields in which the bar decoder saw nothing (renewed by decodes that saw or read
-  // something), counted while the plan runs (the retries after it have bounds of their own). Bar-like
-  // print (stubs, packaging, wood grain) gives field after field whose lines cost the decoder some
-  // 190 instructions a pixel; a stacked symbol can read in the third field, after a sliver of its
+  // something), over the plan and the retries after it alike (a read in the plan came after at most
+  // five such decodes, one after the plan after at most six; rows of bar stubs spent eight in the plan
+  // and went on after it). Bar-like print (stubs, packaging, wood grain) gives field after field whose
+  // lines cost the decoder some 190 instructions a pixel; a stacked symbol can read in the third field, after a sliver of its
   // separator and one of its rows, and an EAN held close in the fifth, after four rows of its
   // composite's 2D component. Bar decodes that read averaged lines in vain: after the first, the
   // frame's fields are decoded without them. The seeds' field searches that found no field, charged
