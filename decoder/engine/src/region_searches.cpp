@@ -549,8 +549,9 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     }
   } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
     // not decoded
-  } else if (!afterPlan && barMisses >= kBarMisses + 2 * barHits) {
-    // The frame's fruitless bar decodes are spent: the field counts as searched, and nothing was seen.
+  } else if (barMisses >= kBarMisses + 2 * barHits) {
+    // The frame's fruitless bar decodes are spent, the plan's and its retries' alike: the field counts
+    // as searched, and nothing was seen.
     return false;
   } else {
     const unsigned n = s.spread == 2 ? 4 : s.e.decoderSpread;

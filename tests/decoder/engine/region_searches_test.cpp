@@ -265,6 +265,46 @@ TEST(RegionSearches, ALabelWithoutAreaCoversTheFieldItWasReadIn) {
   }
 }
 
+
+// The bar decodes in which the decoder sees nothing are one budget over the plan and the retries
+// after it: rows of bar stubs spend it in the plan, and the seeds set aside find the same rows.
+TEST(RegionSearches, FruitlessBarDecodesOneBudgetWithTheRetries) {
+  struct Row {
+    bool afterPlan;
+    unsigned misses, hits;  // fruitless decodes so far, and decodes that saw or read something
+    bool decoded;
+  } rows[] = {
+      {false, CodeSearcher::kBarMisses - 1, 0, true},
+      {false, CodeSearcher::kBarMisses, 0, false},
+      {true, CodeSearcher::kBarMisses - 1, 0, true},
+      {true, CodeSearcher::kBarMisses, 0, false},
+      {true, CodeSearcher::kBarMisses, 1, true},  // two more for a decode that saw something
+  };
+  static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
+  std::vector<std::uint16_t> pixels(640 * 480, 700);
+  for (int y = 200; y < 260; ++y) {
+    for (int x = 220, i = 0; x < 420; x += kWidths[i % 18], ++i) {
+      for (int k = 0; k < kWidths[i % 18] && x + k < 420; ++k) {
+        if (i % 2 == 0) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
+      }
+    }
+  }
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    f.searcher->Initialize(image, 1);
+    f.searcher->afterPlan = r.afterPlan;
+    f.searcher->barMisses = r.misses;
+    f.searcher->barHits = r.hits;
+    CodeDirectionElement storage[1] = {};
+    auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
+    elements.Push(CodeDirectionElement{8, 3, 100, 4});
+    f.searcher->Start(image, elements, PtrPoint{image.At(320, 230)});
+    EXPECT_EQ(f.bar.offered.empty(), !r.decoded) << r.afterPlan << " " << r.misses << " " << r.hits;
+  }
+}
+
 }  // namespace
 }  // namespace region_searches_test
 }  // namespace enginetest

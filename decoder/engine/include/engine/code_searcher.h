@@ -199,20 +199,20 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // Stacked regions the plan searched in vain where the PDF417 decoder saw something.
   mutable Region seenStacked[kSetAsideSeeds];
   mutable unsigned seenStackedCount = 0;
-  // The frame's budgets for work that finds nothing, each renewed by what the search found: around
-  // searches that found no field (renewed by fields found), seeds of squares sampled again for
-  // sharp edges that neither read nor showed a decoder anything (renewed by those that did), and
-  // bar decodes of fields in which the bar decoder saw nothing (renewed by decodes that saw or read
-  // something), counted while the plan runs (the retries after it have bounds of their own). Bar-like
-  // print (stubs, packaging, wood grain) gives field after field whose lines cost the decoder some
-  // 190 instructions a pixel; a stacked symbol can read in the third field, after a sliver of its
-  // separator and one of its rows, and an EAN held close in the fifth, after four rows of its
-  // composite's 2D component. Bar decodes that read averaged lines in vain: after the first, the
-  // frame's fields are decoded without them. The seeds' field searches that found no field, charged
-  // by the cross sections their height analysis sampled (renewed by fields found): a grating of bars
-  // broken into rows walks row after row to the frame's edge and gives each up, some 1,400 sections a
+  // The frame's budgets for work that finds nothing, each renewed by what the search found: around searches
+  // that found no field (renewed by fields found), seeds of squares sampled again for sharp edges that neither
+  // read nor showed a decoder anything (renewed by those that did), and bar decodes of fields in which the bar
+  // decoder saw nothing (renewed by decodes that saw or read something), over the plan and the retries after it
+  // alike (a read in the plan came after at most five such decodes, one after the plan after at most six; rows
+  // of bar stubs spent all the plan allowed and went on after it). Bar-like print (stubs, packaging, wood
+  // grain) gives field after field whose lines cost the decoder some 190 instructions a pixel; a stacked symbol
+  // can read in the third field, after a sliver of its separator and one of its rows, and an EAN held close in
+  // the fifth, after four rows of its composite's 2D component. Bar decodes that read averaged lines in vain:
+  // after the first, the frame's fields are decoded without them. The seeds' field searches that found no
+  // field, charged by the cross sections their height analysis sampled (renewed by fields found): a grating of
+  // bars broken into rows walks row after row to the frame's edge and gives each up, some 1,400 sections a
   // seed; print that reads has sampled at most about 5,000 in vain before its field.
-  static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4, kBarMisses = 8, kAveragedMisses = 1;
+  static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4, kBarMisses = 7, kAveragedMisses = 1;
   static constexpr unsigned kWalkMisses = 8192, kWalkRenewal = 512;
   mutable unsigned aroundMisses = 0, fieldsFound = 0;
   mutable unsigned walkMisses = 0;
