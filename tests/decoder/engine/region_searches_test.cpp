@@ -265,7 +265,6 @@ TEST(RegionSearches, ALabelWithoutAreaCoversTheFieldItWasReadIn) {
   }
 }
 
-
 // The bar decodes in which the decoder sees nothing are one budget over the plan and the retries
 // after it: rows of bar stubs spend it in the plan, and the seeds set aside find the same rows.
 TEST(RegionSearches, FruitlessBarDecodesOneBudgetWithTheRetries) {
