@@ -332,6 +332,43 @@ bool EvenGrating(const GrayImage& image, const Region& field) {
 
 namespace {
 
+// Cuts a height walked beside a row already found at that row's near edge (the one facing `from`,
+// where the walk began). Where the bars of two stacked rows line up across the separator the walk
+// runs on into the found row, or through it: the height no longer matches its neighbours', and the
+// top or bottom fitted through it slants across the rows.
+bool ClipAtRow(const Region& row, const Point& from, LineSegment& s) {
+  Line edges[2];
+  Geometry::CalcLine(row.corner[0], row.corner[1], edges[0]);
+  Geometry::CalcLine(row.corner[3], row.corner[2], edges[1]);
+  Point centre;
+  Geometry::CalcCenterPoint(row, centre);
+  for (const Line& e : edges) {
+    const bool rowSide = e.Value(centre) < 0;
+    if ((e.Value(from) < 0) == rowSide) continue;
+    const bool startIn = (e.Value(s.start) < 0) == rowSide, endIn = (e.Value(s.end) < 0) == rowSide;
+    if (startIn == endIn) return false;
+    Line l;
+    Geometry::CalcLine(s.start, s.end, l);
+    Point x;
+    if (!Geometry::CalcCrossPoint(l, e, x) || x == (startIn ? s.end : s.start)) return false;
+    (startIn ? s.start : s.end) = x;
+    return true;
+  }
+  return false;
+}
+
+// The direction along a found row where its two edges agree within 3 degrees (sine 0.05): the sum
+// of both edges, each from the row's start to its end.
+bool RowsDirection(const Region& row, Vector& out) {
+  const std::int64_t ax = row.corner[1].x - row.corner[0].x, ay = row.corner[1].y - row.corner[0].y;
+  const std::int64_t bx = row.corner[2].x - row.corner[3].x, by = row.corner[2].y - row.corner[3].y;
+  const std::int64_t cross = ax * by - ay * bx;
+  const std::int64_t a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
+  if (a2 == 0 || b2 == 0 || ax * bx + ay * by <= 0 || cross * cross * 400 > a2 * b2) return false;
+  out = Vector{static_cast<std::int32_t>(ax + bx), static_cast<std::int32_t>(ay + by)};
+  return true;
+}
+
 bool InRing(const RingStackInterface<Region>& ring, const Point& p) {
   RingStackIterator<Region> it = ring.GetReverceIterator();
   while (!it.finished) {
@@ -595,6 +632,7 @@ bool BarCodeSearcher::CalcNextBarHeightSegment(const GrayImage& image, const Rec
   if (!heightAnalysis.Start(image, border, PtrPoint{image.At(c1.x, c1.y)}, dir, b, c, a, previous, out)) {
     return false;
   }
+  clipped = besideRow != nullptr && ClipAtRow(*besideRow, c1, out.lineSegment);
   const Point c2 = Centre(out.lineSegment);
   const unsigned len = Cheb(out.lineSegment);
   if (len < ((b - 3) * 2 * a + a) * 2) return false;
@@ -611,6 +649,7 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
                             Region& region, unsigned c) const {
   LineSegmentWithWidth out0;
   if (!heightAnalysis.Start(image, border, start, dir, a, b, out0, c)) return false;
+  bool clipped0 = besideRow != nullptr && ClipAtRow(*besideRow, Coordinates(image, start.pixel), out0.lineSegment);
   unsigned d = Cheb(out0.lineSegment);
   if (d > 120 * a) {
     status = 1;
@@ -619,6 +658,7 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   const unsigned minimum = 2 * a * (2 * b - 5);
   if (d < minimum) {
     if (!heightAnalysis.Start(image, border, start, dir, a, b, out0, 12 * a)) return false;
+    clipped0 = besideRow != nullptr && ClipAtRow(*besideRow, Coordinates(image, start.pixel), out0.lineSegment);
     d = Cheb(out0.lineSegment);
     if (d < minimum) return false;
   }
@@ -631,20 +671,37 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   while (CalcNextBarHeightSegment(image, border, dir, b, w, a, cur.lineSegment, vecFwd, cur)) {
     if (heightAnalysis.state == 1) touched = true;
     if (forward == kSegments) return false;
+    forwardClipped[forward] = clipped;
     forwardSegments[forward++] = cur;
   }
   bool endFwd = heightAnalysis.state == 1;
   if (forward + 1 > kSegments) return false;
   unsigned n = 0;
-  for (unsigned i = forward; i > 0; --i) orderedSegments[n++] = forwardSegments[i - 1];
+  for (unsigned i = forward; i > 0; --i) {
+    orderedClipped[n] = forwardClipped[i - 1];
+    orderedSegments[n++] = forwardSegments[i - 1];
+  }
+  orderedClipped[n] = clipped0;
   orderedSegments[n++] = out0;
   cur = out0;
   while (CalcNextBarHeightSegment(image, border, dir, b, w, a, cur.lineSegment, vecBack, cur)) {
     if (heightAnalysis.state == 1) touched = true;
     if (n == kSegments) return false;
+    orderedClipped[n] = clipped;
     orderedSegments[n++] = cur;
   }
   bool endBack = heightAnalysis.state == 1;
+  // A height cut at the found row's edge ends there, not at the bars' end: out of the fit while two
+  // whole ones remain.
+  unsigned whole = 0;
+  for (unsigned i = 0; i < n; ++i) whole += orderedClipped[i] ? 0 : 1;
+  if (whole >= 2 && whole < n) {
+    unsigned kept = 0;
+    for (unsigned i = 0; i < n; ++i) {
+      if (!orderedClipped[i]) orderedSegments[kept++] = orderedSegments[i];
+    }
+    n = kept;
+  }
   if (n < 2) return false;
 
   LineSegmentWithWidth* list = orderedSegments;
@@ -665,6 +722,32 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   Line lineA, lineB;
   if (!FitBoundaryLinesInside(image, border, list, n, fitPoints, lineA, lineB)) return false;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
+  Vector rows;
+  if (besideRow != nullptr && RowsDirection(*besideRow, rows)) {
+    // A stacked symbol's rows run side by side: a top or bottom fitted more than 3 degrees across the
+    // found row's direction (over a few heights whose ends the separator's squares make ragged) takes
+    // that direction through the heights' mean ends.
+    std::int64_t sx = 0, sy = 0, ex = 0, ey = 0;
+    for (unsigned i = 0; i < n; ++i) {
+      sx += list[i].lineSegment.start.x;
+      sy += list[i].lineSegment.start.y;
+      ex += list[i].lineSegment.end.x;
+      ey += list[i].lineSegment.end.y;
+    }
+    const std::int64_t ni = n;
+    const Point ms{static_cast<std::int32_t>(sx / ni), static_cast<std::int32_t>(sy / ni)};
+    const Point me{static_cast<std::int32_t>(ex / ni), static_cast<std::int32_t>(ey / ni)};
+    auto along = [&rows](Line& line, const Point& through) {
+      const std::int64_t lx = line.b, ly = -std::int64_t{line.a}, rx = rows.x, ry = rows.y;
+      const std::int64_t cross = lx * ry - ly * rx;
+      if (cross * cross * 400 <= (lx * lx + ly * ly) * (rx * rx + ry * ry)) return true;
+      line = Line{};
+      Geometry::CalcLine(through, Point{through.x + rows.x, through.y + rows.y}, line);
+      return false;
+    };
+    if (!along(lineA, ms) && !NormaliseInside(inner, lineA)) return false;
+    if (!along(lineB, me) && !NormaliseInside(inner, lineB)) return false;
+  }
   const LineSegmentWithWidth& f = list[0];
   const LineSegmentWithWidth& k = list[n - 1];
   unsigned lengthSum = 0, widthSum = 0;
@@ -889,7 +972,10 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
     // A row whose walk met the frame on one side only (status 2) is taken all the same: a stacked
     // DataBar fitted into the frame stands on a few modules of paper, and its rows' pairs read
     // whole however far the row's field reaches.
-    if (!Through(image, border, c.point, dir, s, b, tmp, l) || (status != 0 && status != 2)) continue;
+    besideRow = &found;
+    const bool through = Through(image, border, c.point, dir, s, b, tmp, l);
+    besideRow = nullptr;
+    if (!through || (status != 0 && status != 2)) continue;
     Point centre;
     Geometry::CalcCenterPoint(tmp, centre);
     if (Geometry::IsIncluding(foundBorder, centre) || pushed(centre)) continue;

@@ -907,6 +907,34 @@ TEST(LoadCameraFrame, RowFoundBetweenWideElementsIsWalkedWhole) {
   ExpectEdgeScenesRead(cases);
 }
 
+// zint's drawings of DataBar Expanded Stacked at 2 px a module turned by Pillow, where bars of the row
+// beside a read row line up with the read row's across the separator: the bar heights walked from
+// there ran on into the read row (or through it), the row's fitted top slanted across the rows and
+// the row was refused or never got two heights.
+TEST(LoadCameraFrame, RowBesideAReadRowIsCutAtItsEdge) {
+  const EdgeScene cases[] = {
+      // Two segments a row, 4 modules of paper, turned -1 degree: the last row.
+      {"databar-expanded-stacked-2px-turned-one-degree-rows-aligned.png", "010584111031367410XVIGM"},
+      // Three segments a row, turned 0.5 degrees, blurred 0.5 px: the second row.
+      {"databar-expanded-stacked-three-a-row-2px-turned-half-degree-rows-aligned.png", "010177815169063810QN0"},
+  };
+  ExpectEdgeScenesRead(cases);
+}
+
+// zint's drawings of stacked DataBar at 2 px a module turned 7-10 degrees by Pillow: the row beside a
+// read row gave two or three bar heights, whose ends the separator's squares make ragged, and the top
+// and bottom fitted through them slanted across the rows (the row refused, or a region across the
+// separator). They take the read row's direction.
+TEST(LoadCameraFrame, RowBesideAReadRowRunsAlongIt) {
+  const EdgeScene cases[] = {
+      // Expanded Stacked, two segments a row, 4 modules of paper, turned -7 degrees: the top row.
+      {"databar-expanded-stacked-2px-turned-seven-degrees-rows-aligned.png", "010118290996306410EOOETLK"},
+      // Stacked, 4 modules of paper, turned 10 degrees.
+      {"databar-stacked-2px-turned-ten-degrees.png", "0119063839436530"},
+  };
+  ExpectEdgeScenesRead(cases);
+}
+
 // zint's drawings of Codablock F, larger than the frame and so shrunk to 4-4.5 px a module: one
 // search beside a row reaches a row or two each way, and the rows beyond it are reached only by
 // searching again beside the farthest rows read. A fragment of a row found on the way must not keep

@@ -114,6 +114,13 @@ class BarCodeSearcher {
   static constexpr unsigned kAroundTries = 8;
   mutable unsigned aroundTries = 0;
   mutable PtrPointWithBarLength candidates[kCandidates];
+  // While a row is searched beside a row already found: the found one, at whose edge the heights
+  // walked are cut.
+  mutable const Region* besideRow = nullptr;
+  // Which heights were cut at its edge (the last one walked, and those kept in order).
+  mutable bool clipped = false;
+  mutable bool forwardClipped[kSegments];
+  mutable bool orderedClipped[kSegments];
   RingStackInterface<Region>* searchedRegions;
   const RingStackInterface<Region>* labelRegions;
 
