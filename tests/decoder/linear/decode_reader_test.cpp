@@ -877,6 +877,9 @@ TEST(LoadCameraFrame, FewRowCompositeComponentsAboveADataBarRead) {
       // top slants across the rows.
       {"databar-cc-a-8px-tight.png", "0133085764366805\x1C" "10JFILMA3M"},
       {"databar-cc-a-8px-tight-slanted-top.png", "0133085764366805\x1C" "10BRG9"},
+      // zint's command line at 6.5 px, tight: the DataBar's only seeds lie on its top and bottom edges,
+      // a pixel outside the field walked from them (its ends are fitted inside the bars').
+      {"databar-cc-a-6.5px-tight-seeds-on-the-edges.png", "0195012345678903\x1C" "1726123110A1"},
   };
   ExpectEdgeScenesRead(cases, "\"gs1_databar\":true,\"gs1_composite\":true");
 }
