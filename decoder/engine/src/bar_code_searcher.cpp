@@ -852,7 +852,18 @@ bool BarCodeSearcher::Through(const GrayImage& image, const RectangleBorder& bor
   const unsigned t = (tolerance > 5 ? tolerance : 5) - 2;
   const Vector fwd = BarStepVector(dir.value);
   if (!Start(image, border, start, dir, step, t, Vector{-fwd.x, -fwd.y}, fwd, region, crossLength)) return false;
-  return Geometry::IsIncluding(region, Coordinates(image, start.pixel));
+  const Point p = Coordinates(image, start.pixel);
+  if (Geometry::IsIncluding(region, p)) return true;
+  // The field's top and bottom are fitted inside the bars' ends, so a seed on the ends' edge (where
+  // a symbol's only seeds can lie, a component's bars standing on it) falls a pixel or two outside:
+  // it counts where two pixels along the bars bring it in. Not on a low field, a stacked symbol's
+  // row, whose seeds by its ends lie on the separator and are the stacked search's.
+  const unsigned low = std::min(Cheb(region.corner[0], region.corner[3]), Cheb(region.corner[1], region.corner[2]));
+  if (low < 8 * step) return false;
+  const std::int32_t m = std::max(fwd.x < 0 ? -fwd.x : fwd.x, fwd.y < 0 ? -fwd.y : fwd.y);
+  const Vector along{-2 * fwd.y / m, 2 * fwd.x / m};
+  return Geometry::IsIncluding(region, Point{p.x + along.x, p.y + along.y}) ||
+         Geometry::IsIncluding(region, Point{p.x - along.x, p.y - along.y});
 }
 
 bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,

@@ -1,6 +1,8 @@
 #include "linear/databar.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 
 #include "linear/databar_window.h"
@@ -744,6 +746,24 @@ Line RegionSide(const Region& r, bool far) {
   return l;
 }
 
+// How far a region's sides 0-1 and 3-2 are from parallel: their cross product over directions
+// scaled to a Chebyshev length of 1024 (0 parallel; a degree about 18,000).
+std::int64_t SidesSkew(const Region& r) {
+  auto scaled = [](const Point& a, const Point& b, std::int64_t& x, std::int64_t& y) {
+    x = std::int64_t{b.x} - a.x;
+    y = std::int64_t{b.y} - a.y;
+    const std::int64_t m = std::max(x < 0 ? -x : x, y < 0 ? -y : y);
+    if (m == 0) return false;
+    x = x * 1024 / m;
+    y = y * 1024 / m;
+    return true;
+  };
+  std::int64_t ax, ay, bx, by;
+  if (!scaled(r.corner[0], r.corner[1], ax, ay) || !scaled(r.corner[3], r.corner[2], bx, by)) return INT64_MAX;
+  const std::int64_t cross = ax * by - ay * bx;
+  return cross < 0 ? -cross : cross;
+}
+
 bool Fit(StackInterface<Point>& points, Line& line) {
   if (points.Count() < 2) return false;
   auto it = ArrayIterator<Point>::Forward(points.first, points.top);
@@ -844,17 +864,33 @@ bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right
     if (!AppendBytes(data, &c, 1)) return false;
   }
 
-  // Corners: the sides of the scan regions above and below, the fitted left and right edges.
-  const Region& topRegion = regions_.Get(RSSValue::Region(lo.value));
-  const Region& bottomRegion = regions_.Get(RSSValue::Region(ro.value));
-  const Line top = RegionSide(topRegion, (lo.value & RSSValue::kFar) != 0);
-  const Line bottom = RegionSide(bottomRegion, (ro.value & RSSValue::kFar) != 0);
   auto leftList = StackInterface<Point>::Over(leftPoints_, kPoints);
   auto rightList = StackInterface<Point>::Over(rightPoints_, kPoints);
   CollectPoints(left.half[0], lo.value, false, leftList);
   CollectPoints(right.half[0], ro.value, true, rightList);
-  const bool stacked = RSSValue::Region(lo.value) != RSSValue::Region(ro.value);
-  if (!PairsOfOneSymbol(left, right, lo.value, li.value, ro.value, ri.value)) return false;
+  // Pairs seen in two scan regions are two rows unless they lie side by side: a single-row symbol's
+  // pairs read in two regions (one beside a finder, one across the symbol) are one row, 92 modules,
+  // and its inside characters' points are no edge of it.
+  bool oneRow = false;
+  if (!PairsOfOneSymbol(left, right, lo.value, li.value, ro.value, ri.value, oneRow)) return false;
+  const bool stacked = RSSValue::Region(lo.value) != RSSValue::Region(ro.value) && !oneRow;
+  // Corners: the sides of the scan regions above and below, the fitted left and right edges. One row
+  // seen in two regions takes both sides from the region whose sides run the more alike (a region
+  // beside a finder can be a skewed one).
+  const Region* topRegion = &regions_.Get(RSSValue::Region(lo.value));
+  const Region* bottomRegion = &regions_.Get(RSSValue::Region(ro.value));
+  bool topFar = (lo.value & RSSValue::kFar) != 0, bottomFar = (ro.value & RSSValue::kFar) != 0;
+  if (oneRow && topRegion != bottomRegion) {
+    if (SidesSkew(*bottomRegion) < SidesSkew(*topRegion)) {
+      topRegion = bottomRegion;
+      topFar = !bottomFar;
+    } else {
+      bottomRegion = topRegion;
+      bottomFar = !topFar;
+    }
+  }
+  const Line top = RegionSide(*topRegion, topFar);
+  const Line bottom = RegionSide(*bottomRegion, bottomFar);
   if (stacked) {
     CollectPoints(right.half[1], ri.value, false, leftList);
     CollectPoints(left.half[1], li.value, true, rightList);
@@ -867,6 +903,14 @@ bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right
       !Geometry::CalcCrossPoint(rightEdge, bottom, corners.corner[2]) ||
       !Geometry::CalcCrossPoint(bottom, leftEdge, corners.corner[3])) {
     return false;
+  }
+  // Every character was seen inside the frame: corners far outside it (edges fitted through points of
+  // another row, nearly along the symbol) are no symbol's.
+  const std::int64_t w = image_.width, h = image_.height, margin = w > h ? w : h;
+  for (const Point& c : corners.corner) {
+    if (c.x < -margin / 2 || c.y < -margin / 2 || c.x > w + margin / 2 || c.y > h + margin / 2) {
+      return false;
+    }
   }
   label.region = corners;
   label.SetIdentifier(static_cast<tagSymbology>(kSymbology), modifier);
@@ -893,7 +937,8 @@ bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right
 // bottom row of the other pass the checksum for about one pair in eighty, and have the other rows
 // (and paper) between them. Read in one scan region, a row of each lies side by side in no row.
 bool RSSDecoder::PairsOfOneSymbol(const RSSPairCandidateMap& left, const RSSPairCandidateMap& right, std::uint32_t lo,
-                                  std::uint32_t li, std::uint32_t ro, std::uint32_t ri) const {
+                                  std::uint32_t li, std::uint32_t ro, std::uint32_t ri, bool& oneRow) const {
+  oneRow = false;
   const RowLines tlo(left.half[0], lo), tli(left.half[1], li), bri(right.half[1], ri), bro(right.half[0], ro);
   if (tlo.n == 0 || tli.n == 0 || bri.n == 0 || bro.n == 0 || image_.pixels == nullptr) return false;
   // Mean points in 1/256 pixel; each row from module 2 (its outside or inside character's start) on,
@@ -910,7 +955,10 @@ bool RSSDecoder::PairsOfOneSymbol(const RSSPairCandidateMap& left, const RSSPair
   // row (more or fewer of the left pair's where perspective shrinks or grows the far end). Stacked,
   // under the left pair's start, or some modules aside where the lines cross the rows aslant.
   const std::int64_t start = 2 * ((bottom.x - top.x) * top.dx + (bottom.y - top.y) * top.dy) / topModule;
-  if (start >= 2 * 30 && start <= 2 * 64) return true;
+  if (start >= 2 * 30 && start <= 2 * 64) {
+    oneRow = true;
+    return true;
+  }
   // Stacked rows of one print: modules within a sixth (squares within a third), and each row 46
   // modules from its first character's start to its last one's end, within two.
   if (3 * (topModule > bottomModule ? topModule - bottomModule : bottomModule - topModule) >

@@ -877,8 +877,52 @@ TEST(LoadCameraFrame, FewRowCompositeComponentsAboveADataBarRead) {
       // top slants across the rows.
       {"databar-cc-a-8px-tight.png", "0133085764366805\x1C" "10JFILMA3M"},
       {"databar-cc-a-8px-tight-slanted-top.png", "0133085764366805\x1C" "10BRG9"},
+      // zint's command line at 6.5 px, tight: the DataBar's only seeds lie on its top and bottom edges,
+      // a pixel outside the field walked from them (its ends are fitted inside the bars').
+      {"databar-cc-a-6.5px-tight-seeds-on-the-edges.png", "0195012345678903\x1C" "1726123110A1"},
   };
   ExpectEdgeScenesRead(cases, "\"gs1_databar\":true,\"gs1_composite\":true");
+}
+
+// A single-row DataBar under a CC-A whose left pair was read in one scan region and its right pair in
+// another (a region laid beside a finder): the pairs lie side by side, one row of 92 modules, not a
+// stacked symbol's two rows. Taken as stacked, its edges were fitted through the inside characters
+// too and its corners fell thousands of pixels outside the frame, where no line could find the
+// component. Read with the component, and the DataBar alone within the frame.
+TEST(LoadCameraFrame, DataBarPairsReadInTwoScanRegionsAreOneRow) {
+  struct Case {
+    const char* file;
+    const char* composite;
+    const char* alone;
+  };
+  const Case cases[] = {
+      // 8 px on 4 modules of paper turned -3 and -2 degrees by Pillow, shrunk into the frame.
+      {"databar-cc-a-8px-turned-three-degrees-pairs-in-two-regions.png", "0133085764366805\x1C" "10BD4H",
+       "0133085764366805"},
+      {"databar-cc-a-8px-turned-two-degrees-pairs-in-two-regions.png", "0133085764366805\x1C" "10BRG9",
+       "0133085764366805"},
+      // zint's command line at 6.5 px, tight: the region beside the finder is skewed.
+      {"databar-cc-a-6.5px-tight-pairs-in-two-regions.png", "0195012345678903\x1C" "10BD4H", "0195012345678903"},
+  };
+  for (const bool composite : {true, false}) {
+    readerd_decode::DecodeReader reader;
+    const std::string families =
+        composite ? "\"gs1_databar\":true,\"gs1_composite\":true" : "\"gs1_databar\":true,\"gs1_composite\":false";
+    ASSERT_EQ(reader.Command("set \"read\":{" + families + "}").substr(0, 1), "\x06");
+    for (const Case& c : cases) {
+      std::vector<std::uint16_t> frame;
+      ASSERT_TRUE(imagefile::LoadCameraFrame(std::string(EDGE_SCENES_DATA) + "/" + c.file, frame, 0)) << c.file;
+      const std::vector<readerd_decode::Label> labels = reader.Decode(frame, true);
+      ASSERT_EQ(labels.empty() ? "no label" : labels[0].data, composite ? c.composite : c.alone) << c.file;
+      // The symbol lies inside the 640 x 480 frame, and so do its corners, give or take a module.
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_GE(labels[0].corners[2 * k], -8) << c.file << " corner " << k;
+        EXPECT_LE(labels[0].corners[2 * k], 648) << c.file << " corner " << k;
+        EXPECT_GE(labels[0].corners[2 * k + 1], -8) << c.file << " corner " << k;
+        EXPECT_LE(labels[0].corners[2 * k + 1], 488) << c.file << " corner " << k;
+      }
+    }
+  }
 }
 
 // zint's drawings of DataBar Expanded Stacked, three segments a row, 2 px a module on 10 modules of

@@ -147,9 +147,9 @@ class RSSDecoder {
   bool CalcPairRegion(RSSPairCandidateMap& map, Region& out) const;
   // Appends the start (or end) points of the records of a half that hold the value.
   void CollectPoints(const RSSPairCandidateMap::Half& half, std::uint32_t value, bool ends, StackInterface<Point>& to) const;
-  // Whether a left and a right pair lie as the pairs of one symbol do, in one row or in two.
+  // Whether a left and a right pair lie as the pairs of one symbol do, in one row (oneRow) or in two.
   bool PairsOfOneSymbol(const RSSPairCandidateMap& left, const RSSPairCandidateMap& right, std::uint32_t lo,
-                        std::uint32_t li, std::uint32_t ro, std::uint32_t ri) const;
+                        std::uint32_t li, std::uint32_t ro, std::uint32_t ri, bool& oneRow) const;
 
   const DecoderDetailSettings& detail_;
   const DataBarSettings& s_;
