@@ -200,7 +200,8 @@ bool AztecCodeDecoder::Start(const GrayImage& image, const Region& region, Decod
   if (!runes && !settings_.aztecCode.Bool()) return false;
   Region r;
   for (unsigned i = 0; i < 4; ++i) r.corner[i] = Point{region.corner[i].x * 256, region.corner[i].y * 256};
-  if (searched_.IsIncluded(r)) return false;
+  // Spent: no mode message can be read any more, and the frame and finder checks before it cost some 27 k.
+  if (Spent() || searched_.IsIncluded(r)) return false;
 
   AztecFinderGrid gridA;
   gridA.compact = true;
@@ -209,7 +210,10 @@ bool AztecCodeDecoder::Start(const GrayImage& image, const Region& region, Decod
   info.rune = false;
   unsigned long long modeBits = 0;
   bool reversed = false;
-  if (DecodeMode(image, r, true, true, runes, rs_, reversed, gridA, pattern, info, modeBits) == 0) return false;
+  if (DecodeMode(image, r, true, true, runes, rs_, reversed, gridA, pattern, info, modeBits) == 0) {
+    --candidatesLeft_;
+    return false;
+  }
   AztecFinderGrid gridB;
   gridB.SetRotatedGrid(gridA, static_cast<unsigned>(pattern.orientation), pattern.mirrored);
   // Recorded once the mode message is read, whether or not the data follows.

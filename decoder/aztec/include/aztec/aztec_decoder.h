@@ -79,13 +79,18 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
   // gives its message within the first five, a field of ring tiles or a checkerboard a finder at
   // every tile.
   static constexpr unsigned kFruitlessModeMessages = 16;
+  // The candidate regions an image may offer that give no mode message at all (no bullseye frame
+  // round their centre, or one whose message fails): some 27 k each, and a checkerboard or a field
+  // of squares offers one at nearly every tile.
+  static constexpr unsigned kFruitlessCandidates = 256;
   void ResetPerImage() override {
     searched_.Clear();
     largeDecodesLeft_ = kFruitlessLargeDecodes;
     modeMessagesLeft_ = kFruitlessModeMessages;
+    candidatesLeft_ = kFruitlessCandidates;
   }
   // Every symbol reads through its mode message.
-  bool Spent() const override { return modeMessagesLeft_ == 0; }
+  bool Spent() const override { return modeMessagesLeft_ == 0 || candidatesLeft_ == 0; }
 
   int DecodeMode(const GrayImage& image, const Region& region, bool tryNormalFirst, bool tryReversed, bool runes,
                  RSdecodingOfAztec& rs, bool& reversed, AztecFinderGrid& grid, OrientationPattern& pattern,
@@ -154,6 +159,7 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
   SearchedRegionStack searched_;
   unsigned largeDecodesLeft_ = kFruitlessLargeDecodes;
   unsigned modeMessagesLeft_ = kFruitlessModeMessages;
+  unsigned candidatesLeft_ = kFruitlessCandidates;
   Line gridColumns_[kMeshSide];
   Line gridRows_[kMeshSide];
   CommonCodeGrid grid_;
