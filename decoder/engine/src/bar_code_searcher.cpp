@@ -712,6 +712,17 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
       if (b >= 5) return false;
       DropFartherEnd(list, n, static_cast<int>(d));
     } else {
+      // Both end heights off the middle two by over a third: a chain cut short by wide elements on
+      // both sides, whose sides would be fitted over two heights a step apart and whose walks end at
+      // the first wide element. No field at this step: a finer one from the next seed spans the bars.
+      if (n == 4) {
+        const unsigned mid = (Cheb(list[1].lineSegment) + Cheb(list[2].lineSegment)) / 2;
+        auto off = [mid](const LineSegmentWithWidth& s) {
+          const unsigned h = Cheb(s.lineSegment);
+          return 3 * h < 2 * mid || 3 * h > 4 * mid;
+        };
+        if (off(list[0]) && off(list[3])) return false;
+      }
       DropFirstSegment(list, n);
       --n;
     }

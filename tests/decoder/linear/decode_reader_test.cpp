@@ -880,6 +880,9 @@ TEST(LoadCameraFrame, FewRowCompositeComponentsAboveADataBarRead) {
       // zint's command line at 6.5 px, tight: the DataBar's only seeds lie on its top and bottom edges,
       // a pixel outside the field walked from them (its ends are fitted inside the bars').
       {"databar-cc-a-6.5px-tight-seeds-on-the-edges.png", "0195012345678903\x1C" "1726123110A1"},
+      // 2 px turned one degree: the heights along the bars beside the seed come out short on both
+      // sides (wide elements), and the field fitted over the two middle ones stopped at the finders.
+      {"databar-cc-a-2px-turned-one-degree-short-heights.png", "0173716841511976\x1C" "1059PNFALI"},
   };
   ExpectEdgeScenesRead(cases, "\"gs1_databar\":true,\"gs1_composite\":true");
 }
