@@ -170,7 +170,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   cutFieldCount = 0;
   seenStackedCount = 0;
   aroundMisses = fieldsFound = sharpMisses = sharpHits = averagedMisses = 0;
-  barMisses = barHits = walkMisses = barCodeSearcher.heightAnalysis.sections = 0;
+  barMisses = barHits = walkMisses = afterPlanWalkMisses = barCodeSearcher.heightAnalysis.sections = 0;
   searchedRegions.Reset();
   stackRegions.Reset();
   labelRegions.Reset();

@@ -404,7 +404,7 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
   if (next == Next::kAround) {
     // The candidates it tries stop where the frame's walks in vain would pass their budget.
     const unsigned walked = barCodeSearcher.heightAnalysis.sections;
-    if (!afterPlan) barCodeSearcher.walkLimit = walked + (kWalkMisses + kWalkRenewal * fieldsFound - walkMisses);
+    barCodeSearcher.walkLimit = walked + WalksLeft();
     const bool found = barCodeSearcher.StartAround(s.image, s.border, s.seed, s.dir, 24 * step, 2 * step, s.bar,
                                                    Searches(CandidateKind::kPostal));
     barCodeSearcher.walkLimit = ~0u;

@@ -96,12 +96,14 @@ TEST(RegionSearches, CentralProbeTrigger) {
 // (no field anywhere) the walks along the stubs' rows spend the cross sections a frame's walks may
 // sample in vain, and the searches from further seeds stop (an around search in the middle of its
 // candidates too); a frame whose searches find fields renews the budgets, and there the count of
-// around searches in vain ends them. The next frame gets budgets of its own.
+// around searches in vain ends them. The retries after the plan walk within a smaller budget of their
+// own. The next frame gets budgets of its own.
 TEST(RegionSearches, FruitlessFieldSearchesStop) {
   struct Row {
     bool stubs;           // short stubs everywhere, or long bars across the frame
+    bool afterPlan;       // the seeds tried again once the plan has read nothing
     unsigned fieldsFound;  // bar fields the searches found
-  } rows[] = {{true, 0}, {false, 1}};
+  } rows[] = {{true, false, 0}, {false, false, 1}, {true, true, 0}};
   // One searcher for both frames, as one handle reads frame after frame: each starts afresh.
   SearcherFixture f;
   f.option.windowValid = false;
@@ -124,6 +126,7 @@ TEST(RegionSearches, FruitlessFieldSearchesStop) {
     }
     const GrayImage image{640, 480, 640, pixels.data(), nullptr};
     f.searcher->Initialize(image, 1);
+    f.searcher->afterPlan = r.afterPlan;
     for (int k = 0; k < 12; ++k) {
       CodeDirectionElement storage[1] = {};
       auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
@@ -132,12 +135,16 @@ TEST(RegionSearches, FruitlessFieldSearchesStop) {
       f.searcher->Start(image, elements, PtrPoint{image.At(seed.x, seed.y)});
     }
     // Twelve seeds, every one a search around it but for the fields found: a budget ends them.
-    EXPECT_EQ(f.searcher->fieldsFound, r.fieldsFound) << r.stubs;
+    EXPECT_EQ(f.searcher->fieldsFound, r.fieldsFound) << r.stubs << r.afterPlan;
     if (r.stubs) {
-      // Spent, and passed by less than one walk along a row (an around search stops between tries).
-      EXPECT_GE(f.searcher->walkMisses, CodeSearcher::kWalkMisses);
-      EXPECT_LT(f.searcher->walkMisses, CodeSearcher::kWalkMisses + 2048);
-      EXPECT_LT(f.searcher->aroundMisses, CodeSearcher::kAroundMisses);
+      // Spent, and passed by less than one walk along a row (an around search stops between tries);
+      // the retries after the plan have a budget of their own.
+      const unsigned spent = r.afterPlan ? f.searcher->afterPlanWalkMisses : f.searcher->walkMisses;
+      const unsigned budget = r.afterPlan ? CodeSearcher::kAfterPlanWalkMisses : CodeSearcher::kWalkMisses;
+      EXPECT_EQ(r.afterPlan ? f.searcher->walkMisses : f.searcher->afterPlanWalkMisses, 0u) << r.afterPlan;
+      EXPECT_GE(spent, budget) << r.afterPlan;
+      EXPECT_LT(spent, budget + 2048) << r.afterPlan;
+      EXPECT_LT(f.searcher->aroundMisses, CodeSearcher::kAroundMisses) << r.afterPlan;
     } else {
       EXPECT_EQ(f.searcher->aroundMisses, CodeSearcher::kAroundMisses + 4 * r.fieldsFound);
     }

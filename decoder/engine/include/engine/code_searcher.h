@@ -211,15 +211,25 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // after the first, the frame's fields are decoded without them. The seeds' field searches that found no
   // field, charged by the cross sections their height analysis sampled (renewed by fields found): a grating of
   // bars broken into rows walks row after row to the frame's edge and gives each up, some 1,400 sections a
-  // seed; print that reads has sampled at most about 5,000 in vain before its field.
+  // seed; print that reads has sampled at most about 5,000 in vain before its field. The retries after the
+  // plan have such a budget of their own: a retry that read had sampled at most a few hundred in vain before
+  // it, where one seed of a stubs frame walked candidate after candidate for over 11,000.
   static constexpr unsigned kAroundMisses = 4, kSharpMisses = 4, kBarMisses = 7, kAveragedMisses = 1;
   static constexpr unsigned kWalkMisses = 8192, kWalkRenewal = 512;
+  static constexpr unsigned kAfterPlanWalkMisses = 1024;
   mutable unsigned aroundMisses = 0, fieldsFound = 0;
-  mutable unsigned walkMisses = 0;
-  // Whether the frame's plan may still walk a seed's field; and the charge of a search that found none.
-  bool MayWalkField() const { return afterPlan || walkMisses < kWalkMisses + kWalkRenewal * fieldsFound; }
+  mutable unsigned walkMisses = 0, afterPlanWalkMisses = 0;
+  // The cross sections the walks in vain may still sample: the plan's budget, or the retries' after it.
+  unsigned WalksLeft() const {
+    const unsigned budget = afterPlan ? kAfterPlanWalkMisses : kWalkMisses + kWalkRenewal * fieldsFound;
+    const unsigned spent = afterPlan ? afterPlanWalkMisses : walkMisses;
+    return spent < budget ? budget - spent : 0;
+  }
+  // Whether the frame may still walk a seed's field; and the charge of a search that found none.
+  bool MayWalkField() const { return WalksLeft() != 0; }
   void ChargeWalk(unsigned sectionsBefore, bool found) const {
-    if (!found && !afterPlan) walkMisses += barCodeSearcher.heightAnalysis.sections - sectionsBefore;
+    if (found) return;
+    (afterPlan ? afterPlanWalkMisses : walkMisses) += barCodeSearcher.heightAnalysis.sections - sectionsBefore;
   }
   mutable unsigned sharpMisses = 0, sharpHits = 0;
   mutable unsigned barMisses = 0, barHits = 0;
