@@ -799,6 +799,10 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
     const std::int64_t shear = 10000 * e * e / (256 * height * height);
     least = shear < 24 ? 24 : (shear < 98 ? shear : 98);
   }
+  // Beside a found row the top and bottom run along the rows, and the heights, whose ends the
+  // separator's squares make ragged, lean off the bars: a turn of 3 degrees (sine 0.05) is taken.
+  Vector rowsAlong;
+  if (besideRow != nullptr && RowsDirection(*besideRow, rowsAlong) && least > 25) least = 25;
   Vector bars;
   if (BarsAcrossEnds(lineA, lineB, f.lineSegment, least, bars) && AlongFewerEdges(image, f.lineSegment, cf, ck, bars)) {
     lineF = Line{};

@@ -982,6 +982,16 @@ TEST(LoadCameraFrame, RowBesideAReadRowRunsAlongIt) {
   ExpectEdgeScenesRead(cases);
 }
 
+// zint's drawing of DataBar Expanded Stacked at 5 px a module on 4 modules of paper, turned -10 degrees
+// and blurred 0.5 px by Pillow: the last row's heights, walked from the separator, lean 4 degrees off
+// its bars, and its ends, walked along them, stopped three modules short of the row's last bars.
+TEST(LoadCameraFrame, RowBesideAReadRowEndsAlongItsBars) {
+  const EdgeScene cases[] = {
+      {"databar-expanded-stacked-5px-turned-ten-degrees-blurred.png", "0104602521040952102O7WNWHSJ"},
+  };
+  ExpectEdgeScenesRead(cases);
+}
+
 // zint's drawings of Codablock F, larger than the frame and so shrunk to 4-4.5 px a module: one
 // search beside a row reaches a row or two each way, and the rows beyond it are reached only by
 // searching again beside the farthest rows read. A fragment of a row found on the way must not keep
