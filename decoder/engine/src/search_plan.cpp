@@ -111,7 +111,7 @@ bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge,
                                !searchFastOcrG2;
   // The pixel line is looked along only after the ring itself crossed edges at even gaps a few times
   // running: a symbol's modules seldom space them so, and the look costs a few hundred pixels.
-  constexpr int kEvenGaps = 2, kAcross = 160;
+  constexpr int kEvenGaps = 3, kAcross = 160;
   int gratingTo = -1, lastCrossing = -1, lastGap = 0, evenGaps = 0;
   for (int k = 0; k < steps && walk.Y() != edge.end.y; ++k) {
     if (!walk.Quiet()) {
