@@ -111,7 +111,7 @@ bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge,
                                !searchFastOcrG2;
   // The pixel line is looked along only after the ring itself crossed edges at even gaps a few times
   // running: a symbol's modules seldom space them so, and the look costs a few hundred pixels.
-  constexpr int kEvenGaps = 3, kAcross = 160;
+  constexpr int kEvenGaps = 3, kBackOff = 16, kAcross = 160;
   int gratingTo = -1, lastCrossing = -1, lastGap = 0, evenGaps = 0;
   for (int k = 0; k < steps && walk.Y() != edge.end.y; ++k) {
     if (!walk.Quiet()) {
@@ -124,7 +124,8 @@ bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge,
           const int gap = lastCrossing < 0 ? 0 : k - lastCrossing;
           lastCrossing = k;
           const int spread = std::max(1, lastGap / 4);
-          evenGaps = gap > 0 && lastGap > 0 && gap - lastGap <= spread && lastGap - gap <= spread ? evenGaps + 1 : 0;
+          evenGaps = gap > 0 && lastGap > 0 && gap - lastGap <= spread && lastGap - gap <= spread ? evenGaps + 1
+                                                                                            : std::min(evenGaps, 0);
           lastGap = gap;
           if (evenGaps >= kEvenGaps) {
             int ahead = GratingAhead(image, walk.X(), walk.Y(), dx, dy);
@@ -134,7 +135,8 @@ bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge,
               gratingTo = k + ahead / s;
               contours = false;
             }
-            evenGaps = 0;
+            // Noise crosses at every cell: after a look that found nothing, more gaps before the next.
+            evenGaps = ahead > 0 ? 0 : -kBackOff;
           }
         }
       }
