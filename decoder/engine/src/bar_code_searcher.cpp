@@ -255,25 +255,31 @@ bool EvenBarsOfUnequalHeights(const GrayImage& image, const Region& field) {
 
 namespace {
 
-// The run of bars of one width and spaces of one width from the first edge of n samples on, until a
-// width breaks it: its first and last edges and the elements between them. Dark and light about the
-// middle grey: a sample that falls on an edge joins one side or the other, so a bar a pixel and a
-// half wide measures 1 or 2 pixels and never vanishes as it would under a swing. The element before
-// the first edge is cut: it is not measured.
+// The run of bars of one width and spaces of one width that holds sample `origin` of n samples `step`
+// apart: its first and last edges and the elements between them. Dark and light about the middle grey
+// of the `contrast` samples from the origin on: a sample that falls on an edge joins one side or the
+// other, so a bar a pixel and a half wide measures 1 or 2 pixels and never vanishes as it would under
+// a swing. The elements before a run's first edge and after its last are cut: they are not measured.
 struct OneWidthRun {
   int first = -1, last = -1, elements = 0, narrowest = 0, widest = 0;
+  bool broken = false;  // a width ended it before the line's end
 };
 
-OneWidthRun RunOfOneWidth(const std::uint16_t* p, int n) {
+OneWidthRun RunOfOneWidth(const std::uint16_t* p, std::ptrdiff_t step, int n, int origin, int contrast) {
   OneWidthRun run;
   if (n < 2) return run;
-  const auto [lo, hi] = std::minmax_element(p, p + n);
-  if (*hi - *lo < 8) return run;
-  const int middle = (*lo + *hi) / 2;
+  int lo = 0xFFFF, hi = 0;
+  for (int i = origin, m = std::min(n, origin + contrast); i < m; ++i) {
+    const int v = p[i * step];
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  if (hi - lo < 8) return run;
+  const int middle = (lo + hi) / 2;
   bool dark = p[0] < middle;
   int least[2] = {0, 0}, most[2] = {0, 0};  // bars, spaces
   for (int i = 1; i < n; ++i) {
-    const bool d = p[i] < middle;
+    const bool d = p[i * step] < middle;
     if (d == dark) continue;
     dark = d;
     if (run.first < 0) {
@@ -286,7 +292,16 @@ OneWidthRun RunOfOneWidth(const std::uint16_t* p, int n) {
     least[kind] = least[kind] == 0 ? width : std::min(least[kind], width);
     most[kind] = std::max(most[kind], width);
     // One width: a spread of a pixel, or of a quarter of the narrowest beyond 5 pixels.
-    if (most[kind] - least[kind] > std::max(1, (least[kind] + 2) / 4)) break;
+    if (most[kind] - least[kind] > std::max(1, (least[kind] + 2) / 4)) {
+      if (i > origin) {
+        run.broken = true;
+        break;
+      }
+      // A run that broke before the origin: one may start here.
+      least[0] = least[1] = most[0] = most[1] = run.elements = 0;
+      run.first = run.last = i;
+      continue;
+    }
     run.last = i;
     ++run.elements;
   }
@@ -301,6 +316,21 @@ bool LongEnough(const OneWidthRun& run) {
 }
 
 }  // namespace
+
+int GratingAhead(const GrayImage& image, int x, int y, int dx, int dy, int back, int reach) {
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+  // The line's reach inside the image, behind the point and ahead of it.
+  const int behind = std::min({back, dx > 0 ? x : dx < 0 ? w - 1 - x : back, dy > 0 ? y : dy < 0 ? h - 1 - y : back});
+  const int ahead = std::min({reach, dx > 0 ? w - x : dx < 0 ? x + 1 : reach, dy > 0 ? h - y : dy < 0 ? y + 1 : reach});
+  if (behind + ahead < 2 * kGratingElements) return -1;
+  const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(dy) * image.stride + dx;
+  const OneWidthRun run = RunOfOneWidth(image.At(x - behind * dx, y - behind * dy), step, behind + ahead, behind, 64);
+  // The point lies in the run, or in the element cut at its start.
+  if (LongEnough(run) && run.first <= behind + run.widest && run.last > behind) return run.last - behind;
+  // A run that held to the line's end was too short for it.
+  return run.broken ? 0 : -1;
+}
 
 bool EvenGrating(const GrayImage& image, const Region& field) {
   const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
@@ -324,7 +354,7 @@ bool EvenGrating(const GrayImage& image, const Region& field) {
     if (n >= kCapacity) return false;
     // One run from end to end, but for an element cut at each: a symbol's start and stop patterns, at
     // its ends, break it.
-    const OneWidthRun run = RunOfOneWidth(samples, n);
+    const OneWidthRun run = RunOfOneWidth(samples, 1, n, 0, n);
     if (!LongEnough(run) || run.first > run.widest || n - 1 - run.last >= run.widest) return false;
   }
   return true;

@@ -103,9 +103,44 @@ bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge,
   walk.Start(image, AlignDown(edge.start.x, s), AlignDown(edge.start.y, s), s, PickFor(s), measureMap, tracer);
   const int dx = edge.end.x > walk.X() ? 1 : -1, dy = edge.end.y > walk.Y() ? 1 : -1;
   const int steps = (edge.end.x - walk.X()) * dx / s;
+  // Over a grating every cell of the ring starts a contour that runs on to the frame's edge, and no
+  // traced symbol has one: crossings there start none. Postal bars, dot rows and text can be such
+  // runs: with any of them searched every crossing starts its contour.
+  const bool gratingsSkipped = !Searches(CandidateKind::kPostal) && !Searches(CandidateKind::kDots) &&
+                               !Searches(CandidateKind::kText) && !searchOcr && !searchMicr && !searchOcrG2 &&
+                               !searchFastOcrG2;
+  // The pixel line is looked along only after the ring itself crossed edges at even gaps a few times
+  // running: a symbol's modules seldom space them so, and the look costs a few hundred pixels.
+  constexpr int kEvenGaps = 3, kBackOff = 16, kAcross = 160;
+  int gratingTo = -1, lastCrossing = -1, lastGap = 0, evenGaps = 0;
   for (int k = 0; k < steps && walk.Y() != edge.end.y; ++k) {
-    if (!walk.Quiet() && StartOnEdgeTracer(image, walk.Tracer(), current, next) && React() != Answer::kGoOn) {
-      return true;
+    if (!walk.Quiet()) {
+      const EdgeTracer& t = walk.Tracer();
+      bool contours = true;
+      if (gratingsSkipped && t.pattern != 0 && t.pattern != 15) {
+        if (k <= gratingTo) {
+          contours = false;
+        } else {
+          const int gap = lastCrossing < 0 ? 0 : k - lastCrossing;
+          lastCrossing = k;
+          const int spread = std::max(1, lastGap / 4);
+          evenGaps = gap > 0 && lastGap > 0 && gap - lastGap <= spread && lastGap - gap <= spread ? evenGaps + 1
+                                                                                            : std::min(evenGaps, 0);
+          lastGap = gap;
+          if (evenGaps >= kEvenGaps) {
+            int ahead = GratingAhead(image, walk.X(), walk.Y(), dx, dy);
+            // An edge nearly along the bars crosses too few of them: the other diagonal tells.
+            if (ahead <= 0) ahead = GratingAhead(image, walk.X(), walk.Y(), dx, -dy, kGratingBehind, kAcross);
+            if (ahead > 0) {
+              gratingTo = k + ahead / s;
+              contours = false;
+            }
+            // Noise crosses at every cell: after a look that found nothing, more gaps before the next.
+            evenGaps = ahead > 0 ? 0 : -kBackOff;
+          }
+        }
+      }
+      if (StartOnEdgeTracer(image, t, current, next, contours) && React() != Answer::kGoOn) return true;
     }
     walk.Advance(dx, dy);
   }
@@ -158,7 +193,7 @@ CodeSearcher::Answer CodeSearcher::FilterPass(const GrayImage& image, const Rect
 }
 
 bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& tracer, ScanMap& current,
-                                     ScanMap& next) const {
+                                     ScanMap& next, bool contours) const {
   if (tracer.calculator[0].flat && tracer.calculator[1].flat && tracer.calculator[2].flat &&
       tracer.calculator[3].flat) {
     return false;
@@ -173,6 +208,8 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
       searcher = current.Parked(slot);
       current.Park(slot, nullptr);
       if (searcher == nullptr) continue;
+    } else if (!contours) {
+      continue;
     } else {
       if (!searcherFreeList.IsEmpty()) {
         searcher = searcherFreeList.Top();

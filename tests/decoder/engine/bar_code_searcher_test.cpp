@@ -792,5 +792,55 @@ TEST(BarCodeSearcher, EvenGratingIsNoLinearSymbolsField) {
   }
 }
 
+// The ring walk's look along a line: how far the run of one width holds, 0 where a width ends it too
+// soon, -1 where the line ends first. Drawn sharp: bars and spaces in pixels, 2 px of paper before them.
+TEST(BarCodeSearcher, GratingAheadFollowsOneRunOfOneWidth) {
+  struct Case {
+    const char* name;
+    std::vector<int> widths;  // bar, space, bar, ... from x = 20
+    int x;                    // the point looked from
+    int want;                 // > 0: more than this many pixels ahead
+  };
+  auto even = [](int n, int bar, int space) {
+    std::vector<int> w;
+    for (int i = 0; i < n; ++i) w.push_back(i % 2 == 0 ? bar : space);
+    return w;
+  };
+  auto then = [](std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"120 elements of 2 px", even(120, 2, 2), 40, 150},
+      {"bars of 1, spaces of 2", even(120, 1, 2), 40, 100},
+      {"bars of 3 and 4 px", then(even(20, 3, 3), even(80, 4, 3)), 40, 200},
+      {"a start before the point, the run after it", then({6, 2, 6, 2}, even(100, 2, 2)), 60, 100},
+      {"a wide bar after 20 elements", then(even(20, 2, 2), then({8}, even(60, 2, 2))), 30, 0},
+      {"widths of 1 to 3 modules at 2 px", {2, 4, 2, 2, 6, 2, 4, 4, 2, 6, 2, 2, 4, 2, 6, 4, 2, 2, 4, 6, 2, 4, 2, 2, 6, 2, 4,
+                                            2, 2, 4, 6, 2, 2, 4, 2, 6, 4, 2, 2, 2, 4, 6, 2, 4, 2, 2, 6, 2, 4, 2},
+       30, 0},
+      {"too few elements before the frame's edge", even(200, 4, 4), 500, -1},
+  };
+  constexpr int kWide = 520, kHigh = 20;
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> pixels(kWide * kHigh, 820);
+    int x = 20;
+    for (std::size_t i = 0; i < c.widths.size() && x < kWide; ++i) {
+      for (int k = 0; k < c.widths[i] && x < kWide; ++k, ++x) {
+        if (i % 2 == 0)
+          for (int y = 0; y < kHigh; ++y) pixels[x + y * kWide] = 120;
+      }
+    }
+    const GrayImage image{kWide, kHigh, kWide, pixels.data(), nullptr};
+    const int got = GratingAhead(image, c.x, 10, 1, 0);
+    if (c.want > 0) {
+      EXPECT_GT(got, c.want) << c.name;
+    } else {
+      EXPECT_EQ(got, c.want) << c.name;
+    }
+  }
+}
+
+
 }  // namespace bar_code_searcher_test
 }  // namespace DEC2DZarn

@@ -1,6 +1,7 @@
 // The search plan's answer protocol and its bounded pool, on synthetic frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +228,71 @@ TEST(SearchPlan, SpentPoolStartsNothing) {
   searcher->searcherPoolUsed = 0;
   searcher->StartOnEdgeTracer(image, tracer, *current, *next);
   EXPECT_EQ(searcher->searcherPoolUsed, 1u);
+}
+
+// Over a grating every ring crossing starts a contour that runs on to the frame's edge. With no
+// postal, dot or text family on, crossings inside one start none; with a postal family on (postal
+// bars are such runs) each starts its contour. A symbol's region is offered either way.
+TEST(SearchPlan, GratingCrossingsStartNoContours) {
+  struct Grating {
+    const char* name;
+    double period, degrees;
+  } gratings[] = {{"3 px", 3, 90}, {"3 px turned", 3, 37}, {"4 px turned", 4, 37}, {"4 px", 4, 0}};
+  constexpr int kWide = 640, kHigh = 480;
+  // Contours started (the searchers the pool handed out) and regions offered to the QR double.
+  auto search = [&](testkit::Frame& frame, bool postal, unsigned& offered) {
+    FakeSettings settings;
+    settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
+    settings.On(settings.code128.read);
+    settings.On(settings.qr.qrCode);
+    if (postal) settings.On(settings.postalPostnet.read);
+    auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
+    LinearDouble linear;
+    RegionDouble qr;
+    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
+    DEC2D_Main(decoder.get(), static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height - 1),
+               static_cast<unsigned>(frame.width), frame.pixels.data(), nullptr);
+    offered = static_cast<unsigned>(qr.offered.size());
+    return decoder->codeSearcher.searcherPoolUsed;
+  };
+  for (const Grating& g : gratings) {
+    testkit::Frame frame = testkit::Blank(0, kWide, kHigh);
+    const double a = g.degrees * 3.14159265358979 / 180, c = std::cos(a), sn = std::sin(a);
+    for (int y = 0; y < kHigh; ++y)
+      for (int x = 0; x < kWide; ++x) {
+        int covered = 0;
+        for (int k = 0; k < 16; ++k) {
+          const double u = (x + (k % 4 + 0.5) / 4) * c + (y + (k / 4 + 0.5) / 4) * sn;
+          covered += u - std::floor(u / g.period) * g.period < g.period / 2 ? 1 : 0;
+        }
+        // A light falling off to one side.
+        const int light = 820 - 200 * x / kWide;
+        frame.pixels[static_cast<std::size_t>(x + y * kWide)] =
+            static_cast<std::uint16_t>(light - (light - 120) * covered / 16);
+      }
+    unsigned offered = 0;
+    testkit::Frame copy = frame;
+    const unsigned skipped = search(copy, false, offered);
+    copy = frame;
+    const unsigned started = search(copy, true, offered);
+    EXPECT_LT(3 * skipped, 2 * started) << g.name << ": " << skipped << " of " << started;
+  }
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "GRATING RULE 0123456789";
+  o.module = 4;
+  o.angle = 12;
+  o.blur = 0.8;
+  o.noise = 8;
+  testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  unsigned offered[2] = {0, 0};
+  for (const bool postal : {false, true}) {
+    testkit::Frame copy = scene.frame;
+    search(copy, postal, offered[postal ? 1 : 0]);
+  }
+  EXPECT_GT(offered[0], 0u);
+  EXPECT_EQ(offered[0], offered[1]);
 }
 
 }  // namespace

@@ -27,7 +27,12 @@ unsigned MeanElementWidth16(const GrayImage& image, const Point& from, const Poi
 bool EvenBarsOfUnequalHeights(const GrayImage& image, const Region& field);
 // Bars of one width and spaces of one width, kGratingElements of them or more (2/3 of that where none
 // is narrower than 3 pixels): data modules of a symbol repeat no width that long.
-constexpr int kGratingElements = 48;
+constexpr int kGratingElements = 48, kGratingBehind = 96, kGratingReach = 512;
+// Pixels along the line from (x, y) by (dx, dy), each -1, 0 or 1, that cross such a run that holds the
+// point; 0 where a width ends the line's run too soon, -1 where the line ends first. The run may begin
+// up to `back` pixels behind the point and is followed at most `reach` pixels ahead.
+int GratingAhead(const GrayImage& image, int x, int y, int dx, int dy, int back = kGratingBehind,
+                 int reach = kGratingReach);
 // Whether lines along a bar field at a quarter, half and three quarters of its height each cross such a
 // run from end to end (but for an element cut at each end). No linear symbol does: every family's
 // start or stop pattern breaks the run at an end, or it has far fewer bars (but a postal symbol's

@@ -251,7 +251,9 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool StartUnmarked(const GrayImage& image, const Region& region, StackInterface<Region>& regions) const override;
 
   // One tracer position of the ring walk.
-  bool StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& tracer, ScanMap& current, ScanMap& next) const;
+  // contours false: no new contour starts here (one walked to it goes on).
+  bool StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& tracer, ScanMap& current, ScanMap& next,
+                         bool contours = true) const;
   // Retries the registered groups inside a rectangle (all: every group not yet searched).
   bool SearchUntilRect(const GrayImage& image, unsigned step, const Rectangle& rectangle, bool all) const;
   // Classification and dispatch of one closed edge group.
