@@ -37,6 +37,19 @@ struct Searcher {
   BarCodeSearcher bar{sampling, searchedRing, labelRing};
 };
 
+// A rendered scene's frame as the searcher sees it.
+GrayImage ImageOf(const testkit::Scene& scene) {
+  return GrayImage{static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height),
+                   static_cast<unsigned>(scene.frame.width), const_cast<std::uint16_t*>(scene.frame.pixels.data()),
+                   nullptr};
+}
+
+// A point of a rendered symbol, in parts of its width and height, in the frame.
+Point InFrame(const testkit::Scene& scene, double u, double v) {
+  const testkit::Point p = scene.ToFrame(u * scene.symbol_width, v * scene.symbol_height);
+  return Point{static_cast<std::int32_t>(p.x + 0.5), static_cast<std::int32_t>(p.y + 0.5)};
+}
+
 // The next height segment is judged against the previous one also when the caller lets the answer
 // overwrite it in place, as the walk across the bars does.
 TEST(BarCodeSearcher, NextHeightSegmentAgainstThePrevious) {
@@ -656,13 +669,8 @@ TEST(BarCodeSearcher, EvenBarsOfUnequalHeightsAreAPostalSymbolsField) {
       o.quiet_zone = 6;
       const testkit::Scene scene = testkit::RenderScene(o);
       ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
-      const GrayImage image{static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height),
-                            static_cast<unsigned>(scene.frame.width),
-                            const_cast<std::uint16_t*>(scene.frame.pixels.data()), nullptr};
-      auto at = [&](double u, double v) {
-        const testkit::Point p = scene.ToFrame(u * scene.symbol_width, v * scene.symbol_height);
-        return Point{static_cast<std::int32_t>(p.x + 0.5), static_cast<std::int32_t>(p.y + 0.5)};
-      };
+      const GrayImage image = ImageOf(scene);
+      auto at = [&](double u, double v) { return InFrame(scene, u, v); };
       const Region field{{at(0, c.top), at(1, c.top), at(1, c.bottom), at(0, c.bottom)}};
       EXPECT_EQ(EvenBarsOfUnequalHeights(image, field), c.want) << c.name << ", " << l.name;
     }
@@ -749,13 +757,8 @@ TEST(BarCodeSearcher, EvenGratingIsNoLinearSymbolsField) {
       o.quiet_zone = 6;
       const testkit::Scene scene = testkit::RenderScene(o);
       ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
-      const GrayImage image{static_cast<unsigned>(scene.frame.width), static_cast<unsigned>(scene.frame.height),
-                            static_cast<unsigned>(scene.frame.width),
-                            const_cast<std::uint16_t*>(scene.frame.pixels.data()), nullptr};
-      auto at = [&](double u, double v) {
-        const testkit::Point p = scene.ToFrame(u * scene.symbol_width, v * scene.symbol_height);
-        return Point{static_cast<std::int32_t>(p.x + 0.5), static_cast<std::int32_t>(p.y + 0.5)};
-      };
+      const GrayImage image = ImageOf(scene);
+      auto at = [&](double u, double v) { return InFrame(scene, u, v); };
       // The field as the search finds it, and one reaching a module into the quiet zone at each end;
       // either way along (from MSI's stop the zeros' run goes on to its start).
       for (const double out : {0.0, 1.0}) {

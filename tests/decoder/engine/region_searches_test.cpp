@@ -13,6 +13,28 @@ struct Flat {
   GrayImage Image() { return GrayImage{300, 300, 300, pixels.data(), nullptr}; }
 };
 
+// A linear symbol's widths (2-6 pixels) by turns, bar first.
+constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
+
+// Bars of those widths, dark on light, over x in [left, right) and y in [top, bottom) of a 640-wide frame.
+void DrawBars(std::vector<std::uint16_t>& pixels, int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left, i = 0; x < right; x += kWidths[i % 18], ++i) {
+      for (int k = 0; k < kWidths[i % 18] && x + k < right; ++k) {
+        if (i % 2 == 0) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
+      }
+    }
+  }
+}
+
+// The search from a seed whose edges run across upright bars.
+void StartAcrossBars(SearcherFixture& f, const GrayImage& image, Point seed) {
+  CodeDirectionElement storage[1] = {};
+  auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
+  elements.Push(CodeDirectionElement{8, 3, 100, 4});
+  f.searcher->Start(image, elements, PtrPoint{image.At(seed.x, seed.y)});
+}
+
 TEST(RegionSearches, StackRegionFromTwoSides) {
   SearcherFixture f;
   Flat flat;
@@ -111,8 +133,7 @@ TEST(RegionSearches, FruitlessFieldSearchesStop) {
     std::vector<std::uint16_t> pixels(640 * 480, 700);
     // Stubs: bars 2 pixels wide and 2 apart, 24 pixels tall, rows 1 pixel apart; else bars of 2-6
     // pixels over the whole height.
-    static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
-    for (int y = 0; y < 480; ++y) {
+      for (int y = 0; y < 480; ++y) {
       int x = 8, i = 0;
       while (x < 632) {
         const int w = r.stubs ? 2 : kWidths[i % 18];
@@ -128,11 +149,8 @@ TEST(RegionSearches, FruitlessFieldSearchesStop) {
     f.searcher->Initialize(image, 1);
     f.searcher->afterPlan = r.afterPlan;
     for (int k = 0; k < 12; ++k) {
-      CodeDirectionElement storage[1] = {};
-      auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
-      elements.Push(CodeDirectionElement{8, 3, 100, 4});
       const Point seed{100 + 40 * (k % 6), 140 + 200 * (k / 6)};
-      f.searcher->Start(image, elements, PtrPoint{image.At(seed.x, seed.y)});
+      StartAcrossBars(f, image, seed);
     }
     // Twelve seeds, every one a search around it but for the fields found: a budget ends them.
     EXPECT_EQ(f.searcher->fieldsFound, r.fieldsFound) << r.stubs << r.afterPlan;
@@ -158,17 +176,10 @@ TEST(RegionSearches, AveragedLinesInVainOnceAFrame) {
     bool readsAveraged;
     std::vector<bool> allowed;  // the switch at the three fields' decodes
   } rows[] = {{true, {true, false, false}}, {false, {true, true, true}}};
-  static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
   std::vector<std::uint16_t> pixels(640 * 480, 700);
   // Three fields of bars, one above the other.
   for (int band = 0; band < 3; ++band) {
-    for (int y = 40 + 160 * band; y < 120 + 160 * band; ++y) {
-      for (int x = 100, i = 0; x < 540; x += kWidths[i % 18], ++i) {
-        for (int k = 0; k < kWidths[i % 18] && x + k < 540; ++k) {
-          if (i % 2 == 0) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
-        }
-      }
-    }
+    DrawBars(pixels, 100, 40 + 160 * band, 540, 120 + 160 * band);
   }
   const GrayImage image{640, 480, 640, pixels.data(), nullptr};
   for (const Row& r : rows) {
@@ -179,10 +190,7 @@ TEST(RegionSearches, AveragedLinesInVainOnceAFrame) {
       f.searcher->Initialize(image, 1);
       f.bar.averagedAllowed.clear();
       for (int band = 0; band < 3; ++band) {
-        CodeDirectionElement storage[1] = {};
-        auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
-        elements.Push(CodeDirectionElement{8, 3, 100, 4});
-        f.searcher->Start(image, elements, PtrPoint{image.At(320, 80 + 160 * band)});
+        StartAcrossBars(f, image, Point{320, 80 + 160 * band});
       }
       EXPECT_EQ(f.bar.averagedAllowed, r.allowed) << r.readsAveraged << " frame " << frame;
     }
@@ -204,26 +212,16 @@ TEST(RegionSearches, AfterThePlanLargeFieldsOnlyWhereTheySpanHalfTheFrame) {
       {220, 60, 420, 420, false, true},    // the same during the plan
       {220, 200, 420, 260, true, true},    // small
   };
-  static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
   for (const Row& r : rows) {
     SearcherFixture f;
     f.option.windowValid = false;
     std::vector<std::uint16_t> pixels(640 * 480, 700);
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left, i = 0; x < r.right; x += kWidths[i % 18], ++i) {
-        for (int k = 0; k < kWidths[i % 18] && x + k < r.right; ++k) {
-          if (i % 2 == 0) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
-        }
-      }
-    }
+    DrawBars(pixels, r.left, r.top, r.right, r.bottom);
     const GrayImage image{640, 480, 640, pixels.data(), nullptr};
     f.searcher->Initialize(image, 1);
     f.searcher->afterPlan = r.afterPlan;
-    CodeDirectionElement storage[1] = {};
-    auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
-    elements.Push(CodeDirectionElement{8, 3, 100, 4});
     const Point seed{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    f.searcher->Start(image, elements, PtrPoint{image.At(seed.x, seed.y)});
+    StartAcrossBars(f, image, seed);
     EXPECT_EQ(f.bar.offered.empty(), !r.decoded) << r.left << " " << r.top << " " << r.afterPlan;
   }
 }
@@ -245,15 +243,8 @@ TEST(RegionSearches, ALabelWithoutAreaCoversTheFieldItWasReadIn) {
       {-1, {260, 230}, true},    // an ordinary label over the field
       {-1, {260, 300}, false},
   };
-  static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
   std::vector<std::uint16_t> pixels(640 * 480, 700);
-  for (int y = 200; y < 260; ++y) {
-    for (int x = 220, i = 0; x < 420; x += kWidths[i % 18], ++i) {
-      for (int k = 0; k < kWidths[i % 18] && x + k < 420; ++k) {
-        if (i % 2 == 0) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
-      }
-    }
-  }
+  DrawBars(pixels, 220, 200, 420, 260);
   const GrayImage image{640, 480, 640, pixels.data(), nullptr};
   for (const Row& r : rows) {
     SearcherFixture f;
@@ -261,10 +252,7 @@ TEST(RegionSearches, ALabelWithoutAreaCoversTheFieldItWasReadIn) {
     f.bar.answer = 1;
     f.bar.lineLabelBeyond = r.beyond;
     f.searcher->Initialize(image, 1);
-    CodeDirectionElement storage[1] = {};
-    auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
-    elements.Push(CodeDirectionElement{8, 3, 100, 4});
-    f.searcher->Start(image, elements, PtrPoint{image.At(320, 230)});
+    StartAcrossBars(f, image, Point{320, 230});
     ASSERT_EQ(f.bar.offered.size(), 1u);
     const bool searched = f.searcher->searchedRegions.AnyNewestFirst(
         [&](const Region& q) { return Geometry::IsIncluding(q, r.point); });
@@ -286,15 +274,8 @@ TEST(RegionSearches, FruitlessBarDecodesOneBudgetWithTheRetries) {
       {true, CodeSearcher::kBarMisses, 0, false},
       {true, CodeSearcher::kBarMisses, 1, true},  // two more for a decode that saw something
   };
-  static constexpr int kWidths[] = {2, 4, 2, 6, 4, 2, 2, 6, 2, 4, 6, 2, 4, 2, 2, 4, 6, 2};
   std::vector<std::uint16_t> pixels(640 * 480, 700);
-  for (int y = 200; y < 260; ++y) {
-    for (int x = 220, i = 0; x < 420; x += kWidths[i % 18], ++i) {
-      for (int k = 0; k < kWidths[i % 18] && x + k < 420; ++k) {
-        if (i % 2 == 0) pixels[static_cast<std::size_t>(y) * 640 + x + k] = 100;
-      }
-    }
-  }
+  DrawBars(pixels, 220, 200, 420, 260);
   const GrayImage image{640, 480, 640, pixels.data(), nullptr};
   for (const Row& r : rows) {
     SearcherFixture f;
@@ -303,10 +284,7 @@ TEST(RegionSearches, FruitlessBarDecodesOneBudgetWithTheRetries) {
     f.searcher->afterPlan = r.afterPlan;
     f.searcher->barMisses = r.misses;
     f.searcher->barHits = r.hits;
-    CodeDirectionElement storage[1] = {};
-    auto elements = StackInterface<CodeDirectionElement>::Over(storage, 1);
-    elements.Push(CodeDirectionElement{8, 3, 100, 4});
-    f.searcher->Start(image, elements, PtrPoint{image.At(320, 230)});
+    StartAcrossBars(f, image, Point{320, 230});
     EXPECT_EQ(f.bar.offered.empty(), !r.decoded) << r.afterPlan << " " << r.misses << " " << r.hits;
   }
 }
