@@ -2,6 +2,7 @@
 #include "engine/stack_code_searcher.h"
 
 #include "core/geometry.h"
+#include "grating.h"
 #include "support/scene.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,24 @@ struct Searcher {
   RingStackInterface<Region> labelRing = RingStackInterface<Region>::Over(labels, 32);
   BarCodeSearcher bar{sampling, searchedRing, labelRing};
 };
+
+// A libzint symbol on a mid-grey ground with 6 modules of paper, at a look: turned, blurred, noisy, lit
+// unevenly, the ground mottled.
+testkit::Scene RenderSymbol(int symbology, const char* data, double module, double angle, double blur, double noise,
+                            double gradient = 0, double mottle = 0) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = data;
+  o.module = module;
+  o.angle = angle;
+  o.blur = blur;
+  o.noise = noise;
+  o.gradient = gradient;
+  o.ground_mottle = mottle;
+  o.background = 600;
+  o.quiet_zone = 6;
+  return testkit::RenderScene(o);
+}
 
 // A rendered scene's frame as the searcher sees it.
 GrayImage ImageOf(const testkit::Scene& scene) {
@@ -656,18 +675,8 @@ TEST(BarCodeSearcher, EvenBarsOfUnequalHeightsAreAPostalSymbolsField) {
   };
   for (const Case& c : cases) {
     for (const Look& l : looks) {
-      testkit::SceneOptions o;
-      o.symbology = c.symbology;
-      o.data = c.data;
-      o.module = c.module;
-      o.angle = l.angle;
-      o.blur = l.blur;
-      o.noise = l.noise;
-      o.gradient = l.gradient;
-      o.ground_mottle = l.mottle;
-      o.background = 600;
-      o.quiet_zone = 6;
-      const testkit::Scene scene = testkit::RenderScene(o);
+      const testkit::Scene scene =
+          RenderSymbol(c.symbology, c.data, c.module, l.angle, l.blur, l.noise, l.gradient, l.mottle);
       ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
       const GrayImage image = ImageOf(scene);
       auto at = [&](double u, double v) { return InFrame(scene, u, v); };
@@ -746,16 +755,7 @@ TEST(BarCodeSearcher, EvenGratingIsNoLinearSymbolsField) {
   } looks[] = {{"sharp", 0, 0, 0}, {"turned", 20, 0.8, 8}, {"turned far, blurred", -35, 1.0, 16}};
   for (const Case& c : symbols) {
     for (const Look& l : looks) {
-      testkit::SceneOptions o;
-      o.symbology = c.symbology;
-      o.data = c.data;
-      o.module = c.module;
-      o.angle = l.angle;
-      o.blur = l.blur;
-      o.noise = l.noise;
-      o.background = 600;
-      o.quiet_zone = 6;
-      const testkit::Scene scene = testkit::RenderScene(o);
+      const testkit::Scene scene = RenderSymbol(c.symbology, c.data, c.module, l.angle, l.blur, l.noise);
       ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
       const GrayImage image = ImageOf(scene);
       auto at = [&](double u, double v) { return InFrame(scene, u, v); };
@@ -778,16 +778,10 @@ TEST(BarCodeSearcher, EvenGratingIsNoLinearSymbolsField) {
   constexpr int kWide = 640, kHigh = 200;
   for (const Grating& g : gratings) {
     std::vector<std::uint16_t> pixels(kWide * kHigh);
-    const double a = g.degrees * 3.14159265358979 / 180, c = std::cos(a), sn = std::sin(a);
     for (int y = 0; y < kHigh; ++y)
-      for (int x = 0; x < kWide; ++x) {
-        int covered = 0;
-        for (int k = 0; k < 16; ++k) {
-          const double u = (x + (k % 4 + 0.5) / 4) * c + (y + (k / 4 + 0.5) / 4) * sn;
-          covered += u - std::floor(u / g.period) * g.period < g.period * g.dark ? 1 : 0;
-        }
-        pixels[x + y * kWide] = static_cast<std::uint16_t>(820 - 700 * covered / 16);
-      }
+      for (int x = 0; x < kWide; ++x)
+        pixels[x + y * kWide] =
+            static_cast<std::uint16_t>(820 - 700 * enginetest::GratingCover(x, y, g.period, g.dark, g.degrees) / 16);
     const GrayImage image{kWide, kHigh, kWide, pixels.data(), nullptr};
     // The field the search finds: the frame's width, a band of the bars' height.
     const Region field{{{2, 60}, {kWide - 3, 60}, {kWide - 3, 140}, {2, 140}}};

@@ -10,6 +10,7 @@
 #include "engine/dec2d_api.h"
 #include "engine/two_dimension_decoder.h"
 #include "fake_settings.h"
+#include "grating.h"
 #include "support/scene.h"
 
 namespace enginetest {
@@ -257,14 +258,9 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
   };
   for (const Grating& g : gratings) {
     testkit::Frame frame = testkit::Blank(0, kWide, kHigh);
-    const double a = g.degrees * 3.14159265358979 / 180, c = std::cos(a), sn = std::sin(a);
     for (int y = 0; y < kHigh; ++y)
       for (int x = 0; x < kWide; ++x) {
-        int covered = 0;
-        for (int k = 0; k < 16; ++k) {
-          const double u = (x + (k % 4 + 0.5) / 4) * c + (y + (k / 4 + 0.5) / 4) * sn;
-          covered += u - std::floor(u / g.period) * g.period < g.period / 2 ? 1 : 0;
-        }
+        const int covered = GratingCover(x, y, g.period, 0.5, g.degrees);
         // A light falling off to one side.
         const int light = 820 - 200 * x / kWide;
         frame.pixels[static_cast<std::size_t>(x + y * kWide)] =
