@@ -763,8 +763,10 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   Line lineA, lineB;
   if (!FitBoundaryLinesInside(image, border, list, n, fitPoints, lineA, lineB)) return false;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
+  // Beside a found row whose two edges agree: the direction its rows run.
   Vector rows;
-  if (besideRow != nullptr && RowsDirection(*besideRow, rows)) {
+  const bool alongRows = besideRow != nullptr && RowsDirection(*besideRow, rows);
+  if (alongRows) {
     // A stacked symbol's rows run side by side: a top or bottom fitted more than 3 degrees across the
     // found row's direction (over a few heights whose ends the separator's squares make ragged) takes
     // that direction through the heights' mean ends.
@@ -831,8 +833,7 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   }
   // Beside a found row the top and bottom run along the rows, and the heights, whose ends the
   // separator's squares make ragged, lean off the bars: a turn of 3 degrees (sine 0.05) is taken.
-  Vector rowsAlong;
-  if (besideRow != nullptr && RowsDirection(*besideRow, rowsAlong) && least > 25) least = 25;
+  if (alongRows && least > 25) least = 25;
   Vector bars;
   if (BarsAcrossEnds(lineA, lineB, f.lineSegment, least, bars) && AlongFewerEdges(image, f.lineSegment, cf, ck, bars)) {
     lineF = Line{};
