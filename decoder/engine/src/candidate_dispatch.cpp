@@ -143,6 +143,11 @@ bool CodeSearcher::GroupReadersSpent() const {
   return true;
 }
 
+bool CodeSearcher::GroupsFeedSymbolsOnly() const {
+  return !Searches(CandidateKind::kPostal) && !Searches(CandidateKind::kDots) && !Searches(CandidateKind::kText) &&
+         !searchOcr && !searchMicr && !searchOcrG2 && !searchFastOcrG2;
+}
+
 bool CodeSearcher::SearchStackRegionInBudget(const GrayImage& image, const LineSegment& side, unsigned step,
                                              Region& region) const {
   if (stackSearchesLeft == 0) return false;

@@ -94,6 +94,7 @@ bool EdgeGroupSearcher::Initialize(const EdgeTracer& seed, Root root) {
   sumY = seed.y;
   sumContrast = CellContrast(seed);
   count = 1;
+  joined = 0;
   const std::int16_t contour = root != kRoot0 ? 1 : 0;
   arm[0] = Arm{seed.pixel.pixel, static_cast<std::int16_t>(root), contour, this, &arm[1]};
   arm[1] = Arm{seed.pixel.pixel, static_cast<std::int16_t>(root == kRoot0 ? 5 : 7), contour, this, &arm[0]};
@@ -200,6 +201,7 @@ void EdgeGroupSearcher::Join(EdgeGroupSearcher& p, int x, int y, unsigned contra
   sumY += p.sumY;
   sumContrast += p.sumContrast;
   count += p.count;
+  joined += p.count - 1;
   auto take = [](Arm& mine, const Arm& theirs) {
     mine.pixel = theirs.pixel;
     mine.direction = theirs.direction;

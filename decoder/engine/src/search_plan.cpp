@@ -49,6 +49,8 @@ void CodeSearcher::ResetPerImageSearch() const {
   tracedMapStale = true;
   groupReadersSpent = false;
   stackSearchesLeft = kFruitlessStackSearches;
+  openCellsLeft = kOpenContourCells;
+  walkBounded = GroupsFeedSymbolsOnly();
   // The filter path's map is kept across images in fixed-mount mode and at step 2.
   if (searchStep == 1 && option->searchMode != kSearchFixMount) filterTracedMapStale = true;
   multiLineSets[0].Clear();
@@ -106,9 +108,9 @@ bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge,
   // Over a grating every cell of the ring starts a contour that runs on to the frame's edge, and no
   // traced symbol has one: crossings there start none. Postal bars, dot rows and text can be such
   // runs: with any of them searched every crossing starts its contour.
-  const bool gratingsSkipped = !Searches(CandidateKind::kPostal) && !Searches(CandidateKind::kDots) &&
-                               !Searches(CandidateKind::kText) && !searchOcr && !searchMicr && !searchOcrG2 &&
-                               !searchFastOcrG2;
+  const bool gratingsSkipped = walkBounded;
+  // Nothing more to walk: with only symbol families on, the tracers start nothing else either.
+  if (walkBounded && (groupReadersSpent || openCellsLeft <= 0)) return false;
   // The pixel line is looked along only after the ring itself crossed edges at even gaps a few times
   // running: a symbol's modules seldom space them so, and the look costs a few hundred pixels.
   constexpr int kEvenGaps = 3, kBackOff = 16, kAcross = 160;
@@ -199,7 +201,8 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     return false;
   }
   if (tracer.pattern == 0 || tracer.pattern == 15) return false;
-  const int pieces = groupReadersSpent ? 0 : (tracer.pattern == 6 || tracer.pattern == 9) ? 2 : 1;
+  const bool walkSpent = walkBounded && openCellsLeft <= 0;
+  const int pieces = groupReadersSpent || walkSpent ? 0 : (tracer.pattern == 6 || tracer.pattern == 9) ? 2 : 1;
   for (int c = 0; c < pieces; ++c) {
     const int slot = current.Slot(tracer.x, tracer.y, c);
     if (slot < 0) continue;
@@ -223,10 +226,13 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     }
     int result = EdgeGroupSearcher::kOpen;
     EdgeGroup2 group;
-    if (searcher->CalcEdgeGroup(image, current, next, tracer, c, result, group, searcherFreeList) &&
-        result == EdgeGroupSearcher::kClosed && Start(image, searchStep, false, group, false)) {
-      return true;
-    }
+    const std::int32_t before = searcher->count - searcher->joined;
+    const bool walked = searcher->CalcEdgeGroup(image, current, next, tracer, c, result, group, searcherFreeList);
+    // Cells are charged as walked and given back when their contour closes.
+    openCellsLeft -= searcher->count - searcher->joined - before;
+    if (!walked || result != EdgeGroupSearcher::kClosed) continue;
+    openCellsLeft += searcher->count;
+    if (Start(image, searchStep, false, group, false)) return true;
   }
   if (readers.stringSearcher != nullptr && searchOcrG2 &&
       readers.stringSearcher->Start(0, image, tracer, ocrVerticalRead, false, searchStep, *label) &&

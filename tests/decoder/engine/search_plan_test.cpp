@@ -291,6 +291,73 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
   EXPECT_EQ(offered[0], offered[1]);
 }
 
+// Over a grating, contours walked in from outside it run on to the frame's edge and never close.
+// With only symbol families on, the cells an image walks on contours not yet closed are bounded;
+// with a postal family on (postal bars run so) they are not. The next image gets its own: a QR
+// symbol searched after a grating is offered as in a fresh search.
+TEST(SearchPlan, ContoursThatNeverCloseEndTheWalk) {
+  constexpr int kWide = 640, kHigh = 480;
+  struct Search {
+    FakeSettings settings;
+    LinearDouble linear;
+    RegionDouble qr;
+    std::unique_ptr<TwoDimensionDecoder> decoder;
+    explicit Search(bool postal) {
+      settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
+      settings.On(settings.code128.read);
+      settings.On(settings.qr.qrCode);
+      if (postal) settings.On(settings.postalPostnet.read);
+      decoder = std::make_unique<TwoDimensionDecoder>(settings);
+      decoder->InstallDecoders(
+          DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
+    }
+    // The cells walked on contours that had not closed when the search ended.
+    std::int32_t Open(testkit::Frame frame) {
+      DEC2D_Main(decoder.get(), static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height - 1),
+                 static_cast<unsigned>(frame.width), frame.pixels.data(), nullptr);
+      return CodeSearcher::kOpenContourCells - decoder->codeSearcher.openCellsLeft;
+    }
+  };
+  // One contour more may run past the budget before the walk ends: a few frame widths at most.
+  constexpr std::int32_t kOneContour = 4 * kWide;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "WALK BUDGET 0123456789";
+  o.module = 4;
+  o.angle = 12;
+  o.blur = 0.8;
+  o.noise = 8;
+  const testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  auto fresh = std::make_unique<Search>(false);
+  fresh->Open(scene.frame);
+  const std::size_t offered = fresh->qr.offered.size();
+  ASSERT_GT(offered, 0u);
+  struct Grating {
+    const char* name;
+    double period, degrees;
+  } const gratings[] = {{"3 px", 3, 90}, {"4 px turned", 4, 37}, {"6 px turned", 6, 37}, {"10 px turned", 10, 37}};
+  for (const Grating& g : gratings) {
+    testkit::Frame frame = testkit::Blank(0, kWide, kHigh);
+    for (int y = 0; y < kHigh; ++y)
+      for (int x = 0; x < kWide; ++x) {
+        const int covered = GratingCover(x, y, g.period, 0.5, g.degrees);
+        const int light = 820 - 200 * x / kWide;
+        frame.pixels[static_cast<std::size_t>(x + y * kWide)] =
+            static_cast<std::uint16_t>(light - (light - 120) * covered / 16);
+      }
+    auto bounded = std::make_unique<Search>(false);
+    auto postal = std::make_unique<Search>(true);
+    const std::int32_t walked = bounded->Open(frame), unbounded = postal->Open(frame);
+    EXPECT_GE(walked, CodeSearcher::kOpenContourCells) << g.name << ": the grating spends the budget";
+    EXPECT_LT(walked, CodeSearcher::kOpenContourCells + kOneContour) << g.name;
+    EXPECT_GT(unbounded, 2 * CodeSearcher::kOpenContourCells) << g.name;
+    bounded->qr.offered.clear();
+    bounded->Open(scene.frame);
+    EXPECT_EQ(bounded->qr.offered.size(), offered) << g.name << ": the QR symbol after it";
+  }
+}
+
 }  // namespace
 }  // namespace search_plan_test
 }  // namespace enginetest

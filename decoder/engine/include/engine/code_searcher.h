@@ -308,6 +308,14 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // nearly every group.
   static constexpr unsigned kFruitlessStackSearches = 256;
   mutable unsigned stackSearchesLeft = kFruitlessStackSearches;
+  // Contour cells an image may walk on contours that have not closed: over a grating every contour
+  // runs on to the frame's edge, where a symbol's contours close. Spent, no further contour is walked.
+  static constexpr std::int32_t kOpenContourCells = 32768;
+  mutable std::int32_t openCellsLeft = kOpenContourCells;
+  // No postal, dot or text family and no OCR: the groups feed symbol decoders only, whose tries are
+  // bounded, so the walk may be bounded too. Set per image.
+  mutable bool walkBounded = false;
+  bool GroupsFeedSymbolsOnly() const;
   // SearchStackRegion within that budget.
   bool SearchStackRegionInBudget(const GrayImage& image, const LineSegment& side, unsigned step, Region& region) const;
   mutable RingStore<Region, 32> searchedRegions;

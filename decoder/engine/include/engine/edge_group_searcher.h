@@ -85,6 +85,8 @@ class EdgeGroupSearcher {
   std::int64_t sumY;
   std::uint64_t sumContrast;
   std::int32_t count;
+  // The cells of contours joined into this one: count less these is what its own arms walked.
+  std::int32_t joined;
   Arm arm[2];
 
  private:
