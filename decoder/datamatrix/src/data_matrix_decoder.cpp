@@ -670,7 +670,8 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   if (image.width < 16 || image.height < 16) return false;
   trace.sized = false;
   trace.flatSize = nullptr;
-  if (lsLeft_ == 0) return false;
+  // Spent: refining the L and tracing its clock edges (some 37 k) could lead to no read.
+  if (Spent()) return false;
   if (Read(image, first, second, negative, label)) return true;
   --lsLeft_;
   return false;

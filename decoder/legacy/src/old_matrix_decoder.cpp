@@ -67,7 +67,7 @@ void OldMatrixDecoder::OnNewImage(const DEC2DZarn::GrayImage& image) {
 bool OldMatrixDecoder::Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn::LineSegment& line,
                              DEC2DZarn::DecodedLabel& label) {
   // The engine lays its scan lines round the segment itself where a symbology asks for it: one try.
-  if (triesLeft_ != 0 && Accepts(image) &&
+  if (triesLeft_ != 0 && route_.ReadsAny() && Accepts(image) &&
       Start(image.pixels, image.width, image.height, image.stride, line, label) == kCopied) {
     return true;
   }

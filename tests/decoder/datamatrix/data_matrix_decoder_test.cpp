@@ -141,6 +141,36 @@ TEST_F(Direct, StrictScoreRejectsAFakeLOfTwoBarsBesideTexture) {
 
 // A fitted region corner may move an eighth of the mean side (the smaller mean), a quarter of the
 // mean vertical side across a narrow region; beyond that the layout fails.
+// Every read passes an outline: once an image has taken its outlines in vain the decoder is spent (so
+// the code search may stop there) and takes no L, a good symbol's included, until the next image.
+TEST_F(Direct, SpentOutlinesEndTheImage) {
+  testkit::Scene good = Render(8, 4, 0);
+  testkit::Scene wiped = Render(8, 4, 0);
+  ASSERT_TRUE(good.ok && wiped.ok);
+  // The data area wiped to the paper's level: the L and the clock track stay, so each try reaches an
+  // outline and decodes nothing.
+  const int left = static_cast<int>(wiped.corners[0].x) + 6, top = static_cast<int>(wiped.corners[0].y) + 6;
+  const int right = static_cast<int>(wiped.corners[2].x) - 6, bottom = static_cast<int>(wiped.corners[2].y) - 6;
+  ASSERT_LT(left, right);
+  ASSERT_LT(top, bottom);
+  const auto paper = wiped.frame.pixels[static_cast<std::size_t>(top - 12) * 640 + static_cast<std::size_t>(left)];
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) wiped.frame.pixels[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = paper;
+  }
+  decoder->ResetPerImage();
+  unsigned tries = 0;
+  while (!decoder->Spent() && tries < DataMatrixDecoder::kFruitlessLs) {
+    EXPECT_FALSE(Read(wiped, false));
+    ++tries;
+  }
+  EXPECT_EQ(tries, DataMatrixDecoder::kFruitlessOutlines);
+  EXPECT_FALSE(Read(good, false)) << "spent until the next image";
+  decoder->ResetPerImage();
+  EXPECT_FALSE(decoder->Spent());
+  EXPECT_TRUE(Read(good, false));
+  EXPECT_EQ(Text(), "DIRECT 12345");
+}
+
 TEST(DataRegionFit, CornerDisplacementBound) {
   // 160 x 64 pixels (1/256 pixel units): an eighth of the sides is 20 and 8, a quarter of the
   // vertical 16.

@@ -163,6 +163,60 @@ TEST_F(OldMatrixDecoderTest, EnablesDecideWhatATryDoes) {
             OldMatrixDecoder::kNoFinder);
 }
 
+// The code search hands the adapter every matrix candidate, whichever matrix families are on. Only
+// Han Xin and MaxiCode make a try worth its cost: without either the adapter counts as spent from the
+// start and tries nothing, so a frame of finder-like tiles can end its search without it.
+TEST_F(OldMatrixDecoderTest, SpentWithoutHanXinAndMaxiCode) {
+  testkit::Scene s = Maxi("Spent or not");
+  ASSERT_TRUE(s.ok) << s.error;
+  GrayImage image = Image(s.frame);
+  struct Case {
+    char const* name;
+    std::uint8_t qr, aztec, maxi, hanxin;
+    bool spent, reads;
+  } const cases[] = {
+      {"QR and Aztec", 1, 1, 0, 0, true, false},
+      {"nothing on", 0, 0, 0, 0, true, false},
+      {"MaxiCode", 0, 0, 1, 0, false, true},
+      {"MaxiCode with QR and Aztec", 1, 1, 1, 0, false, true},
+      {"Han Xin", 1, 1, 0, 1, false, false},
+  };
+  for (Case const& c : cases) {
+    words_.qr = words_.microQr = c.qr;
+    words_.aztec = c.aztec;
+    words_.maxi = c.maxi;
+    words_.hanxin = c.hanxin;
+    adapter_.OnNewImage(image);
+    EXPECT_EQ(adapter_.Spent(), c.spent) << c.name;
+    Engine().MULTI_PicLineInfo.count = 4242;
+    bool read = false;
+    for (int dy = -8; dy <= 8 && !read; dy += 2) read = adapter_.Start(image, Through(s, dy), label_);
+    EXPECT_EQ(read, c.reads) << c.name;
+    if (c.spent) {
+      EXPECT_EQ(Engine().MULTI_PicLineInfo.count, 4242) << c.name << ": no line sampled";
+    }
+    if (read) {
+      EXPECT_EQ(Data(label_), "Spent or not") << c.name;
+    }
+  }
+  // With MaxiCode on, tries that read nothing are counted and each new image gets them afresh.
+  words_.maxi = 1;
+  words_.qr = words_.microQr = words_.aztec = words_.hanxin = 0;
+  adapter_.OnNewImage(image);
+  const LineSegment far{{0, 10}, {639, 10}};
+  for (unsigned i = 0; i < OldMatrixDecoder::kFruitlessLineTries; ++i) {
+    EXPECT_FALSE(adapter_.Spent()) << i;
+    EXPECT_FALSE(adapter_.Start(image, far, label_));
+  }
+  EXPECT_TRUE(adapter_.Spent());
+  EXPECT_FALSE(adapter_.Start(image, Through(s), label_)) << "spent: the symbol waits for the next image";
+  adapter_.OnNewImage(image);
+  EXPECT_FALSE(adapter_.Spent());
+  bool read = false;
+  for (int dy = -8; dy <= 8 && !read; dy += 2) read = adapter_.Start(image, Through(s, dy), label_);
+  EXPECT_TRUE(read);
+}
+
 TEST_F(OldMatrixDecoderTest, DecodeRegionsFollowTheImage) {
   testkit::Scene s = Maxi("Regions");
   ASSERT_TRUE(s.ok);

@@ -179,7 +179,8 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageS
     outlinesLeft_ = kFruitlessOutlines;
     lsLeft_ = kFruitlessLs;
   }
-  bool Spent() const override { return lsLeft_ == 0; }
+  // Every read passes an outline, so with the outlines spent no L can read either.
+  bool Spent() const override { return lsLeft_ == 0 || outlinesLeft_ == 0; }
 
   // first: from the L corner outward; second: toward the corner (pixels).
   bool Start(const GrayImage& image, const LineSegment& first, const LineSegment& second, bool negative,

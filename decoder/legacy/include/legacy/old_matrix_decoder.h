@@ -20,6 +20,8 @@ class LegacySettingsRoute final : public legacy::LegacySettingsSource {
   explicit LegacySettingsRoute(const DEC2DZarn::LegacySettings& settings) : settings_(settings) {}
   bool Flag(legacy::LegacyFlag which) const override;
   bool Lengths(legacy::LegacyLengths which, legacy::LegacyLengthRecord& out) const override;
+  // The engine's tries end in a Han Xin or MaxiCode decode; the other families' finders lead nowhere.
+  bool ReadsAny() const { return settings_.chineseSensibleCode.Bool() || settings_.maxiCode.Bool(); }
 
  private:
   const DEC2DZarn::LegacySettings& settings_;
@@ -42,7 +44,9 @@ class OldMatrixDecoder final : public DEC2DZarn::AbstractMatrixCodeDecoder {
   // nearly every tile (QR finders at 2 px: 2,600 tries, 26 k instructions each). Refilled by OnNewImage.
   static constexpr unsigned kFruitlessLineTries = 256;
   void OnNewImage(const DEC2DZarn::GrayImage& image) override;
-  bool Spent() const override { return triesLeft_ == 0; }
+  // With neither Han Xin nor MaxiCode on a try reads nothing (yet costs 30-60 k on a tile field), so
+  // the search spends none and counts the adapter spent.
+  bool Spent() const override { return triesLeft_ == 0 || !route_.ReadsAny(); }
   // True when a label was written; otherwise the label's data is emptied.
   bool Start(const DEC2DZarn::GrayImage& image, const DEC2DZarn::LineSegment& line,
              DEC2DZarn::DecodedLabel& label) override;
