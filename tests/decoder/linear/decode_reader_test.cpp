@@ -832,6 +832,9 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
       // direction a step off the region's rows.
       {"databar-stacked-2px-turned-three-degrees-region-without-field.png", "0136633865372279"},
       {"databar-stacked-2px-turned-five-degrees-region-without-field.png", "0158153464035716"},
+      // 2 px turned 5 degrees on 10 modules of paper: along the rows neither a field nor a stacked
+      // region is found; the region found in the seed's direction holds both rows.
+      {"databar-stacked-2px-turned-five-degrees-nothing-along-rows.png", "0189453869499060"},
       // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
       {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
       {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},
