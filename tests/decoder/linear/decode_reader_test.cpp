@@ -988,9 +988,12 @@ TEST(LoadCameraFrame, RowBesideAReadRowRunsAlongIt) {
 // zint's drawing of DataBar Expanded Stacked at 5 px a module on 4 modules of paper, turned -10 degrees
 // and blurred 0.5 px by Pillow: the last row's heights, walked from the separator, lean 4 degrees off
 // its bars, and its ends, walked along them, stopped three modules short of the row's last bars.
+// Blurred 0.8 px: five lines along the walked heights, 4 degrees off bars some ten elements high, all
+// fell inside bars or spaces, and the bars' direction was not taken.
 TEST(LoadCameraFrame, RowBesideAReadRowEndsAlongItsBars) {
   const EdgeScene cases[] = {
       {"databar-expanded-stacked-5px-turned-ten-degrees-blurred.png", "0104602521040952102O7WNWHSJ"},
+      {"databar-expanded-stacked-5px-turned-ten-degrees-blurred-more.png", "0104602521040952102O7WNWHSJ"},
   };
   ExpectEdgeScenesRead(cases);
 }
