@@ -474,17 +474,17 @@ unsigned Turns(const GrayImage& image, const Point& from, const Point& to, int s
   return turns;
 }
 
-// Whether lines along the bars' own direction, at five places from the middle of the first height to
-// that of the last, cross clearly fewer edges than lines along the heights walked: a line along the
-// bars stays in one bar or space, one a step off crosses the bars (few, where they are wide, or far
-// apart as a postal code's: 2 against 5, so the walked count need only reach one and a half times
-// the other and one and a half more).
+// Whether lines along the bars' own direction, at `places` + 1 places (five by default) from the
+// middle of the first height to that of the last, cross clearly fewer edges than lines along the
+// heights walked: a line along the bars stays in one bar or space, one a step off crosses the bars
+// (few, where they are wide, or far apart as a postal code's: 2 against 5, so the walked count need
+// only reach one and a half times the other and one and a half more).
 // Each count is the least of three lines two pixels apart across the bars, so that a line laid on
 // an edge (whose resampled staircase it weaves through) is not taken for one across the bars.
 // Top and bottom fitted over bars of unequal length (the longer guard bars of UPC/EAN) lean too, and
 // there the walked direction is the one along the bars.
 bool AlongFewerEdges(const GrayImage& image, const LineSegment& walked, const Point& cf, const Point& ck,
-                     const Vector& bars) {
+                     const Vector& bars, int places = 4) {
   const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
   if (!Geometry::IsIncluding(frame, cf) || !Geometry::IsIncluding(frame, ck) || cf == ck) return false;
   const int swing = QuarterSwing(image, cf, ck);
@@ -514,8 +514,8 @@ bool AlongFewerEdges(const GrayImage& image, const LineSegment& walked, const Po
     return true;
   };
   unsigned alongBars = 0, alongWalked = 0;
-  for (int j = 0; j <= 4; ++j) {
-    const Point c{cf.x + ux * j / 4, cf.y + uy * j / 4};
+  for (int j = 0; j <= places; ++j) {
+    const Point c{cf.x + ux * j / places, cf.y + uy * j / places};
     unsigned tb, tw;
     if (!least(c, b, tb) || !least(c, w, tw)) return false;
     alongBars += tb;
@@ -835,7 +835,16 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   // separator's squares make ragged, lean off the bars: a turn of 3 degrees (sine 0.05) is taken.
   if (alongRows && least > 25) least = 25;
   Vector bars;
-  if (BarsAcrossEnds(lineA, lineB, f.lineSegment, least, bars) && AlongFewerEdges(image, f.lineSegment, cf, ck, bars)) {
+  // Beside a found row the turn taken is small, and over bars a few elements high lines along the
+  // walked heights cross an edge at only some places: one place a mean element (up to 32), so that
+  // the counts are not left to five lines that may all fall inside bars.
+  int places = 4;
+  if (alongRows && element16 > 0) {
+    const int p = static_cast<int>(16 * Cheb(cf, ck) / element16);
+    places = p < 4 ? 4 : (p > 32 ? 32 : p);
+  }
+  if (BarsAcrossEnds(lineA, lineB, f.lineSegment, least, bars) &&
+      AlongFewerEdges(image, f.lineSegment, cf, ck, bars, places)) {
     lineF = Line{};
     lineK = Line{};
     Geometry::CalcLine(cf, Point{cf.x + bars.x, cf.y + bars.y}, lineF);

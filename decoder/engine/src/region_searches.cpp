@@ -275,6 +275,7 @@ struct CodeSearcher::SeedSearch {
   bool around = false;  // the bar field was found around the seed
   bool barUnread = false;
   bool answer = false;  // the answer once a step has handed a label over
+  bool stackedAsBars = false;  // the stacked region went to the bar decoder whole
   // The retry that follows the steps for a symbol held close.
   enum class Retry { kNone, kStackedRows, kSeparatorRows, kSkippedStacked, kAroundRows } retry = Retry::kNone;
 };
@@ -761,6 +762,7 @@ bool CodeSearcher::ReadRowBeside(SeedSearch& s) const {
 // The bar decoder over the whole stacked region: the rows of a stacked DataBar held close whose
 // wide elements broke its bar fields.
 bool CodeSearcher::ReadStackedAsBars(SeedSearch& s) const {
+  s.stackedAsBars = true;
   s.bar = s.stacked;
   s.h = HeightOf(s.bar);
   if (DecodeHeldClose(s)) return true;
@@ -899,7 +901,13 @@ bool CodeSearcher::SearchAlongRows(SeedSearch& s) const {
     s.h = HeightOf(s.bar);
     if (DecodeBar(s)) return true;
   }
-  return FindStacked(s) && ReadStackedAsBars(s);
+  if (FindStacked(s)) return ReadStackedAsBars(s);
+  // Nothing walked along the rows either (a small symbol's rows hold too few bars for the walks at
+  // that step): the region found in the seed's direction already lies over both rows, unless it is
+  // as flat as a line of text.
+  if (s.stackedAsBars || LengthOf(stacked) > 16 * HeightOf(stacked) || !TopAlongBottom(stacked)) return false;
+  s.stacked = stacked;
+  return ReadStackedAsBars(s);
 }
 
 // A tall field that went to the bar decoder alone and was not read: the stacked search after all,

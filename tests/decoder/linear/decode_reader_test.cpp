@@ -832,6 +832,9 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
       // direction a step off the region's rows.
       {"databar-stacked-2px-turned-three-degrees-region-without-field.png", "0136633865372279"},
       {"databar-stacked-2px-turned-five-degrees-region-without-field.png", "0158153464035716"},
+      // 2 px turned 5 degrees on 10 modules of paper: along the rows neither a field nor a stacked
+      // region is found; the region found in the seed's direction holds both rows.
+      {"databar-stacked-2px-turned-five-degrees-nothing-along-rows.png", "0189453869499060"},
       // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
       {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
       {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},
@@ -985,9 +988,12 @@ TEST(LoadCameraFrame, RowBesideAReadRowRunsAlongIt) {
 // zint's drawing of DataBar Expanded Stacked at 5 px a module on 4 modules of paper, turned -10 degrees
 // and blurred 0.5 px by Pillow: the last row's heights, walked from the separator, lean 4 degrees off
 // its bars, and its ends, walked along them, stopped three modules short of the row's last bars.
+// Blurred 0.8 px: five lines along the walked heights, 4 degrees off bars some ten elements high, all
+// fell inside bars or spaces, and the bars' direction was not taken.
 TEST(LoadCameraFrame, RowBesideAReadRowEndsAlongItsBars) {
   const EdgeScene cases[] = {
       {"databar-expanded-stacked-5px-turned-ten-degrees-blurred.png", "0104602521040952102O7WNWHSJ"},
+      {"databar-expanded-stacked-5px-turned-ten-degrees-blurred-more.png", "0104602521040952102O7WNWHSJ"},
   };
   ExpectEdgeScenesRead(cases);
 }
