@@ -82,10 +82,10 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
 
   bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   bool CanPreCheckCentralReading() const override { return false; }
-  // The finder groups an image may try to decode in vain. A symbol's own group reads in the first
-  // or second try or is damaged beyond reading; a field of finder-like tiles gives a group at nearly
-  // every tile, and a tile's group costs a few sampled meshes.
-  static constexpr unsigned kFruitlessGroups = 4;
+  // The finder groups an image may try to decode in vain. Symbols read after at most one group in vain
+  // before them; a field of finder-like tiles gives a group at nearly every tile, and finding a tile
+  // group's three finders costs some 1.6 M.
+  static constexpr unsigned kFruitlessGroups = 3;
   // The candidate regions an image may search for finders in vain (no group of finders found). A
   // symbol's finders turned up within the first 66 such searches; a field of rings offers a region at
   // every ring, each searched along several lines (some 45 k instructions).
