@@ -557,7 +557,9 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
   } else {
     const unsigned n = s.spread == 2 ? 4 : s.e.decoderSpread;
     const bool averaged = decoders.bar->averagedLines;
-    if (averagedMisses >= kAveragedMisses) decoders.bar->averagedLines = false;
+    // Once the plan has read nothing, a field under twelve pixels high (a line of text or a hatching
+    // more often than bars) is not worth averaged lines: too few rows to average across for their cost.
+    if (averagedMisses >= kAveragedMisses || (afterPlan && HeightOf(s.bar) < 24)) decoders.bar->averagedLines = false;
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
     decoders.bar->averagedLines = averaged;
     if (!read && decoders.bar->averagedPass) ++averagedMisses;

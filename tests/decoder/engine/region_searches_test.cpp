@@ -197,6 +197,32 @@ TEST(RegionSearches, AveragedLinesInVainOnceAFrame) {
   }
 }
 
+// Once the plan has read nothing, a field under twelve pixels high (text, hatching) is decoded without
+// averaged lines; a taller one keeps them, and during the plan every field does.
+TEST(RegionSearches, AfterThePlanThinFieldsWithoutAveragedLines) {
+  struct Row {
+    int height;  // of the bars
+    bool afterPlan;
+    bool allowed;  // averaged lines at the field's decode
+  } rows[] = {
+      {8, true, false},
+      {8, false, true},
+      {40, true, true},
+  };
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    std::vector<std::uint16_t> pixels(640 * 480, 700);
+    DrawBars(pixels, 160, 240 - r.height / 2, 480, 240 + r.height / 2);
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    f.searcher->Initialize(image, 1);
+    f.searcher->afterPlan = r.afterPlan;
+    StartAcrossBars(f, image, Point{320, 240});
+    ASSERT_EQ(f.bar.averagedAllowed.size(), 1u) << r.height << " " << r.afterPlan;
+    EXPECT_EQ(f.bar.averagedAllowed[0], r.allowed) << r.height << " " << r.afterPlan;
+  }
+}
+
 // Once the search plan has read nothing, its seeds set aside look for symbols held close: a large
 // field that does not span half the frame is no such symbol and goes to no decoder, where the bar
 // decoder spent the most on fields it could not read. A field spanning half the frame, or a small one,
