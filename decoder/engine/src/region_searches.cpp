@@ -549,7 +549,8 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     }
   } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
     // not decoded
-  } else if (barMisses >= kBarMisses + 2 * barHits) {
+  } else if (barMisses >= kBarMisses + 2 * barHits ||
+             barVainElements >= kBarVainElements + kBarVainRenewal * barHits) {
     // The frame's fruitless bar decodes are spent, the plan's and its retries' alike: the field counts
     // as searched, and nothing was seen.
     return false;
@@ -557,11 +558,14 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     const unsigned n = s.spread == 2 ? 4 : s.e.decoderSpread;
     const bool averaged = decoders.bar->averagedLines;
     if (averagedMisses >= kAveragedMisses) decoders.bar->averagedLines = false;
+    const std::uint32_t elementsBefore = decoders.bar->Elements();
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
     decoders.bar->averagedLines = averaged;
     if (!read && decoders.bar->averagedPass) ++averagedMisses;
     s.barUnread = !read;
-    ++(read || decoders.bar->status != 0 ? barHits : barMisses);
+    const bool seen = read || decoders.bar->status != 0;
+    ++(seen ? barHits : barMisses);
+    if (!seen) barVainElements += decoders.bar->Elements() - elementsBefore;
     if (read && CheckCentralReading(*label)) {
       decodedOrSkipped = true;
       const Region covered = CoveredBy(label->region, s.bar);
