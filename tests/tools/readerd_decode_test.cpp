@@ -266,12 +266,13 @@ bool ZintPicture(int symbology, int option2, char const* data, float scale, imag
 }
 
 // Fields of finder-like tiles make every matrix decoder spend the tries an image allows it, a
-// checkerboard the large Aztec decodes, fields of bar stubs the bar decodes that see nothing, and a
-// grating of bars in rows the walks along fields that find none; the sample read next by the same
-// handle gets its own, and the tiles read nothing. With the factory settings the finder tiles spend
+// checkerboard the large Aztec decodes, fields of bar stubs the bar decodes that see nothing, rows of
+// scrambled bars across the frame the line elements those decodes may cut, and a grating of bars in rows
+// the walks along fields that find none; the sample read next by the same handle gets its own, and the
+// tiles read nothing. With the factory settings the finder tiles spend
 // the tries of every decoder the edge groups go to, which ends the walk of groups in that picture.
 TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
-  enum Kind { kFinders, kBarStubs, kChecker, kGrating };
+  enum Kind { kFinders, kBarStubs, kBarRows, kChecker, kGrating };
   struct Tiles {
     char const* name;
     Kind kind;
@@ -283,6 +284,7 @@ TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
       {"bullseyes", kFinders, {1, 1, 1, 1, 1, 1, 1}, 2, 0},
       {"checker", kChecker, {}, 3, 45},
       {"bar_stubs", kBarStubs, {}, 2, 0},
+      {"bar_rows", kBarRows, {}, 2, 0},
       {"bar_grating", kGrating, {}, 2, 0},
   };
   char const* const samples[] = {"qr_code", "micro_qr", "aztec", "aztec_full_range", "micro_pdf417", "pdf417",
@@ -303,6 +305,7 @@ TEST(ReaderdDecodeBudgets, EachPictureGetsItsOwnTries) {
   for (Tiles const& t : tiles) {
     paths.push_back(testing::TempDir() + "readerd_decode_" + t.name + "_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(imagefile::WritePng(t.kind == kBarStubs  ? BarStubs(t.module, 8, 6, t.degrees)
+                                    : t.kind == kBarRows ? BarStubs(t.module, 40, 4, t.degrees)
                                     : t.kind == kChecker ? Checkerboard(t.module, t.degrees)
                                     : t.kind == kGrating ? BarGrating(static_cast<int>(t.module), 24)
                                                          : FinderTiles(t.rings, t.module, t.degrees),

@@ -170,6 +170,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   cutFieldCount = 0;
   seenStackedCount = 0;
   aroundMisses = fieldsFound = sharpMisses = sharpHits = averagedMisses = 0;
+  barVainElements = 0;
   barMisses = barHits = walkMisses = afterPlanWalkMisses = barCodeSearcher.heightAnalysis.sections = 0;
   searchedRegions.Reset();
   stackRegions.Reset();

@@ -550,7 +550,8 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     }
   } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
     // not decoded
-  } else if (barMisses >= kBarMisses + 2 * barHits) {
+  } else if (barMisses >= kBarMisses + 2 * barHits ||
+             barVainElements >= kBarVainElements + kBarVainRenewal * barHits) {
     // The frame's fruitless bar decodes are spent, the plan's and its retries' alike: the field counts
     // as searched, and nothing was seen.
     return false;
@@ -560,11 +561,14 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     // Once the plan has read nothing, a field under twelve pixels high (a line of text or a hatching
     // more often than bars) is not worth averaged lines: too few rows to average across for their cost.
     if (averagedMisses >= kAveragedMisses || (afterPlan && HeightOf(s.bar) < 24)) decoders.bar->averagedLines = false;
+    const std::uint32_t elementsBefore = decoders.bar->Elements();
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
     decoders.bar->averagedLines = averaged;
     if (!read && decoders.bar->averagedPass) ++averagedMisses;
     s.barUnread = !read;
-    ++(read || decoders.bar->status != 0 ? barHits : barMisses);
+    const bool seen = read || decoders.bar->status != 0;
+    ++(seen ? barHits : barMisses);
+    if (!seen) barVainElements += decoders.bar->Elements() - elementsBefore;
     if (read && CheckCentralReading(*label)) {
       decodedOrSkipped = true;
       const Region covered = CoveredBy(label->region, s.bar);

@@ -113,6 +113,7 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
   line.starts.list.Clear();
   unsigned level = 0;
   if (!scan_.Start(image, samples, line.elements, middleHalf, divisor, averagingHint, level)) return false;
+  elements += line.elements.Count();
   if (line.elements.Count() < 2) return false;
   const unsigned threshold = level < 172 ? level / 2 : 85;
   const std::int32_t length = line.elements.top->end;

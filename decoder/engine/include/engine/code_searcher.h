@@ -233,6 +233,12 @@ class CodeSearcher final : public AbstractCodeSearcher {
   }
   mutable unsigned sharpMisses = 0, sharpHits = 0;
   mutable unsigned barMisses = 0, barHits = 0;
+  // The same decodes charged by their work, the line elements they handed to the symbol decoders (renewed
+  // by decodes that saw or read something): a field across a sheet of striped print or wood grain takes some
+  // 2,000-3,500 elements and 15 M instructions, so the count above lets a frame spend seven such fields. A
+  // read came after at most about 5,000 elements in vain (close-up grid, corpus, cost frames).
+  static constexpr std::uint32_t kBarVainElements = 8192, kBarVainRenewal = 4096;
+  mutable std::uint32_t barVainElements = 0;
   mutable unsigned averagedMisses = 0;
   // The unread field being tried again: walked beyond, or searched beside when seen around.
   mutable SetAsideSeed* unreadField = nullptr;

@@ -19,6 +19,7 @@ class BarAndPostalCodeDecoder : public AbstractBarCodeDecoder {
  public:
   explicit BarAndPostalCodeDecoder(AbstractBarCodeDecoder& wrapped) : wrapped(&wrapped), postal(nullptr) {}
   int Start(const GrayImage& image, const Region& region, unsigned n, DecodedLabel& label) override;
+  std::uint32_t Elements() const override { return wrapped->Elements(); }
 
   AbstractBarCodeDecoder* wrapped;
   PostalDecoder* postal;

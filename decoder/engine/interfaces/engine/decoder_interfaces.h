@@ -3,6 +3,8 @@
 // Header-only, so decoder libraries can implement them without linking the engine.
 #pragma once
 
+#include <cstdint>
+
 #include "core/containers.h"
 #include "core/value_types.h"
 
@@ -22,6 +24,9 @@ class AbstractBarCodeDecoder {
   bool averagedLines = true;
   // Set by each call: whether it read averaged lines.
   bool averagedPass = false;
+  // The line elements the decoder's lines have handed to the symbol decoders so far (a running count
+  // that wraps): a decode's work, the difference across its call.
+  virtual std::uint32_t Elements() const { return 0; }
 
  protected:
   ~AbstractBarCodeDecoder() = default;

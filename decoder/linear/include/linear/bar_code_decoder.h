@@ -132,6 +132,7 @@ class BarCodeDecoder : public AbstractLinearFrontEnd {
   }
   // The trigger was pressed: forget the agreement history.
   void OnTriggerDown() override { checker_.Initialize(); }
+  std::uint32_t Elements() const override { return lineDecoder_.elements; }
   void SetCodeSearcher(const AbstractCodeSearcher* searcher) override {
     searcher_ = searcher;
     walk_.SetCodeSearcher(searcher);

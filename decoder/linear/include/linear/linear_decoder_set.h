@@ -112,6 +112,8 @@ class LineDecoder {
   // Test switch: offer each candidate to every decoder before the next candidate (the plain order,
   // which the blocked walk's results must match).
   bool candidateOrder = false;
+  // The elements of every line Start has cut so far (wraps): what the decoders' work grows with.
+  mutable std::uint32_t elements = 0;
 
  private:
   // A run of candidates meets one decoder after another, so that each decoder's code stays in the
