@@ -145,9 +145,15 @@ bool LineAndPreBlockDecoder::AddFinderRegions(const GrayImage& image) {
   for (const Region* r = finders.top; !finders.IsEmpty() && r >= finders.first; --r) {
     any = searcher_->Start(image, *r, found) || any;
   }
-  if (!any) return true;
-  for (const Region* r = found.first; !found.IsEmpty() && r <= found.top && extraCount_ < kExtraRegions; ++r) {
+  for (const Region* r = found.first; any && !found.IsEmpty() && r <= found.top && extraCount_ < kExtraRegions;
+       ++r) {
     if (extra_[extraCount_].Set(image, *r)) extraNext_[extraCount_++] = 0;
+  }
+  // A row whose field or region ended short of its right pair: the row on past its left pair.
+  Region along;
+  if (extraCount_ < kExtraRegions && lineDecoder_.Decoders().Rss().CalcRightPairRegion(along) &&
+      extra_[extraCount_].Set(image, along)) {
+    extraNext_[extraCount_++] = 0;
   }
   return true;
 }

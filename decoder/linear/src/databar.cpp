@@ -1046,6 +1046,35 @@ bool RSSDecoder::CalcFinderRegions(StackInterface<Region>& regions) const {
   return false;
 }
 
+bool RSSDecoder::CalcRightPairRegion(Region& out) const {
+  for (unsigned polarity = 0; polarity < 2; ++polarity) {
+    bool insideOnly = false;
+    for (const RSSPairCandidateMap& m : omni_[2 * polarity + 1]) {
+      if (m.half[0].tallies != 0) {
+        insideOnly = false;
+        break;
+      }
+      if (m.half[1].tallies != 0) insideOnly = true;
+    }
+    if (!insideOnly) continue;
+    for (RSSPairCandidateMap& m : omni_[2 * polarity]) {
+      Region r;
+      if (!CalcPairRegion(m, r)) continue;
+      // The pair region runs from the outside character's start to the inside one's end; the right
+      // pair, as long, follows it, and the row's guard after that: a pair's length and an eighth on.
+      // Its corners lie in the frame (lines crossing far outside it are no pair's edges).
+      const Point* c = r.corner;
+      const Rectangle frame{0, 0, static_cast<int>(image_.width) - 1, static_cast<int>(image_.height) - 1};
+      if (!Geometry::IsIncluding(frame, r)) continue;
+      const Vector top{c[1].x - c[0].x, c[1].y - c[0].y}, bottom{c[2].x - c[3].x, c[2].y - c[3].y};
+      out = Region{{c[1], Point{c[1].x + top.x * 9 / 8, c[1].y + top.y * 9 / 8},
+                    Point{c[2].x + bottom.x * 9 / 8, c[2].y + bottom.y * 9 / 8}, c[2]}};
+      return true;
+    }
+  }
+  return false;
+}
+
 bool RSSDecoder::CheckExpanded(RSSPairCandidateMap (&maps)[12], DecodedLabel& label, unsigned& modules) const {
   RSSPairCandidateMap::Half& checkHalf = maps[0].half[0];
   if (checkHalf.tallies == 0) return false;

@@ -909,6 +909,10 @@ TEST(LoadCameraFrame, DataBarPairsReadInTwoScanRegionsAreOneRow) {
        "0133085764366805"},
       // zint's command line at 6.5 px, tight: the region beside the finder is skewed.
       {"databar-cc-a-6.5px-tight-pairs-in-two-regions.png", "0195012345678903\x1C" "10BD4H", "0195012345678903"},
+      // 2 px on 10 modules of paper turned 2 degrees by Pillow: the region over the symbol ends some
+      // five modules short of the right pair's outside character; the row on past the left pair is read.
+      {"databar-cc-a-2px-turned-two-degrees-right-pair-past-the-region.png", "0142069015729630\x1C" "10DNM6",
+       "0142069015729630"},
   };
   for (const bool composite : {true, false}) {
     readerd_decode::DecodeReader reader;

@@ -133,6 +133,9 @@ class RSSDecoder {
 
   void Initialize() const;
   bool CalcFinderRegions(StackInterface<Region>& regions) const;
+  // Where a left pair was read whole and the right finder only with its inside character (the lines
+  // ended before the row did): the row on past the left pair, where the right pair lies.
+  bool CalcRightPairRegion(Region& out) const;
   int ExecuteBinarization(const GrayImage& image, const Region& region, const PtrLineSegment& line,
                           const ArrayIterator<const ScanElement>& elements) const;
   int Start(DecodedLabel& label) const;
