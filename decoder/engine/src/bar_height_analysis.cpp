@@ -329,6 +329,7 @@ BarHeightAnalysis::LineEdges BarHeightAnalysis::CountEdges(const GrayImage& imag
   const std::int32_t below = w * static_cast<std::int32_t>(image.stride);
   LineEdges c{};
   unsigned run = 0;
+  std::uint64_t levels = 0;
   walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
     ++c.points;
     for (unsigned j = 0; j < n; ++j) {
@@ -336,6 +337,9 @@ BarHeightAnalysis::LineEdges BarHeightAnalysis::CountEdges(const GrayImage& imag
       const int a = q[0], b = q[w], cc = q[below], d = q[below + w];
       const int gy = a + b - cc - d, gx = b + d - a - cc;
       if (static_cast<std::uint32_t>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1 > threshold) {
+        // The lightest of the samples that show the edge: its light side.
+        const int ab = a > b ? a : b, cd = cc > d ? cc : d;
+        levels += static_cast<std::uint32_t>(ab > cd ? ab : cd);
         ++c.edges;
         c.own += j == 0 ? 1 : 0;
         if (++run > c.longest) {
@@ -347,6 +351,7 @@ BarHeightAnalysis::LineEdges BarHeightAnalysis::CountEdges(const GrayImage& imag
     }
     run = 0;
   });
+  c.level = c.edges == 0 ? 0 : static_cast<unsigned>(levels / c.edges);
   return c;
 }
 
@@ -378,7 +383,11 @@ void BarHeightAnalysis::FollowStretch(const LineEdges& c) const {
 
 // Lines in a row across one edge make one edge; edgeGap is the widest bar-free run between two.
 void BarHeightAnalysis::NoteEdgeCrossed(const LineEdges& c, bool ownShift) const {
-  const bool across = 4 * c.edges >= 3 * c.points || 4 * tiltRun >= 3 * c.points;
+  // An edge between two levels both far below the paper's (the ground beyond the label's edge, its
+  // grain or a shadow) is no bar's: the samples across a bar's edge take in the space beside it, far
+  // lighter than a third of the paper's level even where blur greys a narrow space.
+  const bool dim = 3 * c.level < paperLevel;
+  const bool across = !dim && (4 * c.edges >= 3 * c.points || 4 * tiltRun >= 3 * c.points);
   if (across) tiltRun = 0;
   if (across && sinceEdge != 0 && edgeGap < sinceEdge) edgeGap = sinceEdge;
   if (across && sinceEdge != 0) lastGap = sinceEdge;
@@ -393,6 +402,11 @@ bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegmen
     std::int32_t shifts[8];
     const unsigned n = EdgeShifts(image, t, step, shifts);
     const LineEdges c = CountEdges(image, t, shifts, n);
+    if (c.edges == 0) {
+      // The paper's level: the lightest middle of a line without edges.
+      const unsigned level = *image.At((t.start.x + t.end.x) / 2, (t.start.y + t.end.y) / 2);
+      if (level > paperLevel) paperLevel = level;
+    }
     FollowStretch(c);
     NoteEdgeCrossed(c, n != 0);
   }
@@ -421,6 +435,7 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   lastGap = 0;
   tiltRun = tiltFrom = tiltTo = 0;
   ownEdge = false;
+  paperLevel = 0;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position

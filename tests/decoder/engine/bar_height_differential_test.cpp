@@ -804,6 +804,7 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
     walk.Set(image, t);
     std::vector<bool> strongAt;
     unsigned own = 0;
+    std::uint64_t lightSum = 0;  // each strong point's lightest sample at its first strong shift
     walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
       bool strong = false;
       for (std::size_t j = 0; j < shifts.size(); ++j) {
@@ -814,6 +815,7 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
         const std::int64_t gy = v0 + v1 - v2 - v3, gx = v1 + v3 - v0 - v2;
         const bool here = ((std::llabs(gy) + std::llabs(gx)) >> 1) > static_cast<std::int64_t>(a.sampling->threshold);
         if (here && j == 0) ++own;
+        if (here && !strong) lightSum += static_cast<std::uint64_t>(std::max({v0, v1, v2, v3}));
         strong = strong || here;
       }
       strongAt.push_back(strong);
@@ -849,7 +851,13 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
       a.tiltFrom = static_cast<unsigned>(from);
       a.tiltTo = static_cast<unsigned>(to);
     }
-    const bool across = 4 * edges >= 3 * points || 4 * a.tiltRun >= 3 * points;
+    // A line without edges gives the paper's level at its middle; an edge whose light side lies
+    // below a third of it is no bar's.
+    if (edges == 0) {
+      a.paperLevel = std::max<unsigned>(a.paperLevel, *image.At((t.start.x + t.end.x) / 2, (t.start.y + t.end.y) / 2));
+    }
+    const unsigned level = edges == 0 ? 0 : static_cast<unsigned>(lightSum / edges);
+    const bool across = 3 * level >= a.paperLevel && (4 * edges >= 3 * points || 4 * a.tiltRun >= 3 * points);
     if (across) a.tiltRun = 0;
     if (across && a.sinceEdge != 0 && a.edgeGap < a.sinceEdge) a.edgeGap = a.sinceEdge;
     if (across && a.sinceEdge != 0) a.lastGap = a.sinceEdge;
@@ -879,6 +887,7 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.lastGap = 0;
   a.tiltRun = a.tiltFrom = a.tiltTo = 0;
   a.ownEdge = false;
+  a.paperLevel = 0;
   auto frameEdge = [&]() {
     return a.quietRun != 0 && (a.sinceEdge * a.spacing >= a.quietRun || (a.edgeGap + 1) * a.spacing >= a.quietRun ||
                                2 * a.sinceEdge > a.failLimit || 2 * a.edgeGap > a.failLimit ||

@@ -743,7 +743,10 @@ TEST(LoadCameraFrame, SharpSymbolsTurnedByAnImageToolRead) {
 // which passed it over as cut off (the paper between its left end and the frame's edge is narrower
 // than a quiet zone). A DataBar Expanded Stacked held close and turned two degrees, its top row from
 // one edge of the frame to the other: the search beside the lower row's pair passed the top row over
-// as cut off by the frame.
+// as cut off by the frame. A stacked DataBar turned a quarter near the edge of its label on a dark
+// wooden table: past the symbol's end the walk along a row crossed the label's edge, then an edge
+// between two dark shades of the table, which set the quiet run going again: the row's field reached
+// far past the symbol.
 TEST(LoadCameraFrame, LostPhotographsReadAgain) {
   const char* root = std::getenv("READERD_TESTDATA");
   const std::string faults = std::string(root != nullptr ? root : "../shared/testdata") + "/faults/";
@@ -755,6 +758,7 @@ TEST(LoadCameraFrame, LostPhotographsReadAgain) {
       {"itf-slanted-lost.png", "30712345000010", 0xD},
       {"databar-lost-turned-180.png", "0120012345678909", 0xF},
       {"databar-expanded-stacked-close-turned.png", "0163323778640575", 0xF},
+      {"databar-lost-turned-90.png", "0100012345678905", 0xF},
   };
   readerd_decode::DecodeReader reader;
   for (const Case& c : cases) {

@@ -69,6 +69,7 @@ class BarHeightAnalysis {
   // The fewest points in a row with an edge that make a stretch of a turned edge.
   static constexpr unsigned kEdgeStretch = 12;
   mutable bool ownEdge;        // some line's own samples crossed an edge
+  mutable unsigned paperLevel = 0;  // the lightest middle of a line without edges in this walk
   // Where the frame's border ended the search without an end found: the bar-free pixels before it.
   mutable unsigned groundAtFrame = 0;
 
@@ -106,6 +107,7 @@ class BarHeightAnalysis {
                        unsigned minimum, const Vector& step) const;
   struct LineEdges {
     unsigned points, edges, own, longest, longestEnd;
+    unsigned level;  // the mean of the lightest sample at each edge point
   };
   unsigned EdgeShifts(const GrayImage& image, const LineSegment& t, const Vector& step,
                       std::int32_t (&shifts)[8]) const;
