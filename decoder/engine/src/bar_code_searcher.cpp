@@ -332,6 +332,39 @@ int GratingAhead(const GrayImage& image, int x, int y, int dx, int dy, int back,
   return run.broken ? 0 : -1;
 }
 
+namespace {
+
+// The run from (x, y) to the image's edge by (dx, dy): it must hold to the edge, but for an element cut
+// there. The contrast is the one about the point.
+bool RunToEdge(const GrayImage& image, int x, int y, int dx, int dy, OneWidthRun& run) {
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  const int n = dx > 0 ? w - x : dx < 0 ? x + 1 : dy > 0 ? h - y : y + 1;
+  const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(dy) * image.stride + dx;
+  run = RunOfOneWidth(image.At(x, y), step, n, 0, 64);
+  return run.first >= 0 && !run.broken && run.narrowest != 0 && run.first <= run.widest &&
+         n - 1 - run.last < run.widest;
+}
+
+}  // namespace
+
+bool SeedInGrating(const GrayImage& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height)) return false;
+  for (const bool across : {false, true}) {
+    const int dx = across ? 0 : 1, dy = across ? 1 : 0;
+    OneWidthRun ahead, behind;
+    if (!RunToEdge(image, x, y, dx, dy, ahead) || !RunToEdge(image, x, y, -dx, -dy, behind)) continue;
+    OneWidthRun both = ahead;
+    both.elements += behind.elements;
+    both.narrowest = std::min(ahead.narrowest, behind.narrowest);
+    // The halves' elements within about a run's own spread of each other, bars and spaces alike: a grating
+    // of thin bars on wide spaces is left to the field searches.
+    const int least = both.narrowest, most = std::max(ahead.widest, behind.widest);
+    if (most - least > std::max(1, (least + 2) / 4) + 1) continue;
+    if (LongEnough(both)) return true;
+  }
+  return false;
+}
+
 bool EvenGrating(const GrayImage& image, const Region& field) {
   const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
   constexpr int kCapacity = 1024;

@@ -334,6 +334,11 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     if (!searchStacked) return Step::kStopped;
     next = Next::kStacked;
   } else {
+    // A seed on a grating that fills the frame from edge to edge has no symbol to find: its field
+    // search would walk the bars' whole length for each seed (no postal symbol, a run along its band).
+    if (unreadField == nullptr && !Searches(CandidateKind::kPostal) && SeedInGrating(s.image, s.p0.x, s.p0.y)) {
+      return Step::kStopped;
+    }
     const unsigned walked = barCodeSearcher.heightAnalysis.sections;
     const bool found = MayWalkField() && FindBar(s, s.seed, s.bar);
     ChargeWalk(walked, found);

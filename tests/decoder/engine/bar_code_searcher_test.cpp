@@ -839,5 +839,72 @@ TEST(BarCodeSearcher, GratingAheadFollowsOneRunOfOneWidth) {
 }
 
 
+// A seed whose pixel row or column is one run of one width from the frame's edge to its edge lies on a
+// grating: at any turn and under light falling off across the frame. Not where the run stops short of an
+// edge (paper beyond it), nor where a wider bar breaks it, nor anywhere on a symbol whose start and stop
+// are in the frame, even the runs of narrow elements of MSI of zeros or Telepen of DEL (each held whole in
+// the frame: one cut at both ends has no start or stop to read).
+TEST(BarCodeSearcher, SeedInGratingOnlyWhereOneRunFillsTheFrame) {
+  struct Grating {
+    const char* name;
+    double period, degrees;
+    int margin;   // paper left of the bars
+    int wideAt;   // a bar 4 periods wide from this x (0: none)
+    bool want;
+  } gratings[] = {
+      {"3 px across", 3, 90, 0, 0, true},       {"4 px upright", 4, 0, 0, 0, true},
+      {"6 px turned 37", 6, 37, 0, 0, true},    {"10 px turned 37", 10, 37, 0, 0, true},
+      {"2 px turned 20", 2, 20, 0, 0, true},    {"6 px, paper at the left", 6, 0, 24, 0, false},
+      {"4 px, a wide bar", 4, 0, 0, 320, false},
+  };
+  constexpr int kWide = 640, kHigh = 480;
+  for (const Grating& g : gratings) {
+    std::vector<std::uint16_t> pixels(kWide * kHigh);
+    for (int y = 0; y < kHigh; ++y)
+      for (int x = 0; x < kWide; ++x) {
+        int cover = x < g.margin ? 0 : enginetest::GratingCover(x, y, g.period, 0.5, g.degrees);
+        if (g.wideAt != 0 && x >= g.wideAt && x < g.wideAt + 4 * g.period) cover = 16;
+        // Light falling off by a quarter across the frame.
+        const int light = 820 - 200 * x / kWide;
+        pixels[x + y * kWide] = static_cast<std::uint16_t>(light - (light - 100) * cover / 16);
+      }
+    const GrayImage image{kWide, kHigh, kWide, pixels.data(), nullptr};
+    for (int k = 0; k < 9; ++k) {
+      const int x = 80 + 240 * (k % 3), y = 60 + 180 * (k / 3);
+      EXPECT_EQ(SeedInGrating(image, x, y), g.want) << g.name << " at " << x << "," << y;
+    }
+  }
+  struct Case {
+    const char* name;
+    int symbology;
+    const char* data;
+    double module;
+  } symbols[] = {
+      {"msi of zeros", BARCODE_MSI_PLESSEY, "00000000000000", 2},
+      {"telepen of DEL", BARCODE_TELEPEN, "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f", 2},
+      {"telepen of DEL, 1.5 px", BARCODE_TELEPEN, "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f", 1.5},
+      {"interleaved 2 of 5 of zeros", BARCODE_C25INTER, "00000000000000000000", 2},
+      {"code 128", BARCODE_CODE128, "0000000000000000", 2},
+  };
+  struct Look {
+    const char* name;
+    double angle, blur, noise;
+  } looks[] = {
+      {"sharp", 0, 0, 0}, {"turned", 20, 0.8, 8}, {"turned far, blurred", -35, 1.0, 16}, {"across", 90, 0.5, 4}};
+  for (const Case& c : symbols) {
+    for (const Look& l : looks) {
+      const testkit::Scene scene = RenderSymbol(c.symbology, c.data, c.module, l.angle, l.blur, l.noise);
+      ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
+      const GrayImage image = ImageOf(scene);
+      for (int k = 1; k < 20; ++k) {
+        const Point p = InFrame(scene, k / 20.0, 0.5);
+        EXPECT_FALSE(SeedInGrating(image, p.x, p.y)) << c.name << ", " << l.name << ", " << k;
+
+      }
+    }
+  }
+}
+
+
 }  // namespace bar_code_searcher_test
 }  // namespace DEC2DZarn

@@ -169,6 +169,36 @@ TEST(RegionSearches, FruitlessFieldSearchesStop) {
   }
 }
 
+// Seeds on a grating that fills the frame from edge to edge sample no cross section: no symbol lies
+// there. With a postal family on (a tracker band is such a run) they walk, and so do seeds on a grating
+// with paper at one side.
+TEST(RegionSearches, SeedsOnAGratingFillingTheFrameWalkNothing) {
+  struct Row {
+    bool postal;
+    int margin;  // paper left of the bars
+    bool walks;
+  } rows[] = {{false, 0, false}, {true, 0, true}, {false, 24, true}};
+  SearcherFixture f;
+  f.option.windowValid = false;
+  for (const Row& r : rows) {
+    std::vector<std::uint16_t> pixels(640 * 480, 760);
+    for (int y = 0; y < 480; ++y)
+      for (int x = r.margin; x < 640; ++x)
+        if ((x / 3) % 2 == 0) pixels[static_cast<std::size_t>(y) * 640 + x] = 100;
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    f.searcher->Initialize(image, 1);
+    if (r.postal) f.searcher->searchKinds |= KindBit(CandidateKind::kPostal);
+    for (int k = 0; k < 12; ++k) StartAcrossBars(f, image, Point{100 + 40 * (k % 6), 140 + 200 * (k / 6)});
+    const unsigned sampled = f.searcher->barCodeSearcher.heightAnalysis.sections;
+    if (r.walks) {
+      EXPECT_GT(sampled, 0u) << r.postal << " " << r.margin;
+    } else {
+      EXPECT_EQ(sampled, 0u);
+      EXPECT_EQ(f.searcher->aroundMisses + f.searcher->fieldsFound, 0u);
+    }
+  }
+}
+
 // Averaged lines are the dearest part of a bar decode: once one decode has read them in vain, the
 // frame's other fields are decoded without them. The next frame has its own.
 TEST(RegionSearches, AveragedLinesInVainOnceAFrame) {

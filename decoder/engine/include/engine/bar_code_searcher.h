@@ -33,6 +33,9 @@ constexpr int kGratingElements = 48, kGratingBehind = 96, kGratingReach = 512;
 // up to `back` pixels behind the point and is followed at most `reach` pixels ahead.
 int GratingAhead(const GrayImage& image, int x, int y, int dx, int dy, int back = kGratingBehind,
                  int reach = kGratingReach);
+// Whether the pixel row or column through (x, y) is such a run from the image's edge to its edge (but
+// for an element cut at each): no symbol that has its start and stop in the frame gives one.
+bool SeedInGrating(const GrayImage& image, int x, int y);
 // Whether lines along a bar field at a quarter, half and three quarters of its height each cross such a
 // run from end to end (but for an element cut at each end). No linear symbol does: every family's
 // start or stop pattern breaks the run at an end, or it has far fewer bars (but a postal symbol's
