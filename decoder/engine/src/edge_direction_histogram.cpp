@@ -247,6 +247,7 @@ bool EdgeDirectionHistogram::Analyze(const GrayImage&, StackInterface<CodeDirect
     CodeDirectionElement* slot = out.PushSlot();
     if (slot == nullptr) break;
     slot->direction = static_cast<std::uint32_t>((p.first + p.second + 512) / 512);
+    slot->offCentre = (p.first + p.second + 512) % 512 - 256;
     slot->spread = (static_cast<std::uint32_t>(p.second - p.first) + avg / static_cast<std::uint32_t>(p.value) + 128) >> 8;
     slot->strength = static_cast<std::uint32_t>(p.value);
     slot->decoderSpread = slot->spread < 4 ? 4 : 2 * (slot->spread - 1);

@@ -18,8 +18,9 @@ using search::Moved;
 
 namespace {
 
-
-
+// Edges whose direction lies this close to the middle between two steps (in 1/512 of a step) may take
+// either step.
+constexpr int kHalfwayBetweenSteps = 32;
 
 RectangleBorder Inset(const GrayImage& image, int k) { return RectangleBorder::FromImage(image, k); }
 
@@ -363,45 +364,50 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     }
   }
 
-  if (next == Next::kStacked) {
-    const bool haveStacked = FindStacked(s);
-    const unsigned g = haveStacked ? HeightOf(s.stacked) : 0;
-    if (!haveStacked) {
-      next = s.haveBar ? Next::kBarOnly : searchBars ? Next::kAround : Next::kEnd;
-    } else {
-      if (!s.haveBar && searchBars) {
-        s.spread = 2;
-        if (barCodeSearcher.Start(s.image, s.border, s.stacked, s.dir, 2 * step, 2, s.bar)) {
-          s.haveBar = true;
-          s.h = HeightOf(s.bar);
-        } else {
-          if (DecodeStacked(s)) return Step::kAnswered;
-          s.retry = SeedSearch::Retry::kStackedRows;
-          return Step::kDone;
-        }
-      }
-      if (!s.haveBar) {
-        if (DecodeStacked(s)) return Step::kAnswered;
-        return Step::kDone;
-      }
-      if (s.h < 32 * step && !MergeStackedSides(s)) return Step::kStopped;
-      if (g < 16 * s.h) {
-        if (DecodeBar(s)) return Step::kAnswered;
-        if (DecodeStacked(s)) return Step::kAnswered;
-        // A small stacked DataBar turned a little gives a slanted sliver of one row as its field,
-        // far lower than the region (a field over a whole symbol is about as high), in which the bar
-        // decoder sees one row's pair.
-        // A field the walk along the rows ended inside the symbol (at 2 px a module a space between
-        // wide bars reads as quiet) is shorter than the region: its rows read over the whole region.
-        const bool cutShort = 4 * LengthOf(s.bar) < 3 * LengthOf(s.stacked);
-        if ((4 * s.h < 3 * g && decoders.bar->status == 1) || cutShort) s.retry = SeedSearch::Retry::kSeparatorRows;
+  // The stacked region found from the seed, offered to the decoders with the field inside it.
+  auto readStacked = [&]() -> Step {
+    const unsigned g = HeightOf(s.stacked);
+    if (!s.haveBar && searchBars) {
+      s.spread = 2;
+      if (barCodeSearcher.Start(s.image, s.border, s.stacked, s.dir, 2 * step, 2, s.bar)) {
+        s.haveBar = true;
+        s.h = HeightOf(s.bar);
       } else {
         if (DecodeStacked(s)) return Step::kAnswered;
-        if (DecodeBar(s)) return Step::kAnswered;
-        s.retry = SeedSearch::Retry::kSeparatorRows;
+        s.retry = SeedSearch::Retry::kStackedRows;
+        return Step::kDone;
       }
+    }
+    if (!s.haveBar) {
+      if (DecodeStacked(s)) return Step::kAnswered;
       return Step::kDone;
     }
+    if (s.h < 32 * step && !MergeStackedSides(s)) return Step::kStopped;
+    if (g < 16 * s.h) {
+      if (DecodeBar(s)) return Step::kAnswered;
+      if (DecodeStacked(s)) return Step::kAnswered;
+      // A small stacked DataBar turned a little gives a slanted sliver of one row as its field,
+      // far lower than the region (a field over a whole symbol is about as high), in which the bar
+      // decoder sees one row's pair.
+      // A field the walk along the rows ended inside the symbol (at 2 px a module a space between
+      // wide bars reads as quiet) is shorter than the region: its rows read over the whole region.
+      const bool cutShort = 4 * LengthOf(s.bar) < 3 * LengthOf(s.stacked);
+      if ((4 * s.h < 3 * g && decoders.bar->status == 1) || cutShort) s.retry = SeedSearch::Retry::kSeparatorRows;
+    } else {
+      if (DecodeStacked(s)) return Step::kAnswered;
+      if (DecodeBar(s)) return Step::kAnswered;
+      s.retry = SeedSearch::Retry::kSeparatorRows;
+    }
+    return Step::kDone;
+  };
+  // Edges that fall nearly all in one direction class put the bars halfway between two steps, and the
+  // rounding can take the one off them: a small stacked symbol slightly turned and blurred shows no
+  // field, region or field around the seed that way, and its region is searched at the other step.
+  bool otherStep = false;
+  if (next == Next::kStacked) {
+    if (FindStacked(s)) return readStacked();
+    otherStep = !s.haveBar;
+    next = s.haveBar ? Next::kBarOnly : searchBars ? Next::kAround : Next::kEnd;
   }
   // Around searches that found no field use up the frame's budget for them; fields found renew it.
   if (next == Next::kAround && (aroundMisses >= kAroundMisses + 4 * fieldsFound || !MayWalkField())) {
@@ -417,6 +423,14 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     ChargeWalk(walked, found);
     if (!found) {
       ++aroundMisses;
+      const int off = s.e.offCentre;
+      const int lean = off >= 256 - kHalfwayBetweenSteps ? 1 : (off < kHalfwayBetweenSteps - 256 ? -1 : 0);
+      if (otherStep && lean != 0) {
+        const Direction<4u> was = s.dir;
+        s.dir = Direction<4u>{(was.value + lean) & 15};
+        if (FindStacked(s)) return readStacked();
+        s.dir = was;
+      }
       return Step::kDone;
     }
     ++fieldsFound;

@@ -839,6 +839,10 @@ TEST(LoadCameraFrame, StackedSymbolsWhoseRowsReadNothingAloneRead) {
       // 2 px turned 5 degrees on 10 modules of paper: along the rows neither a field nor a stacked
       // region is found; the region found in the seed's direction holds both rows.
       {"databar-stacked-2px-turned-five-degrees-nothing-along-rows.png", "0189453869499060"},
+      // 2 px turned -3 degrees blurred 0.5 px on 10 modules of paper: the edges fall nearly all in one
+      // direction class, and the seeds' direction rounds to the step off the bars, where no field, stacked
+      // region or field around the seed is found.
+      {"databar-stacked-2px-turned-three-degrees-blurred-direction-between-steps.png", "0112877021621973"},
       // 8 px turned -3 degrees on 4 modules of paper, 5 px turned -7 degrees blurred 0.5 px: two rows first.
       {"codablock-f-turned-three-degrees.png", "GnfNc7qnffLcs86zs1OjOMuP"},
       {"codablock-f-turned-seven-degrees.png", "YOlzkIVfoGNwed9EUUo73Gf6fJvBU1nnnzcH6"},

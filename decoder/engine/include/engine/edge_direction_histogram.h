@@ -15,6 +15,8 @@ struct CodeDirectionElement {
   std::uint32_t spread;
   std::uint32_t strength;
   std::uint32_t decoderSpread;
+  // How far the edges' direction lay from the rounded one, in 1/512 of a step (-256 to 255).
+  std::int32_t offCentre = 0;
 };
 
 struct EdgeDirectionHistogram {
