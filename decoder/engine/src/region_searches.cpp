@@ -20,7 +20,7 @@ namespace {
 
 // Edges whose direction lies this close to the middle between two steps (in 1/512 of a step) may take
 // either step.
-constexpr int kHalfwayBetweenSteps = 32;
+constexpr int kHalfwayBetweenSteps = 8;
 
 RectangleBorder Inset(const GrayImage& image, int k) { return RectangleBorder::FromImage(image, k); }
 
