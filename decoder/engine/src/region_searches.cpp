@@ -78,6 +78,44 @@ bool SpansTheFrame(const GrayImage& image, const Region& r, unsigned sixths) {
   return 6 * (dx > dy ? dx : dy) >= sixths * (dx >= dy ? image.width : image.height);
 }
 
+// A field at least 32 times longer than high whose two ends both lie at the frame's edges, with a bar
+// cut by the edge at each (dark within 6 pixels of both ends along its middle): a row of bar-like print
+// running on past the frame on both sides (rows of stubs, ruled print). A symbol has its quiet zones
+// inside the frame, and one cut at both ends cannot be read.
+bool ThinRowAcrossTheFrame(const GrayImage& image, const Region& r) {
+  if (LengthOf(r) < 32 * HeightOf(r)) return false;
+  const std::int32_t w = static_cast<std::int32_t>(image.width), h = static_cast<std::int32_t>(image.height);
+  const auto atEdge = [&](const Point& p) { return p.x < 5 || p.y < 5 || p.x >= w - 5 || p.y >= h - 5; };
+  const auto clip = [&](Point p) {
+    p.x = p.x < 0 ? 0 : p.x >= w ? w - 1 : p.x;
+    p.y = p.y < 0 ? 0 : p.y >= h ? h - 1 : p.y;
+    return p;
+  };
+  const Point from = clip(Centre(r.corner[0], r.corner[3])), to = clip(Centre(r.corner[1], r.corner[2]));
+  if (!atEdge(from) || !atEdge(to) || from == to) return false;
+  constexpr int kCapacity = 2048;
+  std::uint16_t samples[kCapacity];
+  int n = 0;
+  PtrLineSegment walk;
+  walk.Set(image, LineSegment{from, to});
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    if (n < kCapacity) samples[n++] = *p;
+  });
+  if (n < 16 || n >= kCapacity) return false;
+  std::uint16_t lo = samples[0], hi = samples[0];
+  for (int i = 1; i < n; ++i) {
+    lo = samples[i] < lo ? samples[i] : lo;
+    hi = samples[i] > hi ? samples[i] : hi;
+  }
+  const unsigned mid = (static_cast<unsigned>(lo) + hi) / 2;
+  bool barAtStart = false, barAtEnd = false;
+  for (int i = 0; i < 6; ++i) {
+    barAtStart = barAtStart || samples[i] < mid;
+    barAtEnd = barAtEnd || samples[n - 1 - i] < mid;
+  }
+  return barAtStart && barAtEnd;
+}
+
 // A label's corners that enclose no area (a stacked row pair read as bars gives a line across its
 // rows, which can reach rows beyond the pair): the field it was read in, its top and bottom moved out
 // along its sides as far as that line reaches, stands for the ground the label covers.
@@ -551,6 +589,7 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
                              : pixels > 131072 && !SpansTheFrame(s.image, s.bar, 3))) {
     return false;
   }
+  if (ThinRowAcrossTheFrame(s.image, s.bar)) return false;
   // With no postal family on, a postal symbol found as a bar field is not worth the linear lines, nor
   // is a grating (which a postal symbol's tracker band looks like).
   if (!Searches(CandidateKind::kPostal)) {

@@ -282,6 +282,30 @@ TEST(RegionSearches, AfterThePlanLargeFieldsOnlyWhereTheySpanHalfTheFrame) {
   }
 }
 
+// A field far thinner than long that runs off the frame at both ends, a bar cut at each, is a row of
+// bar-like print (stubs in rows fill frames with them), not a symbol: it goes to no decoder. The same
+// row with paper at both ends is decoded.
+TEST(RegionSearches, ThinRowsAcrossTheFrameNotDecoded) {
+  struct Row {
+    int left, top, right, bottom;  // the bars
+    bool decoded;
+  } rows[] = {
+      {0, 236, 640, 244, false},   // 8 pixels high, edge to edge
+      {0, 232, 640, 248, false},   // 16 pixels high, edge to edge
+      {40, 236, 600, 244, true},   // 8 pixels high, paper at both ends
+  };
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    std::vector<std::uint16_t> pixels(640 * 480, 700);
+    DrawBars(pixels, r.left, r.top, r.right, r.bottom);
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    f.searcher->Initialize(image, 1);
+    StartAcrossBars(f, image, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    EXPECT_EQ(f.bar.offered.empty(), !r.decoded) << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+  }
+}
+
 // A read field stands as searched, so that seeds over the symbol it read search nothing more. A label
 // whose corners enclose no area (a stacked DataBar's row pair read as bars gives a line across the rows,
 // reaching rows beyond the pair) covers the field, out as far as the line reaches; a label with corners
