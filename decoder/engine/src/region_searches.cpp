@@ -263,6 +263,15 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
   const bool found = codeDirectionAnalysis.Start(image, square, step, elements);
   analysisPending = codeDirectionAnalysis.histogram.secondCount != 0;
   if (!found) return false;
+  // One square over low stacked rows between sharp separator bars: the separators' long level edges
+  // show a quarter turn from the bars, weaker than them and all in one narrow class (the edges of
+  // shorter elements across the bars spread wider). The bars' direction is searched.
+  if (elements.Count() == 2 && codeDirectionAnalysis.series <= 1 && elements[1].spread <= 2 &&
+      ((elements[0].direction - elements[1].direction) & 15) == 8 && elements[0].strength >= 2 * elements[1].strength) {
+    const CodeDirectionElement bars = elements[0];
+    elements.Clear();
+    elements.Push(bars);
+  }
   // Squares pooled over a symbol held close reach past its rows: their ends and the gaps between
   // stacked rows add the cross direction to the bars'.
   if (elements.Count() > 1 && codeDirectionAnalysis.series > 1) {

@@ -1027,6 +1027,20 @@ TEST(LoadCameraFrame, CodablockFRowsBeyondOneRowSearchRead) {
   ExpectEdgeScenesRead(cases);
 }
 
+// zint's drawing of Codablock F at 2 px a module on 4 modules of paper, sharp: eight rows of 4.5
+// modules between separator bars. Nearly every probe square over them shows the separators' long
+// edges a quarter turn from the bars beside the bars' own, and a square that shows two directions
+// was passed over: no seed lay inside the rows. DataBar Expanded Stacked (two a row, 2 px, turned
+// one degree) shows the same two directions in its first square, its cross edges spread wider;
+// searched along its bars alone, it read nothing.
+TEST(LoadCameraFrame, CodablockFLowRowsBetweenSharpSeparatorsRead) {
+  const EdgeScene cases[] = {
+      {"codablock-f-low-rows-sharp.png", "sE5O1ulzu1NSfvkFRPlJr1aF05PxqbiDsDmoL"},
+      {"databar-expanded-stacked-two-a-row-2px-turned-one-degree-sharp.png", "010579131959731610WHIAQFWC2R"},
+  };
+  ExpectEdgeScenesRead(cases);
+}
+
 // Tall bars (zint's 2 of 5 at 5 px a module, as tall as the frame) turned 10 degrees by Pillow: the
 // nearest searched direction is 4 degrees off the bars, and the field's sides drawn along it cut
 // some 18 px into the symbol at one end; the lines laid from the sides' middles started inside it.
