@@ -35,6 +35,18 @@ void StartAcrossBars(SearcherFixture& f, const GrayImage& image, Point seed) {
   f.searcher->Start(image, elements, PtrPoint{image.At(seed.x, seed.y)});
 }
 
+// Bars drawn over [left, right) x [top, bottom) of plain paper and searched from a seed at their
+// centre, in the plan or after it, with no central window: the fixture keeps what the doubles saw.
+void SearchDrawnBars(SearcherFixture& f, int left, int top, int right, int bottom, bool afterPlan) {
+  f.option.windowValid = false;
+  std::vector<std::uint16_t> pixels(640 * 480, 700);
+  DrawBars(pixels, left, top, right, bottom);
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  f.searcher->Initialize(image, 1);
+  f.searcher->afterPlan = afterPlan;
+  StartAcrossBars(f, image, Point{(left + right) / 2, (top + bottom) / 2});
+}
+
 TEST(RegionSearches, StackRegionFromTwoSides) {
   SearcherFixture f;
   Flat flat;
@@ -241,13 +253,7 @@ TEST(RegionSearches, AfterThePlanThinFieldsWithoutAveragedLines) {
   };
   for (const Row& r : rows) {
     SearcherFixture f;
-    f.option.windowValid = false;
-    std::vector<std::uint16_t> pixels(640 * 480, 700);
-    DrawBars(pixels, 160, 240 - r.height / 2, 480, 240 + r.height / 2);
-    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
-    f.searcher->Initialize(image, 1);
-    f.searcher->afterPlan = r.afterPlan;
-    StartAcrossBars(f, image, Point{320, 240});
+    SearchDrawnBars(f, 160, 240 - r.height / 2, 480, 240 + r.height / 2, r.afterPlan);
     ASSERT_EQ(f.bar.averagedAllowed.size(), 1u) << r.height << " " << r.afterPlan;
     EXPECT_EQ(f.bar.averagedAllowed[0], r.allowed) << r.height << " " << r.afterPlan;
   }
@@ -270,14 +276,7 @@ TEST(RegionSearches, AfterThePlanLargeFieldsOnlyWhereTheySpanHalfTheFrame) {
   };
   for (const Row& r : rows) {
     SearcherFixture f;
-    f.option.windowValid = false;
-    std::vector<std::uint16_t> pixels(640 * 480, 700);
-    DrawBars(pixels, r.left, r.top, r.right, r.bottom);
-    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
-    f.searcher->Initialize(image, 1);
-    f.searcher->afterPlan = r.afterPlan;
-    const Point seed{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    StartAcrossBars(f, image, seed);
+    SearchDrawnBars(f, r.left, r.top, r.right, r.bottom, r.afterPlan);
     EXPECT_EQ(f.bar.offered.empty(), !r.decoded) << r.left << " " << r.top << " " << r.afterPlan;
   }
 }
@@ -296,12 +295,7 @@ TEST(RegionSearches, ThinRowsAcrossTheFrameNotDecoded) {
   };
   for (const Row& r : rows) {
     SearcherFixture f;
-    f.option.windowValid = false;
-    std::vector<std::uint16_t> pixels(640 * 480, 700);
-    DrawBars(pixels, r.left, r.top, r.right, r.bottom);
-    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
-    f.searcher->Initialize(image, 1);
-    StartAcrossBars(f, image, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    SearchDrawnBars(f, r.left, r.top, r.right, r.bottom, false);
     EXPECT_EQ(f.bar.offered.empty(), !r.decoded) << r.left << " " << r.top << " " << r.right << " " << r.bottom;
   }
 }

@@ -45,6 +45,19 @@ struct Case {
   int wantState;
 };
 
+// A grating of even bars, half of each period dark, turned `degrees`, under a light falling off to one side.
+testkit::Frame LitGrating(double period, double degrees, int wide, int high) {
+  testkit::Frame frame = testkit::Blank(0, wide, high);
+  for (int y = 0; y < high; ++y)
+    for (int x = 0; x < wide; ++x) {
+      const int covered = GratingCover(x, y, period, 0.5, degrees);
+      const int light = 820 - 200 * x / wide;
+      frame.pixels[static_cast<std::size_t>(x + y * wide)] =
+          static_cast<std::uint16_t>(light - (light - 120) * covered / 16);
+    }
+  return frame;
+}
+
 TEST(SearchPlan, AnswerProtocol) {
   // A square at the centre, a Code 128 above it and a square far out in the corner.
   testkit::SceneOptions o;
@@ -257,15 +270,7 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
     return decoder->codeSearcher.searcherPoolUsed;
   };
   for (const Grating& g : gratings) {
-    testkit::Frame frame = testkit::Blank(0, kWide, kHigh);
-    for (int y = 0; y < kHigh; ++y)
-      for (int x = 0; x < kWide; ++x) {
-        const int covered = GratingCover(x, y, g.period, 0.5, g.degrees);
-        // A light falling off to one side.
-        const int light = 820 - 200 * x / kWide;
-        frame.pixels[static_cast<std::size_t>(x + y * kWide)] =
-            static_cast<std::uint16_t>(light - (light - 120) * covered / 16);
-      }
+    const testkit::Frame frame = LitGrating(g.period, g.degrees, kWide, kHigh);
     unsigned offered = 0;
     testkit::Frame copy = frame;
     const unsigned skipped = search(copy, false, offered);
@@ -338,14 +343,7 @@ TEST(SearchPlan, ContoursThatNeverCloseEndTheWalk) {
     double period, degrees;
   } const gratings[] = {{"3 px", 3, 90}, {"4 px turned", 4, 37}, {"6 px turned", 6, 37}, {"10 px turned", 10, 37}};
   for (const Grating& g : gratings) {
-    testkit::Frame frame = testkit::Blank(0, kWide, kHigh);
-    for (int y = 0; y < kHigh; ++y)
-      for (int x = 0; x < kWide; ++x) {
-        const int covered = GratingCover(x, y, g.period, 0.5, g.degrees);
-        const int light = 820 - 200 * x / kWide;
-        frame.pixels[static_cast<std::size_t>(x + y * kWide)] =
-            static_cast<std::uint16_t>(light - (light - 120) * covered / 16);
-      }
+    const testkit::Frame frame = LitGrating(g.period, g.degrees, kWide, kHigh);
     auto bounded = std::make_unique<Search>(false);
     auto postal = std::make_unique<Search>(true);
     const std::int32_t walked = bounded->Open(frame), unbounded = postal->Open(frame);
