@@ -721,18 +721,21 @@ TEST(BarCodeSearcher, EvenBarsOfUnequalHeightsNeedsOneWidthOnePitchAndUnequalHei
   }
 }
 
+// A libzint symbol of even data, drawn at `module` pixels.
+struct EvenSymbol {
+  const char* name;
+  int symbology;
+  const char* data;
+  double module;
+};
+
 // A field of even bars is a grating, not a symbol, only where the run holds from one end to the other:
 // every linear family's start or stop breaks it at an end, however even its data (MSI or Plessey of
 // zeros: bars of one width, spaces of another; Telepen of DEL characters: narrow bars and spaces;
 // Interleaved 2 of 5 of zeros), and Pharmacode has at most 16 bars. Drawn by libzint, sharp and turned,
 // blurred and noisy; gratings drawn here (even, a third dark, turned) are.
 TEST(BarCodeSearcher, EvenGratingIsNoLinearSymbolsField) {
-  struct Case {
-    const char* name;
-    int symbology;
-    const char* data;
-    double module;
-  } symbols[] = {
+  const EvenSymbol symbols[] = {
       {"msi of zeros", BARCODE_MSI_PLESSEY, "000000000000000000", 2},
       {"msi of zeros, 1.5 px", BARCODE_MSI_PLESSEY, "000000000000000000", 1.5},
       {"plessey of zeros", BARCODE_PLESSEY, "0000000000000", 2},
@@ -753,7 +756,7 @@ TEST(BarCodeSearcher, EvenGratingIsNoLinearSymbolsField) {
     const char* name;
     double angle, blur, noise;
   } looks[] = {{"sharp", 0, 0, 0}, {"turned", 20, 0.8, 8}, {"turned far, blurred", -35, 1.0, 16}};
-  for (const Case& c : symbols) {
+  for (const EvenSymbol& c : symbols) {
     for (const Look& l : looks) {
       const testkit::Scene scene = RenderSymbol(c.symbology, c.data, c.module, l.angle, l.blur, l.noise);
       ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
@@ -874,12 +877,7 @@ TEST(BarCodeSearcher, SeedInGratingOnlyWhereOneRunFillsTheFrame) {
       EXPECT_EQ(SeedInGrating(image, x, y), g.want) << g.name << " at " << x << "," << y;
     }
   }
-  struct Case {
-    const char* name;
-    int symbology;
-    const char* data;
-    double module;
-  } symbols[] = {
+  const EvenSymbol symbols[] = {
       {"msi of zeros", BARCODE_MSI_PLESSEY, "00000000000000", 2},
       {"telepen of DEL", BARCODE_TELEPEN, "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f", 2},
       {"telepen of DEL, 1.5 px", BARCODE_TELEPEN, "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f", 1.5},
@@ -891,7 +889,7 @@ TEST(BarCodeSearcher, SeedInGratingOnlyWhereOneRunFillsTheFrame) {
     double angle, blur, noise;
   } looks[] = {
       {"sharp", 0, 0, 0}, {"turned", 20, 0.8, 8}, {"turned far, blurred", -35, 1.0, 16}, {"across", 90, 0.5, 4}};
-  for (const Case& c : symbols) {
+  for (const EvenSymbol& c : symbols) {
     for (const Look& l : looks) {
       const testkit::Scene scene = RenderSymbol(c.symbology, c.data, c.module, l.angle, l.blur, l.noise);
       ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
