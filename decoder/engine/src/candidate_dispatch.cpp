@@ -191,9 +191,11 @@ bool CodeSearcher::Start(const GrayImage& image, unsigned step, bool symbolsOnly
                          bool retry) const {
   if (group.flat || !group.inside || groupReadersSpent) return false;
   const bool symbols = searchStacked || searchMatrix() || searchMaxiCode() || searchDotCode();
+  groupTried = false;
   if (symbols && StartDefault(image, step, group, retry)) return true;
+  if (groupTried && walkBounded && groupTriesLeft > 0) --groupTriesLeft;
   // Budgets only shrink within an image: once all are spent, no later group is worth walking.
-  groupReadersSpent = GroupReadersSpent();
+  groupReadersSpent = (walkBounded && groupTriesLeft <= 0) || GroupReadersSpent();
   if (symbolsOnly) return false;
   if (CentralReadingApplies() && option->windowValid && !Geometry::IsIncluding(option->window, group.centre)) {
     return false;
@@ -382,6 +384,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
 
   // Squarish region: the region decoders, then the scan-line decoders along scan lines.
   if (regionFound) {
+    groupTried = true;
     for (const RegionDecoder& d : *decoders.regions) {
       if (d.region == nullptr || !Offered(d)) continue;
       if (!PreCheck(d.region->CanPreCheckCentralReading(), region)) continue;
@@ -422,6 +425,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
       const LPattern& l = pass == 0 ? axisL : diagonalL;
       if (!(pass == 0 ? axisLFound : diagonalLFound)) continue;
       if (Cheb(l.first) >= minSide && Cheb(l.second) >= minSide) {
+        groupTried = true;
         for (const RegionDecoder& d : *decoders.regions) {
           if (d.lPattern == nullptr || !Offered(d)) continue;
           if (PreCheck(d.lPattern->CanPreCheckCentralReading(), box) &&
@@ -479,6 +483,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
 
   // The stacked decoder, completed by the composite decoder.
   if (found) {
+    groupTried = true;
     bool decoded = false;
     if (PreCheck(LPatternPreChecks(), stacked) &&
         decoders.stack->Start(image, stacked, *label) && CheckCentralReading(*label)) {

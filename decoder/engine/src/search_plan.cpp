@@ -50,6 +50,7 @@ void CodeSearcher::ResetPerImageSearch() const {
   groupReadersSpent = false;
   stackSearchesLeft = kFruitlessStackSearches;
   openCellsLeft = kOpenContourCells;
+  groupTriesLeft = kFruitlessGroupTries;
   walkBounded = GroupsFeedSymbolsOnly();
   // The filter path's map is kept across images in fixed-mount mode and at step 2.
   if (searchStep == 1 && option->searchMode != kSearchFixMount) filterTracedMapStale = true;

@@ -356,6 +356,79 @@ TEST(SearchPlan, ContoursThatNeverCloseEndTheWalk) {
   }
 }
 
+// Rings of `ring` pixels tiled over the frame, bullseyes `gap` pixels apart: every ring closes into
+// a group that looks squarish enough to offer.
+testkit::Frame RingField(int ring, int rings, int gap, int wide, int high) {
+  testkit::Frame frame = testkit::Blank(0, wide, high);
+  const int radius = ring * rings, period = 2 * radius + gap;
+  for (int y = 0; y < high; ++y)
+    for (int x = 0; x < wide; ++x) {
+      const int dx = x % period - period / 2, dy = y % period - period / 2;
+      const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+      const bool dark = d < radius && static_cast<int>(d / ring) % 2 == 0;
+      frame.pixels[static_cast<std::size_t>(x + y * wide)] = dark ? 150 : 800;
+    }
+  return frame;
+}
+
+// A field of rings closes a group at nearly every tile, each handed to the decoders in vain. With only
+// symbol families on, an image hands them a bounded number of such groups and then walks no further
+// contour; with a postal family on (its bars give no budget) the walk goes on. The next image gets
+// its own: a QR symbol searched after the rings is offered as in a fresh search.
+TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
+  constexpr int kWide = 640, kHigh = 480;
+  struct Search {
+    FakeSettings settings;
+    LinearDouble linear;
+    RegionDouble qr;
+    std::unique_ptr<TwoDimensionDecoder> decoder;
+    explicit Search(bool postal) {
+      settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
+      settings.On(settings.code128.read);
+      settings.On(settings.qr.qrCode);
+      if (postal) settings.On(settings.postalPostnet.read);
+      decoder = std::make_unique<TwoDimensionDecoder>(settings);
+      decoder->InstallDecoders(
+          DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
+    }
+    // The groups handed to the decoders in vain.
+    std::int32_t Tries(testkit::Frame frame) {
+      DEC2D_Main(decoder.get(), static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height - 1),
+                 static_cast<unsigned>(frame.width), frame.pixels.data(), nullptr);
+      return CodeSearcher::kFruitlessGroupTries - decoder->codeSearcher.groupTriesLeft;
+    }
+  };
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "GROUP BUDGET 0123456789";
+  o.module = 4;
+  o.angle = 12;
+  o.blur = 0.8;
+  o.noise = 8;
+  const testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  auto fresh = std::make_unique<Search>(false);
+  fresh->Tries(scene.frame);
+  const std::size_t offered = fresh->qr.offered.size();
+  ASSERT_GT(offered, 0u);
+  struct Field {
+    const char* name;
+    int ring, rings, gap;
+  } const fields[] = {{"2 px rings", 2, 6, 4}, {"3 px rings", 3, 6, 6}, {"5 px rings", 5, 5, 10}};
+  for (const Field& f : fields) {
+    const testkit::Frame frame = RingField(f.ring, f.rings, f.gap, kWide, kHigh);
+    auto bounded = std::make_unique<Search>(false);
+    auto postal = std::make_unique<Search>(true);
+    EXPECT_EQ(bounded->Tries(frame), CodeSearcher::kFruitlessGroupTries) << f.name << ": the rings spend the budget";
+    postal->Tries(frame);
+    EXPECT_LE(bounded->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
+    EXPECT_GT(postal->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
+    bounded->qr.offered.clear();
+    bounded->Tries(scene.frame);
+    EXPECT_EQ(bounded->qr.offered.size(), offered) << f.name << ": the QR symbol after it";
+  }
+}
+
 }  // namespace
 }  // namespace search_plan_test
 }  // namespace enginetest

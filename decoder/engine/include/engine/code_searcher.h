@@ -318,6 +318,14 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // runs on to the frame's edge, where a symbol's contours close. Spent, no further contour is walked.
   static constexpr std::int32_t kOpenContourCells = 32768;
   mutable std::int32_t openCellsLeft = kOpenContourCells;
+  // Closed groups an image may hand to the symbol decoders (a region, an L or a stacked region) that
+  // read nothing, while the groups feed symbol decoders only: a field of rings or finder-like tiles
+  // gives such a group at nearly every tile, where a symbol read within its first 40. Spent, no
+  // further contour is walked.
+  static constexpr std::int32_t kFruitlessGroupTries = 128;
+  mutable std::int32_t groupTriesLeft = kFruitlessGroupTries;
+  // Whether the group StartDefault took last went to a decoder.
+  mutable bool groupTried = false;
   // No postal, dot or text family and no OCR: the groups feed symbol decoders only, whose tries are
   // bounded, so the walk may be bounded too. Set per image.
   mutable bool walkBounded = false;
