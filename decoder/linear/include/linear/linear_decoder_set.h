@@ -94,7 +94,8 @@ class LineDecoder {
 
   // One sampled line: elements, start candidates, decoders. True on a read that passed its check.
   bool Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
-             bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor) const;
+             bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor,
+             bool dataBarOnly = false) const;
   const LinearDecoderSet& Decoders() const { return set_; }
   // A line prolonged past one already read, read by that line's decoder alone from every start
   // candidate (nothing else is tried or gathered), its runs cut with the statistics of the sample
