@@ -93,6 +93,7 @@ class LineDecoder {
       : detail_(detail), tuning_(tuning), set_(set) {}
 
   // One sampled line: elements, start candidates, decoders. True on a read that passed its check.
+  // dataBarOnly: the DataBar characters at every start candidate are gathered, and no decoder runs.
   bool Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
              bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor,
              bool dataBarOnly = false) const;
