@@ -21,6 +21,7 @@ int BarAndPostalCodeDecoder::Start(const GrayImage& image, const Region& region,
     if (r != 0) return r;
   }
   wrapped->averagedLines = averagedLines;
+  wrapped->dataBarOnly = dataBarOnly;
   const int r = wrapped->Start(image, region, n, label);
   status = wrapped->status;
   averagedPass = wrapped->averagedPass;

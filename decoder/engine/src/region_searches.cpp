@@ -801,6 +801,16 @@ bool CodeSearcher::DecodeHeldClose(SeedSearch& s) const {
   return answered;
 }
 
+// Two rows joined beside a field that every decoder had on its own: the lines go to the DataBar
+// decoder alone, which gathers its characters across them. The other decoders' tries over both rows
+// cost over half such a decode, and each row alone has had them.
+bool CodeSearcher::DecodeJoinedRows(SeedSearch& s) const {
+  decoders.bar->dataBarOnly = true;
+  const bool answered = DecodeHeldClose(s);
+  decoders.bar->dataBarOnly = false;
+  return answered;
+}
+
 // A tall field the bar decoder saw but could not read can be one row of a stacked DataBar held
 // close, whose rows the stacked search does not join when its elements are wider than the search's
 // sections. A field with the same bars one field height beside it is decoded with it as one region.
@@ -827,7 +837,7 @@ bool CodeSearcher::ReadRowBeside(SeedSearch& s) const {
     if (!Geometry::IsIncluding(s.inside, both)) continue;
     s.bar = both;
     s.h = HeightOf(s.bar);
-    if (DecodeHeldClose(s)) return true;
+    if (DecodeJoinedRows(s)) return true;
   }
   return false;
 }

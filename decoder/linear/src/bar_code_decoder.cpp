@@ -276,7 +276,7 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   auto sum = SampleBand(region, walk, t, region.sampleShift, line.line);
   if (own && !sum.IsEmpty()) addon_.NoteLineEnd(k, sum.top->position);
   addon_.ForgetMissedAddons();
-  if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16)) {
+  if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16, ~0u, dataBarOnly_)) {
     // A main symbol refused for want of an add-on the line's end may have cut off: read on past it.
     if (!addon_.ReadOnToMissedAddon(*this, image, region, s, t, sum, line)) return false;
     if (own) addon_.MarkProlonged(k);
@@ -447,7 +447,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
   }
   // Characters that no single line read whole, voted across the lines.
   const int mode = property_.detail.barcodeDecodeMode.Enum();
-  if (mode == kUseMultiImageUseComposition || mode == kUseComposition) {
+  if (!dataBarOnly_ && (mode == kUseMultiImageUseComposition || mode == kUseComposition)) {
     const int n = static_cast<int>(region.lines < kLines ? region.lines : kLines);
     const int lo = 7 - (n - 1) / 2, hi = 8 + (n - 2) / 2;
     if (!compositePending) {
@@ -548,6 +548,7 @@ int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsi
   const bool stop = anyRead ? !fromSearch : true;
   walk_.SetThickness(thickness);
   walk_.SetAveragedLines(averagedLines);
+  walk_.SetDataBarOnly(dataBarOnly);
   const int result = walk_.Start(image, scan, checker_, label, stop, fromSearch);
   averagedPass = averagedPass || walk_.AveragedPass();
   if (result == 0) {

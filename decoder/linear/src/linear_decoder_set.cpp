@@ -107,7 +107,7 @@ inline bool IsCandidate(const ScanElement* e, unsigned threshold, bool& strongEd
 
 bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
                         bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf,
-                        unsigned divisor, unsigned elementLimit) const {
+                        unsigned divisor, unsigned elementLimit, bool dataBarOnly) const {
   const SettingRef::Round round;
   line.elements.Clear();
   line.starts.list.Clear();
@@ -121,8 +121,18 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
   if (!allDecoders) bounds = Bounds{length / 2, 2 * length / 3, length / 4, length / 4 + length / 2};
   const bool tuning = detail_.tuning.Bool();
   if (candidateOrder) return ByCandidate(image, region, line, threshold, bounds, tuning);
-  const ScanElement* candidates[kBlock];
   bool strongEdge = false;
+  if (dataBarOnly) {
+    // The DataBar characters at every candidate, as a line that no decoder reads gathers them.
+    auto it = ScanLineIterator::Forward(line.elements.first, line.elements.top);
+    for (const ScanElement* e = line.elements.first + 1; e <= line.elements.top; ++e) {
+      if (!IsCandidate(e, threshold, strongEdge)) continue;
+      it.current = e;
+      set_.Rss().ExecuteBinarization(image, region, line.line, it);
+    }
+    return false;
+  }
+  const ScanElement* candidates[kBlock];
   const ScanElement* e = line.elements.first + 1;
   while (e <= line.elements.top) {
     unsigned n = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "doubles.h"
@@ -360,6 +361,38 @@ TEST(RegionSearches, FruitlessBarDecodesOneBudgetWithTheRetries) {
     f.searcher->barHits = r.hits;
     StartAcrossBars(f, image, Point{320, 230});
     EXPECT_EQ(f.bar.offered.empty(), !r.decoded) << r.afterPlan << " " << r.misses << " " << r.hits;
+  }
+}
+
+// A tall field the bar decoder saw but could not read is joined with the row beside it (a stacked
+// DataBar held close): the joined rows go to the DataBar decoder alone, the field itself, offered
+// first, to every decoder. Without a row beside it nothing is joined.
+TEST(RegionSearches, JoinedRowsGoToTheDataBarDecoderAlone) {
+  struct Row {
+    bool rowAbove;
+    bool joined;  // an offer spans both rows
+  } rows[] = {{true, true}, {false, false}};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    f.bar.seen = 1;
+    std::vector<std::uint16_t> pixels(640 * 480, 700);
+    if (r.rowAbove) DrawBars(pixels, 120, 140, 520, 220);
+    DrawBars(pixels, 120, 232, 520, 312);
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    f.searcher->Initialize(image, 1);
+    f.searcher->searchStacked = true;
+    StartAcrossBars(f, image, Point{320, 272});
+    ASSERT_FALSE(f.bar.offered.empty()) << r.rowAbove;
+    EXPECT_FALSE(f.bar.dataBarOnlyAt[0]) << r.rowAbove;
+    bool joined = false;
+    for (std::size_t i = 0; i < f.bar.offered.size(); ++i) {
+      const Region& q = f.bar.offered[i];
+      const bool both = std::min(q.corner[0].y, q.corner[1].y) < 200 && std::max(q.corner[2].y, q.corner[3].y) > 260;
+      joined = joined || both;
+      EXPECT_EQ(f.bar.dataBarOnlyAt[i], both) << r.rowAbove << " offer " << i;
+    }
+    EXPECT_EQ(joined, r.joined) << r.rowAbove;
   }
 }
 

@@ -683,6 +683,31 @@ TEST_F(Walk, AveragedLinesOffLeavesThePlainLines) {
   }
 }
 
+// Rows a held-close retry joined go to the DataBar decoder alone (its characters gathered over the
+// lines as ever): no other decoder reads a line, nor the lines together.
+TEST_F(Walk, DataBarOnlyLeavesTheOtherDecodersOut) {
+  struct Case {
+    double module;
+    bool dataBarOnly;
+    bool reads;
+  };
+  const Case cases[] = {
+      {2.0, false, true},
+      {2.0, true, false},
+      {1.2, false, true},  // small modules, blurred
+      {1.2, true, false},
+  };
+  for (const Case& c : cases) {
+    testkit::Scene s = Code128Scene("JOINED 128", c.module, 3, c.module < 2 ? 0.9 : 0, 4);
+    ASSERT_TRUE(s.ok) << c.module;
+    decoder->OnTriggerDown();
+    decoder->dataBarOnly = c.dataBarOnly;
+    label->Reset();
+    EXPECT_EQ(Read(s) != 0, c.reads) << c.module << " " << c.dataBarOnly;
+  }
+  decoder->dataBarOnly = false;
+}
+
 TEST_F(Walk, BlankRegionGivesNothing) {
   testkit::Scene s = Code128Scene("X", 2.0, 0, 0, 0);
   ASSERT_TRUE(s.ok);

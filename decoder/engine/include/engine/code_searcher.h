@@ -434,6 +434,7 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool Traceless(SeedSearch& s, bool (CodeSearcher::*attempt)(SeedSearch&) const) const;
   bool ReadRowBeside(SeedSearch& s) const;
   bool DecodeHeldClose(SeedSearch& s) const;
+  bool DecodeJoinedRows(SeedSearch& s) const;
   bool ReadStackedAsBars(SeedSearch& s) const;
   bool RetryBeside(SeedSearch& s) const;
   bool RetryStackedRows(SeedSearch& s) const;

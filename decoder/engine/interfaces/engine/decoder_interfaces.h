@@ -22,6 +22,9 @@ class AbstractBarCodeDecoder {
   // Whether a field whose lines come out weak may be read again with averaged lines, the dearest
   // part of a decode; set before each call.
   bool averagedLines = true;
+  // Whether the lines go to the GS1 DataBar decoder alone (its characters gathered over the lines),
+  // every other decoder having had the rows on their own; set before each call.
+  bool dataBarOnly = false;
   // Set by each call: whether it read averaged lines.
   bool averagedPass = false;
   // The line elements the decoder's lines have handed to the symbol decoders so far (a running count
