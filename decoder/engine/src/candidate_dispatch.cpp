@@ -151,6 +151,7 @@ bool CodeSearcher::GroupsFeedSymbolsOnly() const {
 bool CodeSearcher::SearchStackRegionInBudget(const GrayImage& image, const LineSegment& side, unsigned step,
                                              Region& region) const {
   if (stackSearchesLeft == 0) return false;
+  ++groupOffers;
   if (SearchStackRegion(image, side, step, region)) return true;
   --stackSearchesLeft;
   return false;
@@ -179,7 +180,9 @@ CodeSearcher::Answer CodeSearcher::MatrixLines(const GrayImage& image, const Rec
   for (int i = 0; i < count; ++i) {
     const LineSegment line{{box.left - widen, ys[i]}, {box.right + widen, ys[i]}};
     for (const RegionDecoder& d : *decoders.regions) {
-      if (d.scanLine == nullptr || !Offered(d) || !d.scanLine->Start(image, line, *label)) continue;
+      if (d.scanLine == nullptr || !Offered(d)) continue;
+      ++groupOffers;
+      if (!d.scanLine->Start(image, line, *label)) continue;
       const Answer a = Deliver();
       if (a != Answer::kGoOn) return a;
     }
@@ -272,7 +275,9 @@ bool CodeSearcher::OfferBlobDots(const GrayImage& image, const Rectangle& box) c
     dot.isBlack = true;
     dot.kind = 0;
     for (const RegionDecoder& d : *decoders.regions) {
-      if (d.dot == nullptr || !Offered(d) || !d.dot->Start(image, dot, *label)) continue;
+      if (d.dot == nullptr || !Offered(d)) continue;
+      ++groupOffers;
+      if (!d.dot->Start(image, dot, *label)) continue;
       const Answer a = Deliver();
       if (a != Answer::kGoOn) return a == Answer::kTaken;
     }
@@ -351,6 +356,7 @@ bool CodeSearcher::OfferLowGroup(const GrayImage& image, unsigned step, const Ed
     if (!retry || !JoinLowRow(step, group, joined)) return false;
     region = &joined;
   }
+  ++groupOffers;
   if (!(*decoders.postal)->EntryAsStackCode(image, *region, *label) || !CheckCentralReading(*label)) return false;
   searchedRegions.ring.Push(label->region);
   if (decoders.composite->Start(image, *label)) {
@@ -388,6 +394,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
     for (const RegionDecoder& d : *decoders.regions) {
       if (d.region == nullptr || !Offered(d)) continue;
       if (!PreCheck(d.region->CanPreCheckCentralReading(), region)) continue;
+      ++groupOffers;
       if (d.region->Start(image, region, *label)) {
         const Answer a = Deliver();
         if (a != Answer::kGoOn) return handOver(a);
@@ -428,6 +435,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
         groupTried = true;
         for (const RegionDecoder& d : *decoders.regions) {
           if (d.lPattern == nullptr || !Offered(d)) continue;
+          ++groupOffers;
           if (PreCheck(d.lPattern->CanPreCheckCentralReading(), box) &&
               d.lPattern->Start(image, l.second, l.first, l.flag, *label)) {
             const Answer a = Deliver();
@@ -511,7 +519,9 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
     if (a != Answer::kGoOn) return handOver(a);
   }
   for (const RegionDecoder& d : *decoders.regions) {
-    if (!dotFound || d.dot == nullptr || !Offered(d) || !d.dot->Start(image, dot, *label)) continue;
+    if (!dotFound || d.dot == nullptr || !Offered(d)) continue;
+    ++groupOffers;
+    if (!d.dot->Start(image, dot, *label)) continue;
     const Answer a = Deliver();
     if (a != Answer::kGoOn) return handOver(a);
   }

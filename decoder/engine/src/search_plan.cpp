@@ -51,6 +51,7 @@ void CodeSearcher::ResetPerImageSearch() const {
   stackSearchesLeft = kFruitlessStackSearches;
   openCellsLeft = kOpenContourCells;
   groupTriesLeft = kFruitlessGroupTries;
+  barrenGroups = feedingGroups = 0;
   walkBounded = GroupsFeedSymbolsOnly();
   // The filter path's map is kept across images in fixed-mount mode and at step 2.
   if (searchStep == 1 && option->searchMode != kSearchFixMount) filterTracedMapStale = true;
@@ -111,7 +112,7 @@ bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge,
   // runs: with any of them searched every crossing starts its contour.
   const bool gratingsSkipped = walkBounded;
   // Nothing more to walk: with only symbol families on, the tracers start nothing else either.
-  if (walkBounded && (groupReadersSpent || openCellsLeft <= 0)) return false;
+  if (walkBounded && (groupReadersSpent || openCellsLeft <= 0 || BarrenSpent())) return false;
   // The pixel line is looked along only after the ring itself crossed edges at even gaps a few times
   // running: a symbol's modules seldom space them so, and the look costs a few hundred pixels.
   constexpr int kEvenGaps = 3, kBackOff = 16, kAcross = 160;
@@ -202,7 +203,7 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     return false;
   }
   if (tracer.pattern == 0 || tracer.pattern == 15) return false;
-  const bool walkSpent = walkBounded && openCellsLeft <= 0;
+  const bool walkSpent = walkBounded && (openCellsLeft <= 0 || BarrenSpent());
   const int pieces = groupReadersSpent || walkSpent ? 0 : (tracer.pattern == 6 || tracer.pattern == 9) ? 2 : 1;
   for (int c = 0; c < pieces; ++c) {
     const int slot = current.Slot(tracer.x, tracer.y, c);
@@ -233,7 +234,9 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     openCellsLeft -= searcher->count - searcher->joined - before;
     if (!walked || result != EdgeGroupSearcher::kClosed) continue;
     openCellsLeft += searcher->count;
+    const std::uint32_t offers = groupOffers;
     if (Start(image, searchStep, false, group, false)) return true;
+    ++(groupOffers != offers ? feedingGroups : barrenGroups);
   }
   if (readers.stringSearcher != nullptr && searchOcrG2 &&
       readers.stringSearcher->Start(0, image, tracer, ocrVerticalRead, false, searchStep, *label) &&

@@ -429,6 +429,86 @@ TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
   }
 }
 
+// Speckle closes thousands of contours that give the decoders nothing to try, a symbol's modules
+// some ten for each that gives them something. With only symbol families on, the walk ends once
+// such barren contours pass their budget; with a postal family on it walks them all. A large QR
+// symbol stays well inside the budget, and the next image gets its own.
+TEST(SearchPlan, BarrenContoursEndTheWalk) {
+  constexpr int kWide = 640, kHigh = 480;
+  struct Search {
+    FakeSettings settings;
+    LinearDouble linear;
+    RegionDouble qr;
+    std::unique_ptr<TwoDimensionDecoder> decoder;
+    explicit Search(bool postal) {
+      settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
+      settings.On(settings.code128.read);
+      settings.On(settings.qr.qrCode);
+      if (postal) settings.On(settings.postalPostnet.read);
+      decoder = std::make_unique<TwoDimensionDecoder>(settings);
+      decoder->InstallDecoders(
+          DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
+    }
+    void Run(const testkit::Frame& frame) {
+      testkit::Frame copy = frame;
+      DEC2D_Main(decoder.get(), static_cast<unsigned>(copy.width), static_cast<unsigned>(copy.height - 1),
+                 static_cast<unsigned>(copy.width), copy.pixels.data(), nullptr);
+    }
+    const CodeSearcher& searcher() const { return decoder->codeSearcher; }
+    std::int32_t Limit() const {
+      return CodeSearcher::kBarrenGroups + CodeSearcher::kBarrenPerFeeding * searcher().feedingGroups;
+    }
+  };
+  // Pixels of dark and light at random, half of each, `size` pixels a speck.
+  auto speckle = [&](int size, unsigned seed) {
+    testkit::Frame frame = testkit::Blank(0, kWide, kHigh);
+    std::uint32_t state = seed;
+    for (int y = 0; y < kHigh; y += size)
+      for (int x = 0; x < kWide; x += size) {
+        state = state * 1664525u + 1013904223u;
+        const std::uint16_t level = (state >> 16) & 1u ? 160 : 840;
+        for (int v = y; v < y + size && v < kHigh; ++v)
+          for (int u = x; u < x + size && u < kWide; ++u) frame.pixels[static_cast<std::size_t>(u + v * kWide)] = level;
+      }
+    return frame;
+  };
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = std::string(400, 'Q') + "BARREN";
+  o.module = 4;
+  o.angle = 8;
+  o.blur = 0.8;
+  o.noise = 8;
+  const testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  auto fresh = std::make_unique<Search>(false);
+  fresh->Run(scene.frame);
+  const std::size_t offered = fresh->qr.offered.size();
+  ASSERT_GT(offered, 0u);
+  EXPECT_FALSE(fresh->searcher().BarrenSpent());
+  EXPECT_LT(3 * fresh->searcher().barrenGroups, fresh->Limit()) << "the symbol's modules";
+  // One-pixel specks: a two-pixel speck field feeds the decoders a group for some twelve barren ones,
+  // as a symbol's modules do, and is left to the decoders' own budgets.
+  struct Ground {
+    const char* name;
+    unsigned seed;
+  } const grounds[] = {{"seed 8", 8}, {"seed 29", 29}};
+  for (const Ground& g : grounds) {
+    const testkit::Frame frame = speckle(1, g.seed);
+    auto bounded = std::make_unique<Search>(false);
+    auto postal = std::make_unique<Search>(true);
+    bounded->Run(frame);
+    postal->Run(frame);
+    EXPECT_TRUE(bounded->searcher().BarrenSpent()) << g.name;
+    // The walk ends at the contour that passed the budget (or the other piece of its cell).
+    EXPECT_LE(bounded->searcher().barrenGroups, bounded->Limit() + 2) << g.name;
+    EXPECT_GT(postal->searcher().barrenGroups, 2 * postal->Limit()) << g.name;
+    bounded->qr.offered.clear();
+    bounded->Run(scene.frame);
+    EXPECT_EQ(bounded->qr.offered.size(), offered) << g.name << ": the QR symbol after it";
+  }
+}
+
 }  // namespace
 }  // namespace search_plan_test
 }  // namespace enginetest

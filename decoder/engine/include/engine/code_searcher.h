@@ -326,6 +326,17 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable std::int32_t groupTriesLeft = kFruitlessGroupTries;
   // Whether the group StartDefault took last went to a decoder.
   mutable bool groupTried = false;
+  // Closed contours that gave the decoders nothing to try (no region, side, line, blob or dot), against
+  // those that gave them something: speckle and noise close thousands of the first kind for few of
+  // the second, a symbol's modules some ten for each. Past kBarrenGroups and kBarrenPerFeeding for
+  // each feeding one, no further contour is walked.
+  static constexpr std::int32_t kBarrenGroups = 1024;
+  static constexpr std::int32_t kBarrenPerFeeding = 16;
+  mutable std::int32_t barrenGroups = 0;
+  mutable std::int32_t feedingGroups = 0;
+  bool BarrenSpent() const { return barrenGroups > kBarrenGroups + kBarrenPerFeeding * feedingGroups; }
+  // Decoder tries and region searches offered by the closed groups (counted to tell a feeding group).
+  mutable std::uint32_t groupOffers = 0;
   // No postal, dot or text family and no OCR: the groups feed symbol decoders only, whose tries are
   // bounded, so the walk may be bounded too. Set per image.
   mutable bool walkBounded = false;
