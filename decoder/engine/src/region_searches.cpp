@@ -457,7 +457,10 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     next = s.haveBar ? Next::kBarOnly : searchBars ? Next::kAround : Next::kEnd;
   }
   // Around searches that found no field use up the frame's budget for them; fields found renew it.
-  if (next == Next::kAround && (aroundMisses >= kAroundMisses + 4 * fieldsFound || !MayWalkField())) {
+  // A field found around the seed goes to the bar decoder alone: once the frame's fruitless bar decodes are
+  // spent, it could only count as searched.
+  if (next == Next::kAround && (aroundMisses >= kAroundMisses + 4 * fieldsFound || !MayWalkField() ||
+                                (BarDecodesSpent() && option->searchMode != kSearchMoving))) {
     return Step::kDone;
   }
   if (next == Next::kAround) {
@@ -617,8 +620,7 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     }
   } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
     // not decoded
-  } else if (barMisses >= kBarMisses + 2 * barHits ||
-             barVainElements >= kBarVainElements + kBarVainRenewal * barHits) {
+  } else if (BarDecodesSpent()) {
     // The frame's fruitless bar decodes are spent, the plan's and its retries' alike: the field counts
     // as searched, and nothing was seen.
     return false;

@@ -396,6 +396,34 @@ TEST(RegionSearches, JoinedRowsGoToTheDataBarDecoderAlone) {
   }
 }
 
+// A field found around a seed goes to the bar decoder alone: once the frame's fruitless bar decodes are
+// spent, no around search is made (a frame of striped print spent some 25 M instructions on them).
+TEST(RegionSearches, NoAroundSearchOnceBarDecodesAreSpent) {
+  struct Row {
+    unsigned misses;      // fruitless bar decodes so far
+    std::uint32_t vain;   // line elements they cut
+    bool around;          // a search around the seed made
+  } rows[] = {
+      {CodeSearcher::kBarMisses - 1, 0, true},
+      {CodeSearcher::kBarMisses, 0, false},
+      {0, CodeSearcher::kBarVainElements, false},
+  };
+  std::vector<std::uint16_t> pixels(640 * 480, 700);
+  DrawBars(pixels, 220, 200, 420, 260);
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    f.option.searchMode = kSearchHandy;
+    f.searcher->Initialize(image, 1);
+    f.searcher->barMisses = r.misses;
+    f.searcher->barVainElements = r.vain;
+    // On paper just below the bars: no field runs through the seed.
+    StartAcrossBars(f, image, Point{320, 268});
+    EXPECT_EQ(f.searcher->aroundMisses + f.searcher->fieldsFound, r.around ? 1u : 0u) << r.misses << " " << r.vain;
+  }
+}
+
 }  // namespace
 }  // namespace region_searches_test
 }  // namespace enginetest

@@ -239,6 +239,9 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // read came after at most about 5,000 elements in vain (close-up grid, corpus, cost frames).
   static constexpr std::uint32_t kBarVainElements = 8192, kBarVainRenewal = 4096;
   mutable std::uint32_t barVainElements = 0;
+  bool BarDecodesSpent() const {
+    return barMisses >= kBarMisses + 2 * barHits || barVainElements >= kBarVainElements + kBarVainRenewal * barHits;
+  }
   mutable unsigned averagedMisses = 0;
   // The unread field being tried again: walked beyond, or searched beside when seen around.
   mutable SetAsideSeed* unreadField = nullptr;
