@@ -443,7 +443,10 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     } else {
       if (DecodeStacked(s)) return Step::kAnswered;
       if (DecodeBar(s)) return Step::kAnswered;
-      s.retry = SeedSearch::Retry::kSeparatorRows;
+      // A field this thin can be a stacked DataBar's separator held close, or one row of many (a
+      // MicroPDF417 with its family off, whose region as bars cost some 4 M in vain): the region is
+      // read as bars once the plan has read nothing, where the held-close retries belong.
+      if (afterPlan) s.retry = SeedSearch::Retry::kSeparatorRows;
     }
     return Step::kDone;
   };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "doubles.h"
+#include "support/scene.h"
 
 namespace enginetest {
 namespace region_searches_test {
@@ -421,6 +423,38 @@ TEST(RegionSearches, NoAroundSearchOnceBarDecodesAreSpent) {
     // On paper just below the bars: no field runs through the seed.
     StartAcrossBars(f, image, Point{320, 268});
     EXPECT_EQ(f.searcher->aroundMisses + f.searcher->fieldsFound, r.around ? 1u : 0u) << r.misses << " " << r.vain;
+  }
+}
+
+// A field a sixteenth of its stacked region's height or less, in the region's middle half, can be a
+// stacked DataBar's separator held close: the bar decoder then reads the whole region's rows. The
+// rows of a MicroPDF417 (its family off) are as thin and give such fields over a region of many rows:
+// in the plan the region is not decoded as bars, once the plan has read nothing it is.
+TEST(RegionSearches, SeparatorRowsRetryOnlyAfterThePlan) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MICROPDF417;
+  o.data = "MICROPDF417 ROWS 0123456789";
+  o.option_2 = 2;
+  o.module = 4;
+  o.quiet_zone = 4;
+  const testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  std::vector<std::uint16_t> pixels = scene.frame.pixels;
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  for (const bool afterPlan : {false, true}) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    f.searcher->Initialize(image, 1);
+    f.searcher->searchStacked = true;
+    f.searcher->afterPlan = afterPlan;
+    StartAcrossBars(f, image, Point{320, 241});
+    // The row's field, then (after the plan only) the region over every row.
+    ASSERT_FALSE(f.bar.offered.empty());
+    const auto height = [](const Region& r) { return std::abs(r.corner[3].y - r.corner[0].y); };
+    const int row = height(f.bar.offered[0]);
+    unsigned regions = 0;
+    for (const Region& r : f.bar.offered) regions += height(r) >= 16 * row ? 1u : 0u;
+    EXPECT_EQ(regions, afterPlan ? 1u : 0u) << afterPlan;
   }
 }
 
