@@ -1,6 +1,7 @@
 #include "engine/bar_code_searcher.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/binary_heap.h"
 #include "core/geometry.h"
@@ -683,10 +684,10 @@ BarCodeSearcher::BarCodeSearcher(GradientSampling& sampling, RingStackInterface<
 bool BarCodeSearcher::CalcNextBarHeightSegment(const GrayImage& image, const RectangleBorder& border,
                                                Direction<4u> dir, unsigned b, unsigned c, unsigned a,
                                                const LineSegment& previousIn, const Vector& vec,
-                                               LineSegmentWithWidth& out) const {
+                                               LineSegmentWithWidth& out, const Vector& lean) const {
   const LineSegment previous = previousIn;  // the walk passes out's own segment here
   const int ci = static_cast<int>(c);
-  const LineSegment guess = Moved(previous, Vector{ci * vec.x / 4, ci * vec.y / 4});
+  const LineSegment guess = Moved(previous, Vector{ci * vec.x / 4 + lean.x, ci * vec.y / 4 + lean.y});
   const Point c1 = Centre(guess);
   if (!Geometry::IsIncluding(border, c1)) {
     heightAnalysis.state = 1;  // no belt can be built across a centre beyond the border
@@ -731,7 +732,28 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   bool touched = false;
   unsigned forward = 0;
   LineSegmentWithWidth cur = out0;
-  while (CalcNextBarHeightSegment(image, border, dir, b, w, a, cur.lineSegment, vecFwd, cur)) {
+  // The step across the bars is the searched direction's, up to some 8 degrees off the bars' own:
+  // along bars a few modules high (a stacked symbol's low rows) its guesses leave the row within a
+  // few steps. A low chain that would end there tries once more with the guess moved by the mean
+  // drift of its heights from the step so far; a chain that follows its step keeps its heights.
+  const Point origin = Centre(out0.lineSegment);
+  const int wi = static_cast<int>(w);
+  auto next = [&](const Vector& vec, int steps) {
+    const LineSegment previous = cur.lineSegment;
+    if (CalcNextBarHeightSegment(image, border, dir, b, w, a, previous, vec, cur)) return true;
+    if (steps == 0 || heightAnalysis.state != 0 || Cheb(previous) > 8 * a) return false;
+    const Point c = Centre(previous);
+    const Vector lean{(c.x - origin.x - steps * (wi * vec.x / 4)) / steps,
+                      (c.y - origin.y - steps * (wi * vec.y / 4)) / steps};
+    // A pixel a step is within the heights' own ends' wander; more than a step 7 degrees off drifts
+    // is no row's turn.
+    const int drift = std::max(std::abs(lean.x), std::abs(lean.y));
+    if (drift < 2 || drift > wi / 8) return false;
+    if (CalcNextBarHeightSegment(image, border, dir, b, w, a, previous, vec, cur, lean)) return true;
+    heightAnalysis.state = 0;
+    return false;
+  };
+  while (next(vecFwd, static_cast<int>(forward))) {
     if (heightAnalysis.state == 1) touched = true;
     if (forward == kSegments) return false;
     forwardClipped[forward] = clipped;
@@ -747,7 +769,8 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   orderedClipped[n] = clipped0;
   orderedSegments[n++] = out0;
   cur = out0;
-  while (CalcNextBarHeightSegment(image, border, dir, b, w, a, cur.lineSegment, vecBack, cur)) {
+  const unsigned before = n;
+  while (next(vecBack, static_cast<int>(n - before))) {
     if (heightAnalysis.state == 1) touched = true;
     if (n == kSegments) return false;
     orderedClipped[n] = clipped;
