@@ -337,9 +337,10 @@ TEST(ZintDrawings, DotCodeWithItsDotsWellApart) {
 }
 
 // Codablock F drawn by zint at 2 px a module on 4 modules of paper, with its rows 4.5 modules high
-// (zint's command line draws a batch's later symbols at the first one's height), turned 5-8 degrees by
+// (zint's command line draws a batch's later symbols at the first one's height), turned 5-9 degrees by
 // Pillow and blurred as a user's image tool does. The step along a row is the searched direction's,
-// up to some 8 degrees off the bars': the chain of bar heights left such a low row within a few steps.
+// up to some 8 degrees off the bars': the chain of bar heights left such a low row within a few steps,
+// and the rows found beside the first leant a degree or two across their neighbours.
 TEST(ZintDrawings, CodablockLowRowsTurned) {
   const std::string python = PYTHON3;
   ASSERT_FALSE(python.empty() || python.find("NOTFOUND") != std::string::npos)
@@ -350,7 +351,7 @@ TEST(ZintDrawings, CodablockLowRowsTurned) {
     double degrees;  // counter-clockwise, as Pillow turns
     double blur;     // Pillow's Gaussian blur, in pixels (0: sharp)
   };
-  const Case kCases[] = {{-7, 0.8}, {-8, 0.5}, {-8, 0}, {5, 0.5}, {6, 0}};
+  const Case kCases[] = {{-7, 0}, {-7, 0.5}, {-7, 0.8}, {-6, 0.8}, {5, 0.5}, {7, 0}, {7, 0.8}, {9, 0.8}};
   const char kData[] = "sE5O1ulzu1NSfvkFRPlJr1aF05PxqbiDsDmoL";
   const std::string folder = ::testing::TempDir() + "zint_codablock_low_" + std::to_string(::getpid());
   ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);

@@ -825,7 +825,8 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   if (alongRows) {
     // A stacked symbol's rows run side by side: a top or bottom fitted more than 3 degrees across the
     // found row's direction (over a few heights whose ends the separator's squares make ragged) takes
-    // that direction through the heights' mean ends.
+    // that direction through the heights' mean ends. Over low rows (heights of 8 steps on average or
+    // less) from 1 degree (sine 1/60): a degree over a long row is half a row 4.5 modules high.
     std::int64_t sx = 0, sy = 0, ex = 0, ey = 0;
     for (unsigned i = 0; i < n; ++i) {
       sx += list[i].lineSegment.start.x;
@@ -836,10 +837,13 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
     const std::int64_t ni = n;
     const Point ms{static_cast<std::int32_t>(sx / ni), static_cast<std::int32_t>(sy / ni)};
     const Point me{static_cast<std::int32_t>(ex / ni), static_cast<std::int32_t>(ey / ni)};
-    auto along = [&rows](Line& line, const Point& through) {
+    std::int64_t heights = 0;
+    for (unsigned i = 0; i < n; ++i) heights += Cheb(list[i].lineSegment);
+    const std::int64_t off = heights <= std::int64_t{8} * a * n ? 3600 : 400;  // 1 / sine squared
+    auto along = [&rows, off](Line& line, const Point& through) {
       const std::int64_t lx = line.b, ly = -std::int64_t{line.a}, rx = rows.x, ry = rows.y;
       const std::int64_t cross = lx * ry - ly * rx;
-      if (cross * cross * 400 <= (lx * lx + ly * ly) * (rx * rx + ry * ry)) return true;
+      if (cross * cross * off <= (lx * lx + ly * ly) * (rx * rx + ry * ry)) return true;
       line = Line{};
       Geometry::CalcLine(through, Point{through.x + rows.x, through.y + rows.y}, line);
       return false;
