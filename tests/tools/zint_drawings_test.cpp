@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -331,6 +332,67 @@ TEST(ZintDrawings, DotCodeWithItsDotsWellApart) {
       if (found == labels.end()) continue;
       for (const std::string& data : found->second) EXPECT_EQ(data, d.c->data) << d.path << asIs;
     }
+  }
+  if (!HasFailure()) std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// Codablock F drawn by zint at 2 px a module on 4 modules of paper, with its rows 4.5 modules high
+// (zint's command line draws a batch's later symbols at the first one's height), turned 5-9 degrees by
+// Pillow and blurred as a user's image tool does. The step along a row is the searched direction's,
+// up to some 8 degrees off the bars': the chain of bar heights left such a low row within a few steps,
+// and the rows found beside the first leant a degree or two across their neighbours.
+TEST(ZintDrawings, CodablockLowRowsTurned) {
+  const std::string python = PYTHON3;
+  ASSERT_FALSE(python.empty() || python.find("NOTFOUND") != std::string::npos)
+      << "Python 3 is missing: scripts/deps installs it";
+  ASSERT_EQ(std::system(("'" + python + "' -c 'import PIL' 2>/dev/null").c_str()), 0)
+      << "Pillow is missing for " << python << ": scripts/deps installs it (package python3-pil)";
+  struct Case {
+    double degrees;  // counter-clockwise, as Pillow turns
+    double blur;     // Pillow's Gaussian blur, in pixels (0: sharp)
+  };
+  const Case kCases[] = {{-7, 0}, {-7, 0.5}, {-7, 0.8}, {-6, 0.8}, {5, 0.5}, {7, 0}, {7, 0.8}, {9, 0.8}};
+  const char kData[] = "sE5O1ulzu1NSfvkFRPlJr1aF05PxqbiDsDmoL";
+  const std::string folder = ::testing::TempDir() + "zint_codablock_low_" + std::to_string(::getpid());
+  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+  const std::string drawing = folder + "/square.png";
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = BARCODE_CODABLOCKF;
+  z->scale = 1;
+  z->height = 40;
+  z->whitespace_width = 4;
+  z->whitespace_height = 4;
+  std::snprintf(z->outfile, sizeof z->outfile, "%s", drawing.c_str());
+  const int status = ZBarcode_Encode_and_Print(z, reinterpret_cast<const unsigned char*>(kData),
+                                               static_cast<int>(std::strlen(kData)), 0);
+  const std::string error = z->errtxt;
+  ZBarcode_Delete(z);
+  ASSERT_LT(status, ZINT_ERROR) << error;
+  std::string jobs, files = " '" + drawing + "'";
+  std::vector<std::string> paths;
+  for (const Case& c : kCases) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/turned_%g_%g.png", c.degrees, c.blur);
+    paths.push_back(folder + name);
+    char job[64];
+    std::snprintf(job, sizeof job, " %g %g:", c.degrees, c.blur);
+    jobs += drawing + job + paths.back() + "\n";
+    files += " '" + paths.back() + "'";
+  }
+  {
+    std::ofstream(folder + "/jobs.txt") << jobs;
+  }
+  ASSERT_EQ(std::system(("'" + python + "' '" TURN_AND_BLUR "' < '" + folder + "/jobs.txt'").c_str()), 0);
+  const auto labels = tooltest::Labels(tooltest::RunTool("-c 'set \"read\":{\"codablock_f\":true}'" + files));
+  for (std::size_t i = 0; i <= paths.size(); ++i) {
+    const std::string& path = i == 0 ? drawing : paths[i - 1];
+    const auto found = labels.find(path);
+    if (found == labels.end()) {
+      ADD_FAILURE() << "no code found: " << path;
+      continue;
+    }
+    ASSERT_EQ(found->second.size(), 1u) << path;
+    EXPECT_EQ(found->second[0], kData) << path;
   }
   if (!HasFailure()) std::system(("rm -rf '" + folder + "'").c_str());
 }

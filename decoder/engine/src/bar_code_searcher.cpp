@@ -1,6 +1,7 @@
 #include "engine/bar_code_searcher.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/binary_heap.h"
 #include "core/geometry.h"
@@ -683,10 +684,10 @@ BarCodeSearcher::BarCodeSearcher(GradientSampling& sampling, RingStackInterface<
 bool BarCodeSearcher::CalcNextBarHeightSegment(const GrayImage& image, const RectangleBorder& border,
                                                Direction<4u> dir, unsigned b, unsigned c, unsigned a,
                                                const LineSegment& previousIn, const Vector& vec,
-                                               LineSegmentWithWidth& out) const {
+                                               LineSegmentWithWidth& out, const Vector& lean) const {
   const LineSegment previous = previousIn;  // the walk passes out's own segment here
   const int ci = static_cast<int>(c);
-  const LineSegment guess = Moved(previous, Vector{ci * vec.x / 4, ci * vec.y / 4});
+  const LineSegment guess = Moved(previous, Vector{ci * vec.x / 4 + lean.x, ci * vec.y / 4 + lean.y});
   const Point c1 = Centre(guess);
   if (!Geometry::IsIncluding(border, c1)) {
     heightAnalysis.state = 1;  // no belt can be built across a centre beyond the border
@@ -731,7 +732,28 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   bool touched = false;
   unsigned forward = 0;
   LineSegmentWithWidth cur = out0;
-  while (CalcNextBarHeightSegment(image, border, dir, b, w, a, cur.lineSegment, vecFwd, cur)) {
+  // The step across the bars is the searched direction's, up to some 8 degrees off the bars' own:
+  // along bars a few modules high (a stacked symbol's low rows) its guesses leave the row within a
+  // few steps. A low chain that would end there tries once more with the guess moved by the mean
+  // drift of its heights from the step so far; a chain that follows its step keeps its heights.
+  const Point origin = Centre(out0.lineSegment);
+  const int wi = static_cast<int>(w);
+  auto next = [&](const Vector& vec, int steps) {
+    const LineSegment previous = cur.lineSegment;
+    if (CalcNextBarHeightSegment(image, border, dir, b, w, a, previous, vec, cur)) return true;
+    if (steps == 0 || heightAnalysis.state != 0 || Cheb(previous) > 8 * a) return false;
+    const Point c = Centre(previous);
+    const Vector lean{(c.x - origin.x - steps * (wi * vec.x / 4)) / steps,
+                      (c.y - origin.y - steps * (wi * vec.y / 4)) / steps};
+    // A pixel a step is within the heights' own ends' wander; more than a step 7 degrees off drifts
+    // is no row's turn.
+    const int drift = std::max(std::abs(lean.x), std::abs(lean.y));
+    if (drift < 2 || drift > wi / 8) return false;
+    if (CalcNextBarHeightSegment(image, border, dir, b, w, a, previous, vec, cur, lean)) return true;
+    heightAnalysis.state = 0;
+    return false;
+  };
+  while (next(vecFwd, static_cast<int>(forward))) {
     if (heightAnalysis.state == 1) touched = true;
     if (forward == kSegments) return false;
     forwardClipped[forward] = clipped;
@@ -747,7 +769,8 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   orderedClipped[n] = clipped0;
   orderedSegments[n++] = out0;
   cur = out0;
-  while (CalcNextBarHeightSegment(image, border, dir, b, w, a, cur.lineSegment, vecBack, cur)) {
+  const unsigned before = n;
+  while (next(vecBack, static_cast<int>(n - before))) {
     if (heightAnalysis.state == 1) touched = true;
     if (n == kSegments) return false;
     orderedClipped[n] = clipped;
@@ -802,7 +825,8 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   if (alongRows) {
     // A stacked symbol's rows run side by side: a top or bottom fitted more than 3 degrees across the
     // found row's direction (over a few heights whose ends the separator's squares make ragged) takes
-    // that direction through the heights' mean ends.
+    // that direction through the heights' mean ends. Over low rows (heights of 8 steps on average or
+    // less) from 1 degree (sine 1/60): a degree over a long row is half a row 4.5 modules high.
     std::int64_t sx = 0, sy = 0, ex = 0, ey = 0;
     for (unsigned i = 0; i < n; ++i) {
       sx += list[i].lineSegment.start.x;
@@ -813,10 +837,13 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
     const std::int64_t ni = n;
     const Point ms{static_cast<std::int32_t>(sx / ni), static_cast<std::int32_t>(sy / ni)};
     const Point me{static_cast<std::int32_t>(ex / ni), static_cast<std::int32_t>(ey / ni)};
-    auto along = [&rows](Line& line, const Point& through) {
+    std::int64_t heights = 0;
+    for (unsigned i = 0; i < n; ++i) heights += Cheb(list[i].lineSegment);
+    const std::int64_t off = heights <= std::int64_t{8} * a * n ? 3600 : 400;  // 1 / sine squared
+    auto along = [&rows, off](Line& line, const Point& through) {
       const std::int64_t lx = line.b, ly = -std::int64_t{line.a}, rx = rows.x, ry = rows.y;
       const std::int64_t cross = lx * ry - ly * rx;
-      if (cross * cross * 400 <= (lx * lx + ly * ly) * (rx * rx + ry * ry)) return true;
+      if (cross * cross * off <= (lx * lx + ly * ly) * (rx * rx + ry * ry)) return true;
       line = Line{};
       Geometry::CalcLine(through, Point{through.x + rows.x, through.y + rows.y}, line);
       return false;

@@ -80,7 +80,7 @@ class BarCodeSearcher {
 
   bool CalcNextBarHeightSegment(const GrayImage& image, const RectangleBorder& border, Direction<4u> dir,
                                 unsigned tolerance, unsigned crossLength, unsigned step, const LineSegment& previous,
-                                const Vector& vec, LineSegmentWithWidth& out) const;
+                                const Vector& vec, LineSegmentWithWidth& out, const Vector& lean = Vector{0, 0}) const;
   bool Start(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
              unsigned step, unsigned tolerance, const Vector& vecBack, const Vector& vecFwd, Region& region,
              unsigned crossLength) const;
