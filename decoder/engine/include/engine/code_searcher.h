@@ -311,8 +311,9 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable bool groupReadersSpent = false;
   // The stacked-region searches from group sides an image may spend finding no region. A stacked
   // symbol's region turned up within the first 64 such searches; a field of tiles gives a side at
-  // nearly every group.
-  static constexpr unsigned kFruitlessStackSearches = 256;
+  // nearly every group, and the walk of groups goes on until these and the matrix decoders' tries
+  // are all spent.
+  static constexpr unsigned kFruitlessStackSearches = 128;
   mutable unsigned stackSearchesLeft = kFruitlessStackSearches;
   // Contour cells an image may walk on contours that have not closed: over a grating every contour
   // runs on to the frame's edge, where a symbol's contours close. Spent, no further contour is walked.
