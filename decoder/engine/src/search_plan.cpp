@@ -48,11 +48,11 @@ void CodeSearcher::ConstructSearch() {
 void CodeSearcher::ResetPerImageSearch() const {
   tracedMapStale = true;
   groupReadersSpent = false;
-  stackSearchesLeft = kFruitlessStackSearches;
   openCellsLeft = kOpenContourCells;
   groupTriesLeft = kFruitlessGroupTries;
   barrenGroups = feedingGroups = 0;
   walkBounded = GroupsFeedSymbolsOnly();
+  stackSearchesLeft = walkBounded ? kFruitlessStackSearches : kFruitlessStackSearchesOpenWalk;
   // The filter path's map is kept across images in fixed-mount mode and at step 2.
   if (searchStep == 1 && option->searchMode != kSearchFixMount) filterTracedMapStale = true;
   multiLineSets[0].Clear();

@@ -326,6 +326,24 @@ TEST_F(Decoder, RegionInsideAReadSymbolIsRefusedAtOnce) {
   EXPECT_EQ(decoder->searchedCount(), 1u);
 }
 
+// Regions that give no mode message use up the image's tries: once they are spent the decoder takes
+// no region, a good symbol's included, until the next image (the code search may stop offering them).
+TEST_F(Decoder, FruitlessCandidatesEndTheImage) {
+  testkit::Scene s = testkit::RenderScene(Aztec("SPENT", 2, 4));
+  ASSERT_TRUE(s.ok) << s.error;
+  // A square of bare paper in the frame's corner, away from the symbol.
+  const Region paper{{{8, 8}, {40, 8}, {40, 40}, {8, 40}}};
+  for (const unsigned fruitless : {AztecCodeDecoder::kFruitlessCandidates - 1, AztecCodeDecoder::kFruitlessCandidates}) {
+    decoder->ResetPerImage();
+    for (unsigned i = 0; i < fruitless; ++i) ASSERT_FALSE(decoder->Start(Image(s), paper, *label)) << i;
+    const bool spent = fruitless == AztecCodeDecoder::kFruitlessCandidates;
+    EXPECT_EQ(decoder->Spent(), spent) << fruitless;
+    EXPECT_EQ(decoder->Start(Image(s), Ring(s, 3), *label), !spent) << fruitless;
+    if (!spent) EXPECT_EQ(Text(), "SPENT");
+  }
+  EXPECT_TRUE(Read(s, 3));
+}
+
 TEST_F(Decoder, NothingIsAllocatedWhileDecoding) {
   testkit::Scene s = testkit::RenderScene(Aztec("No allocation", 5, 3));
   ASSERT_TRUE(s.ok);

@@ -296,6 +296,31 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
   EXPECT_EQ(offered[0], offered[1]);
 }
 
+// The stacked-region searches an image may spend in vain: fewer where the groups feed symbol decoders
+// only (spending them, with the matrix decoders' tries, ends the walk of groups) than where a postal
+// family keeps the walk going anyway.
+TEST(SearchPlan, StackSearchBudgetFollowsTheWalk) {
+  for (const bool postal : {false, true}) {
+    FakeSettings settings;
+    settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
+    settings.On(settings.code128.read);
+    settings.On(settings.qr.qrCode);
+    if (postal) settings.On(settings.postalPostnet.read);
+    auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
+    LinearDouble linear;
+    RegionDouble qr;
+    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
+    testkit::Frame frame = testkit::Blank(800, 640, 480);
+    DEC2D_Main(decoder.get(), static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height - 1),
+               static_cast<unsigned>(frame.width), frame.pixels.data(), nullptr);
+    EXPECT_EQ(decoder->codeSearcher.walkBounded, !postal);
+    EXPECT_EQ(decoder->codeSearcher.stackSearchesLeft,
+              postal ? CodeSearcher::kFruitlessStackSearchesOpenWalk : CodeSearcher::kFruitlessStackSearches)
+        << (postal ? "postal" : "symbols only");
+  }
+  EXPECT_LT(CodeSearcher::kFruitlessStackSearches, CodeSearcher::kFruitlessStackSearchesOpenWalk);
+}
+
 // Over a grating, contours walked in from outside it run on to the frame's edge and never close.
 // With only symbol families on, the cells an image walks on contours not yet closed are bounded;
 // with a postal family on (postal bars run so) they are not. The next image gets its own: a QR

@@ -81,8 +81,9 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
   static constexpr unsigned kFruitlessModeMessages = 16;
   // The candidate regions an image may offer that give no mode message at all (no bullseye frame
   // round their centre, or one whose message fails): some 27 k each, and a checkerboard or a field
-  // of squares offers one at nearly every tile.
-  static constexpr unsigned kFruitlessCandidates = 256;
+  // of squares offers one at nearly every tile. A symbol's mode message came after at most 10 such
+  // regions (corpus, cost frames, every family on).
+  static constexpr unsigned kFruitlessCandidates = 64;
   void ResetPerImage() override {
     searched_.Clear();
     largeDecodesLeft_ = kFruitlessLargeDecodes;

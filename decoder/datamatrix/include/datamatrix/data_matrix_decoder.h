@@ -173,8 +173,8 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageS
   static constexpr unsigned kFruitlessOutlines = 48;
   // The L candidates an image may take in vain at all: refining the L and tracing the clock edges
   // cost some 37 k each, and a field of tiles offers 800-960 L's that never reach an outline. Symbols
-  // read within their first 28.
-  static constexpr unsigned kFruitlessLs = 128;
+  // read within their first 28 (19 in the corpus and cost frames).
+  static constexpr unsigned kFruitlessLs = 64;
   void ResetPerImage() override {
     outlinesLeft_ = kFruitlessOutlines;
     lsLeft_ = kFruitlessLs;

@@ -314,8 +314,11 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable bool groupReadersSpent = false;
   // The stacked-region searches from group sides an image may spend finding no region. A stacked
   // symbol's region turned up within the first 64 such searches; a field of tiles gives a side at
-  // nearly every group.
-  static constexpr unsigned kFruitlessStackSearches = 256;
+  // nearly every group, and where the groups feed symbol decoders only the walk of groups goes on
+  // until these and the matrix decoders' tries are all spent. Where other readers keep the walk going
+  // the searches it skips fall to the seeds' stacked searches instead (a field of bullseyes cost more
+  // with 128), so there the budget stays 256.
+  static constexpr unsigned kFruitlessStackSearches = 128, kFruitlessStackSearchesOpenWalk = 256;
   mutable unsigned stackSearchesLeft = kFruitlessStackSearches;
   // Contour cells an image may walk on contours that have not closed: over a grating every contour
   // runs on to the frame's edge, where a symbol's contours close. Spent, no further contour is walked.

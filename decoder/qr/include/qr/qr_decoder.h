@@ -87,9 +87,10 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
   // group's three finders costs some 1.6 M.
   static constexpr unsigned kFruitlessGroups = 3;
   // The candidate regions an image may search for finders in vain (no group of finders found). A
-  // symbol's finders turned up within the first 66 such searches; a field of rings offers a region at
-  // every ring, each searched along several lines (some 45 k instructions).
-  static constexpr unsigned kFruitlessFinderSearches = 256;
+  // symbol's finders turned up within the first 66 such searches (32 in the corpus and cost frames);
+  // a field of rings or finder tiles offers a region at every tile, each searched along several lines
+  // (some 45 k instructions).
+  static constexpr unsigned kFruitlessFinderSearches = 128;
   void ResetPerImage() override {
     searched_.stack.Clear();
     groupsLeft_ = kFruitlessGroups;
