@@ -339,7 +339,9 @@ TEST_F(Decoder, FruitlessCandidatesEndTheImage) {
     const bool spent = fruitless == AztecCodeDecoder::kFruitlessCandidates;
     EXPECT_EQ(decoder->Spent(), spent) << fruitless;
     EXPECT_EQ(decoder->Start(Image(s), Ring(s, 3), *label), !spent) << fruitless;
-    if (!spent) EXPECT_EQ(Text(), "SPENT");
+    if (!spent) {
+      EXPECT_EQ(Text(), "SPENT");
+    }
   }
   EXPECT_TRUE(Read(s, 3));
 }
