@@ -276,7 +276,7 @@ bool LineAndPreBlockDecoder::Scan(const GrayImage& image, const BarCodeScanRegio
   auto sum = SampleBand(region, walk, t, region.sampleShift, line.line);
   if (own && !sum.IsEmpty()) addon_.NoteLineEnd(k, sum.top->position);
   addon_.ForgetMissedAddons();
-  if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16, ~0u, dataBarOnly_)) {
+  if (!lineDecoder_.Start(image, region.candidate, sum, allDecoders, line, averagingHint, true, 16, dataBarOnly_)) {
     // A main symbol refused for want of an add-on the line's end may have cut off: read on past it.
     if (!addon_.ReadOnToMissedAddon(*this, image, region, s, t, sum, line)) return false;
     if (own) addon_.MarkProlonged(k);
@@ -358,8 +358,6 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
   bool compositePending = false, averaging = false, finderRegions = false;
   unsigned firstPlain = 0, candidateNext = 0;
   int lowestAveraged = -1, highestAveraged = -1;
-  // The samples of one plain line across the field: one a pixel along its longer axis.
-  const unsigned samples = static_cast<unsigned>(Geometry::CalcChebyshevDistance(region.p0, region.p1)) + 1;
   unsigned blindAveraged = 0;
   bool averagedDecoded = false;
   extraCount_ = 0;
@@ -423,10 +421,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
       line.elements.Clear();
       line.starts.list.Clear();
       LineSegment segment{};
-      // While none has decoded, a line split into more elements than the field's plain lines have
-      // pixels is noise the sharpening made, not bars: it is not decoded, and ends the pass.
-      if (composite_.Start(image, lineDecoder_, static_cast<int>(v), 0, line, segment,
-                           averagedDecoded ? ~0u : samples)) {
+      if (composite_.Start(image, lineDecoder_, static_cast<int>(v), 0, line, segment)) {
         if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
         compositePending = true;
         averagedDecoded = true;
@@ -435,7 +430,6 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
       } else {
         // Each averaged line costs a full decode: a field where the first few decode nothing stops here.
         ++blindAveraged;
-        if (!averagedDecoded && line.elements.Count() > samples) blindAveraged = kBlindAveragedLines;
       }
     }
     if (extraLines()) return 1;

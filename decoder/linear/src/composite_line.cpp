@@ -473,7 +473,7 @@ bool TakeMoleculeLine(const PickLineElement* molecule, unsigned entries, unsigne
 }
 
 bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& decoder, int number, int lineType,
-                                 LineDecodeData& line, LineSegment& segment, unsigned elementLimit) const {
+                                 LineDecodeData& line, LineSegment& segment) const {
   if (!ready_ || number < 0 || number >= compositeLines_) return false;
   const int n = lines_, h = density_;
   const int m = number * n / (compositeLines_ * h);
@@ -508,7 +508,7 @@ bool CompositeLineDecoder::Start(const GrayImage& image, const LineDecoder& deco
   stack.top = out + samples - 1;
   bool hint = false;
   const bool typed = lineType != 0;
-  if (!decoder.Start(image, candidate_, stack, false, line, hint, typed, typed ? 16 : 32, elementLimit)) return false;
+  if (!decoder.Start(image, candidate_, stack, false, line, hint, typed, typed ? 16 : 32)) return false;
   return line.CalcDecodedLineSegment(image, segment);
 }
 

@@ -107,14 +107,14 @@ inline bool IsCandidate(const ScanElement* e, unsigned threshold, bool& strongEd
 
 bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
                         bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf,
-                        unsigned divisor, unsigned elementLimit, bool dataBarOnly) const {
+                        unsigned divisor, bool dataBarOnly) const {
   const SettingRef::Round round;
   line.elements.Clear();
   line.starts.list.Clear();
   unsigned level = 0;
   if (!scan_.Start(image, samples, line.elements, middleHalf, divisor, averagingHint, level)) return false;
   elements += line.elements.Count();
-  if (line.elements.Count() < 2 || line.elements.Count() > elementLimit) return false;
+  if (line.elements.Count() < 2) return false;
   const unsigned threshold = level < 172 ? level / 2 : 85;
   const std::int32_t length = line.elements.top->end;
   Bounds bounds{length, length, 0, length};

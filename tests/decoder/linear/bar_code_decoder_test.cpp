@@ -716,48 +716,5 @@ TEST_F(Walk, BlankRegionGivesNothing) {
   EXPECT_EQ(decoder->status, 0);
 }
 
-
-
-// Over a field of blurred bars drowned in noise the sharpened averaged line splits into more elements
-// than the field has pixels: noise, not bars, and a decode of it costs several plain lines. The
-// first such line is not decoded and ends the pass, where six blind lines would each have been cut
-// and decoded (the averaged lines' elements are what the decoder counts beyond the plain lines').
-TEST_F(Walk, AveragedLineOfMoreElementsThanPixelsEndsThePass) {
-  struct Case {
-    const char* name;
-    double blur, noise;
-  };
-  const Case cases[] = {{"blur 1.6, noise 40", 1.6, 40}, {"blur 1.2, noise 60", 1.2, 60}, {"blur 1.6, noise 90", 1.6, 90}};
-  std::uint8_t on = 1;
-  property.p.detail.highResolution = SettingRef::Constant(&on);
-  for (const Case& c : cases) {
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_CODE128;
-    o.data = "HIRES 128";
-    o.module = 1.6;
-    o.angle = 4;
-    o.bar_height = 50;
-    o.quiet_zone = 14;
-    o.blur = c.blur;
-    o.noise = c.noise;
-    testkit::Scene s = testkit::RenderScene(o);
-    ASSERT_TRUE(s.ok) << c.name;
-    const Region field = Candidate(s, 12);
-    const std::uint32_t pixels = static_cast<std::uint32_t>(field.corner[1].x - field.corner[0].x);
-    std::uint32_t plain = 0, all = 0;
-    for (const bool averaged : {false, true}) {
-      decoder->OnTriggerDown();
-      decoder->averagedLines = averaged;
-      const std::uint32_t before = decoder->Elements();
-      EXPECT_EQ(Read(s), 0) << c.name;
-      (averaged ? all : plain) = decoder->Elements() - before;
-    }
-    EXPECT_TRUE(decoder->averagedPass) << c.name;
-    // One averaged line cut, past the field's pixels; six would be past six times them.
-    EXPECT_GT(all - plain, pixels) << c.name;
-    EXPECT_LT(all - plain, 3 * pixels) << c.name;
-  }
-}
-
 }  // namespace
 }  // namespace bar_code_decoder_test

@@ -264,9 +264,8 @@ class CompositeLineDecoder {
 
   bool Initialize(const GrayImage& image, const BarCodeScanRegion& region);
   // Builds composite line `number` and decodes it; true on a read, with the covered segment.
-  // A line cut into more than elementLimit elements is not decoded.
   bool Start(const GrayImage& image, const LineDecoder& decoder, int number, int lineType, LineDecodeData& line,
-             LineSegment& segment, unsigned elementLimit = ~0u) const;
+             LineSegment& segment) const;
 
   bool Ready() const { return ready_; }
   int Lines() const { return compositeLines_; }

@@ -93,11 +93,10 @@ class LineDecoder {
       : detail_(detail), tuning_(tuning), set_(set) {}
 
   // One sampled line: elements, start candidates, decoders. True on a read that passed its check.
-  // A line cut into more than elementLimit elements is left undecoded (false), its elements kept.
   // dataBarOnly: the DataBar characters at every start candidate are gathered, and no decoder runs.
   bool Start(const GrayImage& image, const Region& region, StackInterface<PickLineElement> samples,
              bool allDecoders, LineDecodeData& line, bool& averagingHint, bool middleHalf, unsigned divisor,
-             unsigned elementLimit = ~0u, bool dataBarOnly = false) const;
+             bool dataBarOnly = false) const;
   const LinearDecoderSet& Decoders() const { return set_; }
   // A line prolonged past one already read, read by that line's decoder alone from every start
   // candidate (nothing else is tried or gathered), its runs cut with the statistics of the sample
