@@ -529,7 +529,9 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
     return true;
   }
 
-  if (option->searchMode != kSearchMoving && !retry && group.contrast >= 128u) edgeGroups.ResisterEdgeGroup(group);
+  if (option->searchMode != kSearchMoving && !retry && group.contrast >= kRetryContrast) {
+    edgeGroups.ResisterEdgeGroup(group);
+  }
   return false;
 }
 

@@ -50,7 +50,7 @@ void CodeSearcher::ResetPerImageSearch() const {
   groupReadersSpent = false;
   openCellsLeft = kOpenContourCells;
   groupTriesLeft = kFruitlessGroupTries;
-  barrenGroups = feedingGroups = 0;
+  barrenGroups = faintBarrenGroups = feedingGroups = 0;
   walkBounded = GroupsFeedSymbolsOnly();
   stackSearchesLeft = walkBounded ? kFruitlessStackSearches : kFruitlessStackSearchesOpenWalk;
   // The filter path's map is kept across images in fixed-mount mode and at step 2.
@@ -203,7 +203,7 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     return false;
   }
   if (tracer.pattern == 0 || tracer.pattern == 15) return false;
-  const bool walkSpent = walkBounded && (openCellsLeft <= 0 || BarrenSpent());
+  const bool walkSpent = walkBounded && (openCellsLeft <= 0 || BarrenSpent() || FaintBarrenSpent());
   const int pieces = groupReadersSpent || walkSpent ? 0 : (tracer.pattern == 6 || tracer.pattern == 9) ? 2 : 1;
   for (int c = 0; c < pieces; ++c) {
     const int slot = current.Slot(tracer.x, tracer.y, c);
@@ -236,7 +236,12 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     openCellsLeft += searcher->count;
     const std::uint32_t offers = groupOffers;
     if (Start(image, searchStep, false, group, false)) return true;
-    ++(groupOffers != offers ? feedingGroups : barrenGroups);
+    if (groupOffers != offers) {
+      ++feedingGroups;
+    } else {
+      ++barrenGroups;
+      if (group.contrast < kRetryContrast) ++faintBarrenGroups;
+    }
   }
   if (readers.stringSearcher != nullptr && searchOcrG2 &&
       readers.stringSearcher->Start(0, image, tracer, ocrVerticalRead, false, searchStep, *label) &&

@@ -454,36 +454,38 @@ TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
   }
 }
 
+// A search with only symbol families on (its walk bounded), or with a postal family too.
+struct WalkSearch {
+  FakeSettings settings;
+  LinearDouble linear;
+  RegionDouble qr;
+  std::unique_ptr<TwoDimensionDecoder> decoder;
+  explicit WalkSearch(bool postal) {
+    settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
+    settings.On(settings.code128.read);
+    settings.On(settings.qr.qrCode);
+    if (postal) settings.On(settings.postalPostnet.read);
+    decoder = std::make_unique<TwoDimensionDecoder>(settings);
+    decoder->InstallDecoders(
+        DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
+  }
+  void Run(const testkit::Frame& frame) {
+    testkit::Frame copy = frame;
+    DEC2D_Main(decoder.get(), static_cast<unsigned>(copy.width), static_cast<unsigned>(copy.height - 1),
+               static_cast<unsigned>(copy.width), copy.pixels.data(), nullptr);
+  }
+  const CodeSearcher& searcher() const { return decoder->codeSearcher; }
+  std::int32_t Limit() const {
+    return CodeSearcher::kBarrenGroups + CodeSearcher::kBarrenPerFeeding * searcher().feedingGroups;
+  }
+};
+
 // Speckle closes thousands of contours that give the decoders nothing to try, a symbol's modules
 // some ten for each that gives them something. With only symbol families on, the walk ends once
 // such barren contours pass their budget; with a postal family on it walks them all. A large QR
 // symbol stays well inside the budget, and the next image gets its own.
 TEST(SearchPlan, BarrenContoursEndTheWalk) {
   constexpr int kWide = 640, kHigh = 480;
-  struct Search {
-    FakeSettings settings;
-    LinearDouble linear;
-    RegionDouble qr;
-    std::unique_ptr<TwoDimensionDecoder> decoder;
-    explicit Search(bool postal) {
-      settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
-      settings.On(settings.code128.read);
-      settings.On(settings.qr.qrCode);
-      if (postal) settings.On(settings.postalPostnet.read);
-      decoder = std::make_unique<TwoDimensionDecoder>(settings);
-      decoder->InstallDecoders(
-          DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
-    }
-    void Run(const testkit::Frame& frame) {
-      testkit::Frame copy = frame;
-      DEC2D_Main(decoder.get(), static_cast<unsigned>(copy.width), static_cast<unsigned>(copy.height - 1),
-                 static_cast<unsigned>(copy.width), copy.pixels.data(), nullptr);
-    }
-    const CodeSearcher& searcher() const { return decoder->codeSearcher; }
-    std::int32_t Limit() const {
-      return CodeSearcher::kBarrenGroups + CodeSearcher::kBarrenPerFeeding * searcher().feedingGroups;
-    }
-  };
   // Pixels of dark and light at random, half of each, `size` pixels a speck.
   auto speckle = [&](int size, unsigned seed) {
     testkit::Frame frame = testkit::Blank(0, kWide, kHigh);
@@ -506,7 +508,7 @@ TEST(SearchPlan, BarrenContoursEndTheWalk) {
   o.noise = 8;
   const testkit::Scene scene = testkit::RenderScene(o);
   ASSERT_TRUE(scene.ok) << scene.error;
-  auto fresh = std::make_unique<Search>(false);
+  auto fresh = std::make_unique<WalkSearch>(false);
   fresh->Run(scene.frame);
   const std::size_t offered = fresh->qr.offered.size();
   ASSERT_GT(offered, 0u);
@@ -520,14 +522,68 @@ TEST(SearchPlan, BarrenContoursEndTheWalk) {
   } const grounds[] = {{"seed 8", 8}, {"seed 29", 29}};
   for (const Ground& g : grounds) {
     const testkit::Frame frame = speckle(1, g.seed);
-    auto bounded = std::make_unique<Search>(false);
-    auto postal = std::make_unique<Search>(true);
+    auto bounded = std::make_unique<WalkSearch>(false);
+    auto postal = std::make_unique<WalkSearch>(true);
     bounded->Run(frame);
     postal->Run(frame);
     EXPECT_TRUE(bounded->searcher().BarrenSpent()) << g.name;
     // The walk ends at the contour that passed the budget (or the other piece of its cell).
     EXPECT_LE(bounded->searcher().barrenGroups, bounded->Limit() + 2) << g.name;
     EXPECT_GT(postal->searcher().barrenGroups, 2 * postal->Limit()) << g.name;
+    bounded->qr.offered.clear();
+    bounded->Run(scene.frame);
+    EXPECT_EQ(bounded->qr.offered.size(), offered) << g.name << ": the QR symbol after it";
+  }
+}
+
+// A mottled ground closes hundreds of faint contours that give the decoders nothing to try. With only
+// symbol families on, the walk ends once they pass their budget; with a postal family on it walks them
+// all. A faint QR symbol, whose modules close faint contours too, stays well inside the budget and reads.
+TEST(SearchPlan, FaintBarrenContoursEndTheWalk) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = std::string(400, 'Q') + "FAINT";
+  o.module = 4;
+  o.angle = 8;
+  o.blur = 0.8;
+  o.noise = 6;
+  o.dark = 620;
+  const testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  auto fresh = std::make_unique<WalkSearch>(false);
+  fresh->Run(scene.frame);
+  const std::size_t offered = fresh->qr.offered.size();
+  ASSERT_GT(offered, 0u);
+  EXPECT_GT(fresh->searcher().faintBarrenGroups, 0) << "the symbol's faint modules";
+  EXPECT_LT(4 * fresh->searcher().faintBarrenGroups, CodeSearcher::kFaintBarrenGroups);
+  struct Ground {
+    const char* name;
+    int level;
+    double mottle, grain;
+    std::uint32_t seed;
+  } const grounds[] = {{"fine", 500, 200, 3, 30}, {"fine, lighter", 620, 200, 3, 31}};
+  for (const Ground& g : grounds) {
+    testkit::SceneOptions go;
+    go.background = g.level;
+    go.ground_mottle = g.mottle;
+    go.ground_grain = g.grain;
+    go.gradient = 0.2;
+    go.noise = 12;
+    go.blur = 0.8;
+    go.seed = g.seed;
+    std::vector<float> image;
+    testkit::DrawGround(go, image);
+    testkit::Frame frame;
+    testkit::FinishFrame(go, image, frame);
+    auto bounded = std::make_unique<WalkSearch>(false);
+    auto postal = std::make_unique<WalkSearch>(true);
+    bounded->Run(frame);
+    postal->Run(frame);
+    EXPECT_TRUE(bounded->searcher().FaintBarrenSpent()) << g.name;
+    EXPECT_FALSE(bounded->searcher().BarrenSpent()) << g.name << ": the faint ones end it";
+    // The walk ends at the contour that passed the budget (or the other piece of its cell).
+    EXPECT_LE(bounded->searcher().faintBarrenGroups, CodeSearcher::kFaintBarrenGroups + 2) << g.name;
+    EXPECT_GT(postal->searcher().faintBarrenGroups, CodeSearcher::kFaintBarrenGroups + 16) << g.name;
     bounded->qr.offered.clear();
     bounded->Run(scene.frame);
     EXPECT_EQ(bounded->qr.offered.size(), offered) << g.name << ": the QR symbol after it";

@@ -339,6 +339,13 @@ class CodeSearcher final : public AbstractCodeSearcher {
   static constexpr std::int32_t kBarrenGroups = 1024;
   static constexpr std::int32_t kBarrenPerFeeding = 16;
   mutable std::int32_t barrenGroups = 0;
+  // Those of them fainter than the groups kept for a retry (kRetryContrast): a mottled ground closes
+  // some 510 of them, a large QR photograph that read had 8 behind it. Past kFaintBarrenGroups no
+  // further contour is walked.
+  static constexpr std::uint32_t kRetryContrast = 128;
+  static constexpr std::int32_t kFaintBarrenGroups = 448;
+  mutable std::int32_t faintBarrenGroups = 0;
+  bool FaintBarrenSpent() const { return faintBarrenGroups > kFaintBarrenGroups; }
   mutable std::int32_t feedingGroups = 0;
   bool BarrenSpent() const { return barrenGroups > kBarrenGroups + kBarrenPerFeeding * feedingGroups; }
   // Decoder tries and region searches offered by the closed groups (counted to tell a feeding group).
