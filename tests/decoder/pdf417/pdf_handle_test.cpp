@@ -2,6 +2,7 @@
 // camera-like frame, the label through the result hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,45 @@ TEST_F(PdfHandle, NoiseGivesNoLabel) {
     }
     EXPECT_TRUE(Decode(handle, frame).data.empty()) << seed;
   }
+}
+
+// Square ring tiles (Aztec bullseyes) of `ring`-pixel rings, dark in the middle, across the frame.
+testkit::Frame BullseyeTiles(int ring, int rings) {
+  testkit::Frame frame = testkit::Blank(820);
+  const int pitch = (2 * rings + 1) * ring;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      const int u = x % pitch / ring - rings, v = y % pitch / ring - rings;
+      const int from = std::max(u < 0 ? -u : u, v < 0 ? -v : v);
+      if (from < rings && from % 2 == 0) frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = 130;
+    }
+  }
+  return frame;
+}
+
+// A frame tiled with bullseyes offers the stacked reader more regions than any symbol needed (each
+// read in the first region offered it); it takes two and is spent, and a symbol in the next frame
+// still reads.
+TEST_F(PdfHandle, FinderTilesSpendTwoRegions) {
+  DEC2DZarn::DecoderHandle* h = DEC2DZarn::DecoderHandle::From(handle);
+  for (int ring : {2, 3}) {
+    testkit::Frame tiles = BullseyeTiles(ring, 7);
+    EXPECT_TRUE(Decode(handle, tiles).data.empty()) << ring;
+    EXPECT_EQ(h->pdfDecoder.RegionsLeft(), 0u) << ring << " px rings: the tiles spend the regions";
+    EXPECT_LE(DEC2DZarn::PDFDecoder::kFruitlessRegions, 2u);
+  }
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_PDF417;
+  o.data = "After the tiles 0123456789";
+  o.option_2 = 4;
+  o.module = 2.5;
+  o.blur = 0.6;
+  o.noise = 6;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  const Labels l = Decode(handle, s.frame);
+  ASSERT_EQ(l.data.size(), 1u);
+  EXPECT_EQ(l.data[0], o.data);
 }
 
 // Composites with MicroPDF417 switched on as well, the frame centred on the component or on the

@@ -55,15 +55,17 @@ class PDFDecoder : public AbstractStackCodeDecoder, public PerImageState {
   // which a field of finder-like print does across the whole frame; a symbol the pipeline misses
   // reads in the first runs offered it.
   static constexpr unsigned kFruitlessLineRuns = 2;
-  // The regions an image may offer without a read. A symbol reads in the first region offered it;
-  // a field of finder-like print makes a stacked-looking region of many tiles, each taken through
-  // the image pipeline and its single-line rerun.
-  static constexpr unsigned kFruitlessRegions = 8;
+  // The regions an image may offer without a read. Every symbol that read (samples, drawn scenes,
+  // close-ups) read in the first region offered it; a field of finder-like print makes stacked-looking
+  // regions of many tiles, each some 1.1 M instructions through the image pipeline and its
+  // single-line rerun. The second keeps a spare for a symbol met after one stray region.
+  static constexpr unsigned kFruitlessRegions = 2;
   void ResetPerImage() override {
     lineRunsLeft_ = kFruitlessLineRuns;
     regionsLeft_ = kFruitlessRegions;
   }
   bool Spent() const override { return regionsLeft_ == 0; }
+  unsigned RegionsLeft() const { return regionsLeft_; }
 
   // Test switch: with the image pipeline off a region goes to the line reader alone.
   bool usePipeline = true;
