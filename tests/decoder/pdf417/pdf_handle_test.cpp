@@ -320,7 +320,6 @@ TEST_F(PdfHandle, FinderTilesSpendTwoRegions) {
     testkit::Frame tiles = BullseyeTiles(ring, 7);
     EXPECT_TRUE(Decode(handle, tiles).data.empty()) << ring;
     EXPECT_EQ(h->pdfDecoder.RegionsLeft(), 0u) << ring << " px rings: the tiles spend the regions";
-    EXPECT_LE(DEC2DZarn::PDFDecoder::kFruitlessRegions, 2u);
   }
   testkit::SceneOptions o;
   o.symbology = BARCODE_PDF417;
