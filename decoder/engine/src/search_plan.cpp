@@ -52,6 +52,7 @@ void CodeSearcher::ResetPerImageSearch() const {
   groupTriesLeft = kFruitlessGroupTries;
   barrenGroups = faintBarrenGroups = feedingGroups = 0;
   walkBounded = GroupsFeedSymbolsOnly();
+  barrenBounded = walkBounded && !settings->legacy.chineseSensibleCode.Bool();
   stackSearchesLeft = walkBounded ? kFruitlessStackSearches : kFruitlessStackSearchesOpenWalk;
   // The filter path's map is kept across images in fixed-mount mode and at step 2.
   if (searchStep == 1 && option->searchMode != kSearchFixMount) filterTracedMapStale = true;

@@ -41,6 +41,7 @@ struct Engine {
     for (auto* v : {&linear.offered, &qr.offered, &aztec.offered, &pdf.offered}) v->reserve(1024);
     linear.rings.reserve(1024);
     linear.averagedAllowed.reserve(1024);
+    linear.dataBarOnlyAt.reserve(1024);
     matrix.lines.reserve(4096);
     dataMatrix.offered.reserve(1024);
     aztec.preCheck = true;

@@ -345,9 +345,14 @@ class CodeSearcher final : public AbstractCodeSearcher {
   static constexpr std::uint32_t kRetryContrast = 128;
   static constexpr std::int32_t kFaintBarrenGroups = 448;
   mutable std::int32_t faintBarrenGroups = 0;
-  bool FaintBarrenSpent() const { return faintBarrenGroups > kFaintBarrenGroups; }
+  bool FaintBarrenSpent() const { return barrenBounded && faintBarrenGroups > kFaintBarrenGroups; }
   mutable std::int32_t feedingGroups = 0;
-  bool BarrenSpent() const { return barrenGroups > kBarrenGroups + kBarrenPerFeeding * feedingGroups; }
+  bool BarrenSpent() const {
+    return barrenBounded && barrenGroups > kBarrenGroups + kBarrenPerFeeding * feedingGroups;
+  }
+  // Han Xin off: a large Han Xin symbol's modules close far more barren contours before its finders'
+  // group than a QR symbol's (versions 65-81 at 2.3-2.5 px lost their reads). Set per image.
+  mutable bool barrenBounded = false;
   // Decoder tries and region searches offered by the closed groups (counted to tell a feeding group).
   mutable std::uint32_t groupOffers = 0;
   // No postal, dot or text family and no OCR: the groups feed symbol decoders only, whose tries are
