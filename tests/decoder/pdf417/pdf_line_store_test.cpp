@@ -28,6 +28,8 @@ Outcome Read(PDFDecoder& decoder, const testkit::Scene& s, const Region& region)
                   static_cast<unsigned>(s.frame.width), const_cast<std::uint16_t*>(s.frame.pixels.data()), nullptr};
   static DecodedLabel label;
   label.Reset();
+  // Each read is an image of its own, with its own fruitless tries.
+  decoder.ResetPerImage();
   Outcome o{decoder.Start(image, region, label), decoder.status, {}, false, {}};
   if (o.result != 0) {
     o.text.assign(label.data, label.DataLength());
