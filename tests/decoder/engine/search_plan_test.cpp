@@ -296,164 +296,6 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
   EXPECT_EQ(offered[0], offered[1]);
 }
 
-// The stacked-region searches an image may spend in vain: fewer where the groups feed symbol decoders
-// only (spending them, with the matrix decoders' tries, ends the walk of groups) than where a postal
-// family keeps the walk going anyway.
-TEST(SearchPlan, StackSearchBudgetFollowsTheWalk) {
-  for (const bool postal : {false, true}) {
-    FakeSettings settings;
-    settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
-    settings.On(settings.code128.read);
-    settings.On(settings.qr.qrCode);
-    if (postal) settings.On(settings.postalPostnet.read);
-    auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
-    LinearDouble linear;
-    RegionDouble qr;
-    decoder->InstallDecoders(DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
-    testkit::Frame frame = testkit::Blank(800, 640, 480);
-    DEC2D_Main(decoder.get(), static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height - 1),
-               static_cast<unsigned>(frame.width), frame.pixels.data(), nullptr);
-    EXPECT_EQ(decoder->codeSearcher.walkBounded, !postal);
-    EXPECT_EQ(decoder->codeSearcher.stackSearchesLeft,
-              postal ? CodeSearcher::kFruitlessStackSearchesOpenWalk : CodeSearcher::kFruitlessStackSearches)
-        << (postal ? "postal" : "symbols only");
-  }
-  EXPECT_LT(CodeSearcher::kFruitlessStackSearches, CodeSearcher::kFruitlessStackSearchesOpenWalk);
-}
-
-// Over a grating, contours walked in from outside it run on to the frame's edge and never close.
-// With only symbol families on, the cells an image walks on contours not yet closed are bounded;
-// with a postal family on (postal bars run so) they are not. The next image gets its own: a QR
-// symbol searched after a grating is offered as in a fresh search.
-TEST(SearchPlan, ContoursThatNeverCloseEndTheWalk) {
-  constexpr int kWide = 640, kHigh = 480;
-  struct Search {
-    FakeSettings settings;
-    LinearDouble linear;
-    RegionDouble qr;
-    std::unique_ptr<TwoDimensionDecoder> decoder;
-    explicit Search(bool postal) {
-      settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
-      settings.On(settings.code128.read);
-      settings.On(settings.qr.qrCode);
-      if (postal) settings.On(settings.postalPostnet.read);
-      decoder = std::make_unique<TwoDimensionDecoder>(settings);
-      decoder->InstallDecoders(
-          DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
-    }
-    // The cells walked on contours that had not closed when the search ended.
-    std::int32_t Open(testkit::Frame frame) {
-      DEC2D_Main(decoder.get(), static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height - 1),
-                 static_cast<unsigned>(frame.width), frame.pixels.data(), nullptr);
-      return CodeSearcher::kOpenContourCells - decoder->codeSearcher.openCellsLeft;
-    }
-  };
-  // One contour more may run past the budget before the walk ends: a few frame widths at most.
-  constexpr std::int32_t kOneContour = 4 * kWide;
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_QRCODE;
-  o.data = "WALK BUDGET 0123456789";
-  o.module = 4;
-  o.angle = 12;
-  o.blur = 0.8;
-  o.noise = 8;
-  const testkit::Scene scene = testkit::RenderScene(o);
-  ASSERT_TRUE(scene.ok) << scene.error;
-  auto fresh = std::make_unique<Search>(false);
-  fresh->Open(scene.frame);
-  const std::size_t offered = fresh->qr.offered.size();
-  ASSERT_GT(offered, 0u);
-  struct Grating {
-    const char* name;
-    double period, degrees;
-  } const gratings[] = {{"3 px", 3, 90}, {"4 px turned", 4, 37}, {"6 px turned", 6, 37}, {"10 px turned", 10, 37}};
-  for (const Grating& g : gratings) {
-    const testkit::Frame frame = LitGrating(g.period, g.degrees, kWide, kHigh);
-    auto bounded = std::make_unique<Search>(false);
-    auto postal = std::make_unique<Search>(true);
-    const std::int32_t walked = bounded->Open(frame), unbounded = postal->Open(frame);
-    EXPECT_GE(walked, CodeSearcher::kOpenContourCells) << g.name << ": the grating spends the budget";
-    EXPECT_LT(walked, CodeSearcher::kOpenContourCells + kOneContour) << g.name;
-    EXPECT_GT(unbounded, 2 * CodeSearcher::kOpenContourCells) << g.name;
-    bounded->qr.offered.clear();
-    bounded->Open(scene.frame);
-    EXPECT_EQ(bounded->qr.offered.size(), offered) << g.name << ": the QR symbol after it";
-  }
-}
-
-// Rings of `ring` pixels tiled over the frame, bullseyes `gap` pixels apart: every ring closes into
-// a group that looks squarish enough to offer.
-testkit::Frame RingField(int ring, int rings, int gap, int wide, int high) {
-  testkit::Frame frame = testkit::Blank(0, wide, high);
-  const int radius = ring * rings, period = 2 * radius + gap;
-  for (int y = 0; y < high; ++y)
-    for (int x = 0; x < wide; ++x) {
-      const int dx = x % period - period / 2, dy = y % period - period / 2;
-      const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-      const bool dark = d < radius && static_cast<int>(d / ring) % 2 == 0;
-      frame.pixels[static_cast<std::size_t>(x + y * wide)] = dark ? 150 : 800;
-    }
-  return frame;
-}
-
-// A field of rings closes a group at nearly every tile, each handed to the decoders in vain. With only
-// symbol families on, an image hands them a bounded number of such groups and then walks no further
-// contour; with a postal family on (its bars give no budget) the walk goes on. The next image gets
-// its own: a QR symbol searched after the rings is offered as in a fresh search.
-TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
-  constexpr int kWide = 640, kHigh = 480;
-  struct Search {
-    FakeSettings settings;
-    LinearDouble linear;
-    RegionDouble qr;
-    std::unique_ptr<TwoDimensionDecoder> decoder;
-    explicit Search(bool postal) {
-      settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
-      settings.On(settings.code128.read);
-      settings.On(settings.qr.qrCode);
-      if (postal) settings.On(settings.postalPostnet.read);
-      decoder = std::make_unique<TwoDimensionDecoder>(settings);
-      decoder->InstallDecoders(
-          DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
-    }
-    // The groups handed to the decoders in vain.
-    std::int32_t Tries(testkit::Frame frame) {
-      DEC2D_Main(decoder.get(), static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height - 1),
-                 static_cast<unsigned>(frame.width), frame.pixels.data(), nullptr);
-      return CodeSearcher::kFruitlessGroupTries - decoder->codeSearcher.groupTriesLeft;
-    }
-  };
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_QRCODE;
-  o.data = "GROUP BUDGET 0123456789";
-  o.module = 4;
-  o.angle = 12;
-  o.blur = 0.8;
-  o.noise = 8;
-  const testkit::Scene scene = testkit::RenderScene(o);
-  ASSERT_TRUE(scene.ok) << scene.error;
-  auto fresh = std::make_unique<Search>(false);
-  fresh->Tries(scene.frame);
-  const std::size_t offered = fresh->qr.offered.size();
-  ASSERT_GT(offered, 0u);
-  struct Field {
-    const char* name;
-    int ring, rings, gap;
-  } const fields[] = {{"2 px rings", 2, 6, 4}, {"3 px rings", 3, 6, 6}, {"5 px rings", 5, 5, 10}};
-  for (const Field& f : fields) {
-    const testkit::Frame frame = RingField(f.ring, f.rings, f.gap, kWide, kHigh);
-    auto bounded = std::make_unique<Search>(false);
-    auto postal = std::make_unique<Search>(true);
-    EXPECT_EQ(bounded->Tries(frame), CodeSearcher::kFruitlessGroupTries) << f.name << ": the rings spend the budget";
-    postal->Tries(frame);
-    EXPECT_LE(bounded->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
-    EXPECT_GT(postal->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
-    bounded->qr.offered.clear();
-    bounded->Tries(scene.frame);
-    EXPECT_EQ(bounded->qr.offered.size(), offered) << f.name << ": the QR symbol after it";
-  }
-}
-
 // A search with only symbol families on (its walk bounded), or with a postal family too.
 struct WalkSearch {
   FakeSettings settings;
@@ -479,6 +321,120 @@ struct WalkSearch {
     return CodeSearcher::kBarrenGroups + CodeSearcher::kBarrenPerFeeding * searcher().feedingGroups;
   }
 };
+
+// The stacked-region searches an image may spend in vain: fewer where the groups feed symbol decoders
+// only (spending them, with the matrix decoders' tries, ends the walk of groups) than where a postal
+// family keeps the walk going anyway.
+TEST(SearchPlan, StackSearchBudgetFollowsTheWalk) {
+  for (const bool postal : {false, true}) {
+    auto search = std::make_unique<WalkSearch>(postal);
+    search->Run(testkit::Blank(800, 640, 480));
+    EXPECT_EQ(search->searcher().walkBounded, !postal);
+    EXPECT_EQ(search->searcher().stackSearchesLeft,
+              postal ? CodeSearcher::kFruitlessStackSearchesOpenWalk : CodeSearcher::kFruitlessStackSearches)
+        << (postal ? "postal" : "symbols only");
+  }
+  EXPECT_LT(CodeSearcher::kFruitlessStackSearches, CodeSearcher::kFruitlessStackSearchesOpenWalk);
+}
+
+// Over a grating, contours walked in from outside it run on to the frame's edge and never close.
+// With only symbol families on, the cells an image walks on contours not yet closed are bounded;
+// with a postal family on (postal bars run so) they are not. The next image gets its own: a QR
+// symbol searched after a grating is offered as in a fresh search.
+TEST(SearchPlan, ContoursThatNeverCloseEndTheWalk) {
+  constexpr int kWide = 640, kHigh = 480;
+  auto open = [](WalkSearch& search, const testkit::Frame& frame) {
+    search.Run(frame);
+    return CodeSearcher::kOpenContourCells - search.searcher().openCellsLeft;
+  };
+  // One contour more may run past the budget before the walk ends: a few frame widths at most.
+  constexpr std::int32_t kOneContour = 4 * kWide;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "WALK BUDGET 0123456789";
+  o.module = 4;
+  o.angle = 12;
+  o.blur = 0.8;
+  o.noise = 8;
+  const testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  auto fresh = std::make_unique<WalkSearch>(false);
+  open(*fresh, scene.frame);
+  const std::size_t offered = fresh->qr.offered.size();
+  ASSERT_GT(offered, 0u);
+  struct Grating {
+    const char* name;
+    double period, degrees;
+  } const gratings[] = {{"3 px", 3, 90}, {"4 px turned", 4, 37}, {"6 px turned", 6, 37}, {"10 px turned", 10, 37}};
+  for (const Grating& g : gratings) {
+    const testkit::Frame frame = LitGrating(g.period, g.degrees, kWide, kHigh);
+    auto bounded = std::make_unique<WalkSearch>(false);
+    auto postal = std::make_unique<WalkSearch>(true);
+    const std::int32_t walked = open(*bounded, frame), unbounded = open(*postal, frame);
+    EXPECT_GE(walked, CodeSearcher::kOpenContourCells) << g.name << ": the grating spends the budget";
+    EXPECT_LT(walked, CodeSearcher::kOpenContourCells + kOneContour) << g.name;
+    EXPECT_GT(unbounded, 2 * CodeSearcher::kOpenContourCells) << g.name;
+    bounded->qr.offered.clear();
+    open(*bounded, scene.frame);
+    EXPECT_EQ(bounded->qr.offered.size(), offered) << g.name << ": the QR symbol after it";
+  }
+}
+
+// Rings of `ring` pixels tiled over the frame, bullseyes `gap` pixels apart: every ring closes into
+// a group that looks squarish enough to offer.
+testkit::Frame RingField(int ring, int rings, int gap, int wide, int high) {
+  testkit::Frame frame = testkit::Blank(0, wide, high);
+  const int radius = ring * rings, period = 2 * radius + gap;
+  for (int y = 0; y < high; ++y)
+    for (int x = 0; x < wide; ++x) {
+      const int dx = x % period - period / 2, dy = y % period - period / 2;
+      const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+      const bool dark = d < radius && static_cast<int>(d / ring) % 2 == 0;
+      frame.pixels[static_cast<std::size_t>(x + y * wide)] = dark ? 150 : 800;
+    }
+  return frame;
+}
+
+// A field of rings closes a group at nearly every tile, each handed to the decoders in vain. With only
+// symbol families on, an image hands them a bounded number of such groups and then walks no further
+// contour; with a postal family on (its bars give no budget) the walk goes on. The next image gets
+// its own: a QR symbol searched after the rings is offered as in a fresh search.
+TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
+  constexpr int kWide = 640, kHigh = 480;
+  auto tries = [](WalkSearch& search, const testkit::Frame& frame) {
+    search.Run(frame);
+    return CodeSearcher::kFruitlessGroupTries - search.searcher().groupTriesLeft;
+  };
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = "GROUP BUDGET 0123456789";
+  o.module = 4;
+  o.angle = 12;
+  o.blur = 0.8;
+  o.noise = 8;
+  const testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  auto fresh = std::make_unique<WalkSearch>(false);
+  tries(*fresh, scene.frame);
+  const std::size_t offered = fresh->qr.offered.size();
+  ASSERT_GT(offered, 0u);
+  struct Field {
+    const char* name;
+    int ring, rings, gap;
+  } const fields[] = {{"2 px rings", 2, 6, 4}, {"3 px rings", 3, 6, 6}, {"5 px rings", 5, 5, 10}};
+  for (const Field& f : fields) {
+    const testkit::Frame frame = RingField(f.ring, f.rings, f.gap, kWide, kHigh);
+    auto bounded = std::make_unique<WalkSearch>(false);
+    auto postal = std::make_unique<WalkSearch>(true);
+    EXPECT_EQ(tries(*bounded, frame), CodeSearcher::kFruitlessGroupTries) << f.name << ": the rings spend the budget";
+    tries(*postal, frame);
+    EXPECT_LE(bounded->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
+    EXPECT_GT(postal->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
+    bounded->qr.offered.clear();
+    tries(*bounded, scene.frame);
+    EXPECT_EQ(bounded->qr.offered.size(), offered) << f.name << ": the QR symbol after it";
+  }
+}
 
 // Speckle closes thousands of contours that give the decoders nothing to try, a symbol's modules
 // some ten for each that gives them something. With only symbol families on, the walk ends once
