@@ -296,6 +296,18 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
   EXPECT_EQ(offered[0], offered[1]);
 }
 
+// A small QR symbol, turned a little, searched after a hostile frame to show the next image's own budget.
+testkit::Scene SmallQr(const char* data) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = data;
+  o.module = 4;
+  o.angle = 12;
+  o.blur = 0.8;
+  o.noise = 8;
+  return testkit::RenderScene(o);
+}
+
 // A search with only symbol families on (its walk bounded), or with a postal family too.
 struct WalkSearch {
   FakeSettings settings;
@@ -349,14 +361,7 @@ TEST(SearchPlan, ContoursThatNeverCloseEndTheWalk) {
   };
   // One contour more may run past the budget before the walk ends: a few frame widths at most.
   constexpr std::int32_t kOneContour = 4 * kWide;
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_QRCODE;
-  o.data = "WALK BUDGET 0123456789";
-  o.module = 4;
-  o.angle = 12;
-  o.blur = 0.8;
-  o.noise = 8;
-  const testkit::Scene scene = testkit::RenderScene(o);
+  const testkit::Scene scene = SmallQr("WALK BUDGET 0123456789");
   ASSERT_TRUE(scene.ok) << scene.error;
   auto fresh = std::make_unique<WalkSearch>(false);
   open(*fresh, scene.frame);
@@ -405,14 +410,7 @@ TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
     search.Run(frame);
     return CodeSearcher::kFruitlessGroupTries - search.searcher().groupTriesLeft;
   };
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_QRCODE;
-  o.data = "GROUP BUDGET 0123456789";
-  o.module = 4;
-  o.angle = 12;
-  o.blur = 0.8;
-  o.noise = 8;
-  const testkit::Scene scene = testkit::RenderScene(o);
+  const testkit::Scene scene = SmallQr("GROUP BUDGET 0123456789");
   ASSERT_TRUE(scene.ok) << scene.error;
   auto fresh = std::make_unique<WalkSearch>(false);
   tries(*fresh, scene.frame);
