@@ -120,7 +120,6 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
   Bounds bounds{length, length, 0, length};
   if (!allDecoders) bounds = Bounds{length / 2, 2 * length / 3, length / 4, length / 4 + length / 2};
   const bool tuning = detail_.tuning.Bool();
-  if (candidateOrder) return ByCandidate(image, region, line, threshold, bounds, tuning);
   bool strongEdge = false;
   if (dataBarOnly) {
     // The DataBar characters at every candidate, as a line that no decoder reads gathers them.
@@ -132,6 +131,7 @@ bool LineDecoder::Start(const GrayImage& image, const Region& region, StackInter
     }
     return false;
   }
+  if (candidateOrder) return ByCandidate(image, region, line, threshold, bounds, tuning);
   const ScanElement* candidates[kBlock];
   const ScanElement* e = line.elements.first + 1;
   while (e <= line.elements.top) {
