@@ -113,7 +113,7 @@ bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge,
   // runs: with any of them searched every crossing starts its contour.
   const bool gratingsSkipped = walkBounded;
   // Nothing more to walk: with only symbol families on, the tracers start nothing else either.
-  if (walkBounded && (groupReadersSpent || openCellsLeft <= 0 || BarrenSpent())) return false;
+  if (walkBounded && (groupReadersSpent || openCellsLeft <= 0 || BarrenSpent() || FaintBarrenSpent())) return false;
   // The pixel line is looked along only after the ring itself crossed edges at even gaps a few times
   // running: a symbol's modules seldom space them so, and the look costs a few hundred pixels.
   constexpr int kEvenGaps = 3, kBackOff = 16, kAcross = 160;
