@@ -169,6 +169,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   leadSeedCount = 0;
   cutFieldCount = 0;
   seenStackedCount = 0;
+  barrenStackedCount = 0;
   aroundMisses = fieldsFound = sharpMisses = sharpHits = averagedMisses = 0;
   barVainElements = 0;
   barMisses = barHits = walkMisses = afterPlanWalkMisses = barCodeSearcher.heightAnalysis.sections = 0;

@@ -324,6 +324,7 @@ struct CodeSearcher::SeedSearch {
   bool barUnread = false;
   bool answer = false;  // the answer once a step has handed a label over
   bool stackedAsBars = false;  // the stacked region went to the bar decoder whole
+  bool stackedBarren = false;  // the stacked decoder had the region and saw nothing in it
   // The retry that follows the steps for a symbol held close.
   enum class Retry { kNone, kStackedRows, kSeparatorRows, kSkippedStacked, kAroundRows } retry = Retry::kNone;
 };
@@ -448,6 +449,7 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
       // read as bars once the plan has read nothing, where the held-close retries belong.
       if (afterPlan) s.retry = SeedSearch::Retry::kSeparatorRows;
     }
+    SetBarrenStackedAside(s);
     return Step::kDone;
   };
   // Edges that fall nearly all in one direction class put the bars halfway between two steps, and the
@@ -494,7 +496,13 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     next = Next::kBarOnly;
   }
   if (next == Next::kBarOnly) {
-    if (DecodeBar(s)) return Step::kAnswered;
+    // Once the plan has read nothing, a field found around a seed in a stacked region both decoders had
+    // in vain is another of its rows: only a DataBar row (a composite's linear part) is left to read.
+    const bool dataBarOnly = decoders.bar->dataBarOnly;
+    if (s.around && afterPlan && InBarrenStacked(s.p0)) decoders.bar->dataBarOnly = true;
+    const bool answered = DecodeBar(s);
+    decoders.bar->dataBarOnly = dataBarOnly;
+    if (answered) return Step::kAnswered;
     if (stackedSkipped && s.barUnread) {
       s.retry = SeedSearch::Retry::kSkippedStacked;
     } else if (s.around && s.barUnread && afterPlan && decoders.bar->status == 1) {
@@ -584,6 +592,7 @@ bool CodeSearcher::DecodeStacked(SeedSearch& s) const {
   stackAxes.ring.Push(axis);
   const StackedRead r = ReadStacked(s, stacked);
   if (r == StackedRead::kAnswered) return true;
+  s.stackedBarren = r == StackedRead::kNotRead && decoders.stack->status == 0;
   if (r == StackedRead::kNotRead && decoders.stack->status == 1) {
     searchedRegions.ring.Push(stacked);
     if (seenStackedCount < kSetAsideSeeds) seenStacked[seenStackedCount++] = stacked;
@@ -670,6 +679,21 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
   }
   if (!decodedOrSkipped && blockRingIndex < 2 && decoders.bar->status == 1) resultState = 1;
   if (noBarCodeEnabled) resultState = 0;
+  return false;
+}
+
+// A stacked region the plan gave whole to both decoders, neither seeing anything in it: a field found around
+// a seed in it once the plan has read nothing is another of its rows, for the DataBar decoder alone.
+void CodeSearcher::SetBarrenStackedAside(const SeedSearch& s) const {
+  if (afterPlan || !s.stackedBarren || !s.barUnread || decoders.bar->status != 0) return;
+  if (4 * LengthOf(s.bar) < 3 * LengthOf(s.stacked) || barrenStackedCount >= kSetAsideSeeds) return;
+  barrenStacked[barrenStackedCount++] = s.stacked;
+}
+
+bool CodeSearcher::InBarrenStacked(const Point& p) const {
+  for (unsigned i = 0; i < barrenStackedCount; ++i) {
+    if (Geometry::IsIncluding(barrenStacked[i], p)) return true;
+  }
   return false;
 }
 

@@ -458,6 +458,47 @@ TEST(RegionSearches, SeparatorRowsRetryOnlyAfterThePlan) {
   }
 }
 
+// Once the plan has read nothing, a field found around a seed set aside inside a stacked region that
+// both decoders had whole in the plan (the stacked decoder the region, the bar decoder a row's field
+// along its length), neither seeing anything, is another of its rows (a MicroPDF417 with its family
+// off, some 2 M instructions a row): it goes to the DataBar decoder alone (a composite's linear row).
+// Where the bar decoder saw something in the row, or in the plan, the other decoders have it too.
+TEST(RegionSearches, RowsAroundSeedsInABarrenStackedRegionReadAsDataBar) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MICROPDF417;
+  o.data = "MICROPDF417 ROWS 0123456789";
+  o.option_2 = 2;
+  o.module = 4;
+  o.quiet_zone = 4;
+  const testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  std::vector<std::uint16_t> pixels = scene.frame.pixels;
+  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  struct Row {
+    int seen;          // the status the bar decoder reports for a field it cannot read
+    bool afterPlan;    // the second seed is one set aside, searched once the plan has read nothing
+    bool dataBarOnly;  // its field goes to the DataBar decoder alone
+  } rows[] = {{0, true, true}, {1, true, false}, {0, false, false}};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    f.searcher->Initialize(image, 1);
+    f.searcher->searchStacked = true;
+    f.bar.seen = r.seen;
+    // The plan: a seed on a middle row finds the row's field and the region over every row.
+    StartAcrossBars(f, image, Point{320, 241});
+    ASSERT_EQ(f.stack.offered.size(), 1u);
+    ASSERT_EQ(f.bar.offered.size(), 1u);
+    EXPECT_FALSE(f.bar.dataBarOnlyAt[0]);
+    // Then a seed three rows up, off any row's middle: no field through it, one found around it.
+    f.searcher->afterPlan = r.afterPlan;
+    StartAcrossBars(f, image, Point{322, 198});
+    ASSERT_GE(f.bar.offered.size(), 2u) << r.seen << " " << r.afterPlan;
+    EXPECT_EQ(f.bar.dataBarOnlyAt[1], r.dataBarOnly) << r.seen << " " << r.afterPlan;
+    EXPECT_FALSE(f.bar.dataBarOnly);
+  }
+}
+
 }  // namespace
 }  // namespace region_searches_test
 }  // namespace enginetest

@@ -199,6 +199,10 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // Stacked regions the plan searched in vain where the PDF417 decoder saw something.
   mutable Region seenStacked[kSetAsideSeeds];
   mutable unsigned seenStackedCount = 0;
+  // Stacked regions the plan offered whole to both decoders (the stacked decoder, and the bar decoder a
+  // field along at least three quarters of its length) where neither read nor saw anything.
+  mutable Region barrenStacked[kSetAsideSeeds];
+  mutable unsigned barrenStackedCount = 0;
   // The frame's budgets for work that finds nothing, each renewed by what the search found: around searches
   // that found no field (renewed by fields found), seeds of squares sampled again for sharp edges that neither
   // read nor showed a decoder anything (renewed by those that did), and bar decodes of fields in which the bar
@@ -449,6 +453,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
  private:
   // The block search from one seed: its steps, then the retries for symbols held close.
   struct SeedSearch;
+  void SetBarrenStackedAside(const SeedSearch& s) const;
+  bool InBarrenStacked(const Point& p) const;
   // kStopped: the search answers false at once; kDone: the retries and the answer by resultState follow.
   enum class Step { kAnswered, kStopped, kDone };
   Step SearchSeed(SeedSearch& s) const;
