@@ -22,6 +22,7 @@ int BarAndPostalCodeDecoder::Start(const GrayImage& image, const Region& region,
   }
   wrapped->averagedLines = averagedLines;
   wrapped->dataBarOnly = dataBarOnly;
+  wrapped->lineVote = lineVote;
   const int r = wrapped->Start(image, region, n, label);
   status = wrapped->status;
   averagedPass = wrapped->averagedPass;

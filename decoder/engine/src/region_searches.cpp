@@ -325,6 +325,7 @@ struct CodeSearcher::SeedSearch {
   bool answer = false;  // the answer once a step has handed a label over
   bool stackedAsBars = false;  // the stacked region went to the bar decoder whole
   bool stackedBarren = false;  // the stacked decoder had the region and saw nothing in it
+  bool walkedAgain = false;    // the field is one left unread, walked again with the wider quiet zone
   // The retry that follows the steps for a symbol held close.
   enum class Retry { kNone, kStackedRows, kSeparatorRows, kSkippedStacked, kAroundRows } retry = Retry::kNone;
 };
@@ -401,6 +402,7 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     if (unreadField != nullptr) {
       if (!s.haveBar || LengthOf(s.bar) <= LengthOf(unreadField->field) + 8 * step) return Step::kStopped;
       unreadField->field = s.bar;
+      s.walkedAgain = true;
     }
     if (s.haveBar) {
       const bool stackedToo =
@@ -643,7 +645,12 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     // more often than bars) is not worth averaged lines: too few rows to average across for their cost.
     if (averagedMisses >= kAveragedMisses || (afterPlan && HeightOf(s.bar) < 24)) decoders.bar->averagedLines = false;
     const std::uint32_t elementsBefore = decoders.bar->Elements();
+    // A field walked again holds the lines of its first walk, moved by a few pixels and run on past
+    // them: the vote across those lines was taken in its first decode. The wider quiet zone is
+    // for DataBar, whose characters are gathered over the lines outside the vote.
+    decoders.bar->lineVote = !s.walkedAgain;
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
+    decoders.bar->lineVote = true;
     decoders.bar->averagedLines = averaged;
     if (!read && decoders.bar->averagedPass) ++averagedMisses;
     s.barUnread = !read;

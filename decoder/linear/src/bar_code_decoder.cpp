@@ -441,7 +441,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
   }
   // Characters that no single line read whole, voted across the lines.
   const int mode = property_.detail.barcodeDecodeMode.Enum();
-  if (!dataBarOnly_ && (mode == kUseMultiImageUseComposition || mode == kUseComposition)) {
+  if (!dataBarOnly_ && lineVote_ && (mode == kUseMultiImageUseComposition || mode == kUseComposition)) {
     const int n = static_cast<int>(region.lines < kLines ? region.lines : kLines);
     const int lo = 7 - (n - 1) / 2, hi = 8 + (n - 2) / 2;
     if (!compositePending) {
@@ -543,6 +543,7 @@ int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsi
   walk_.SetThickness(thickness);
   walk_.SetAveragedLines(averagedLines);
   walk_.SetDataBarOnly(dataBarOnly);
+  walk_.SetLineVote(lineVote);
   const int result = walk_.Start(image, scan, checker_, label, stop, fromSearch);
   averagedPass = averagedPass || walk_.AveragedPass();
   if (result == 0) {

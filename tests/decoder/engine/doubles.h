@@ -31,6 +31,7 @@ struct LinearDouble : AbstractLinearFrontEnd {
   std::vector<bool> averagedAllowed;  // the averaged-lines switch at each offer
   bool readsAveraged = false;         // each offer reports averaged lines read
   std::vector<bool> dataBarOnlyAt;    // the DataBar-only switch at each offer
+  std::vector<bool> lineVoteAt;       // the vote-across-lines switch at each offer
   int seen = 0;                       // where not 0: the status each offer that reads nothing reports
   // The label's corners a line across the offered region, top middle to bottom middle and this many
   // pixels beyond (a stacked row pair read as bars), where not negative.
@@ -40,6 +41,7 @@ struct LinearDouble : AbstractLinearFrontEnd {
     averagedAllowed.push_back(averagedLines);
     averagedPass = readsAveraged && averagedLines;
     dataBarOnlyAt.push_back(dataBarOnly);
+    lineVoteAt.push_back(lineVote);
     if (seen != 0) status = answer != 0 ? 0 : seen;
     if (searcher != nullptr) rings.push_back(static_cast<const CodeSearcher*>(searcher)->blockRingIndex);
     if (answer != 0) WriteLabel(label, SYMBOLOGY_CODE128, text, region);

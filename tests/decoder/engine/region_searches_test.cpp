@@ -398,6 +398,40 @@ TEST(RegionSearches, JoinedRowsGoToTheDataBarDecoderAlone) {
   }
 }
 
+// A field left unread is walked again, once the plan has read nothing, with a quiet zone wide enough
+// to cross a gap of some four mean elements: grown by the bars beyond the gap it is decoded again, without
+// the vote across its lines (its first decode took it). Without bars beyond the gap it is not decoded again.
+TEST(RegionSearches, FieldWalkedAgainIsDecodedWithoutTheVote) {
+  struct Row {
+    bool barsBeyond;
+    bool decodedAgain;
+  } rows[] = {{true, true}, {false, false}};
+  for (const Row& r : rows) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    f.bar.seen = 1;
+    std::vector<std::uint16_t> pixels(640 * 480, 700);
+    DrawBars(pixels, 160, 200, 400, 280);
+    // A gap of 14 pixels, some four of the bars' mean elements: the first walk stops at it.
+    if (r.barsBeyond) DrawBars(pixels, 414, 200, 500, 280);
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    f.searcher->Initialize(image, 1);
+    StartAcrossBars(f, image, Point{280, 240});
+    ASSERT_EQ(f.bar.offered.size(), 1u) << r.barsBeyond;
+    EXPECT_TRUE(f.bar.lineVoteAt[0]);
+    EXPECT_LT(std::max(f.bar.offered[0].corner[1].x, f.bar.offered[0].corner[2].x), 450) << r.barsBeyond;
+    f.searcher->TrySetAsideSeeds(image);
+    bool again = false;
+    for (std::size_t i = 1; i < f.bar.offered.size(); ++i) {
+      const Region& q = f.bar.offered[i];
+      const bool grown = std::max(q.corner[1].x, q.corner[2].x) > 500;
+      again = again || grown;
+      EXPECT_EQ(f.bar.lineVoteAt[i], !grown) << r.barsBeyond << " offer " << i;
+    }
+    EXPECT_EQ(again, r.decodedAgain) << r.barsBeyond;
+  }
+}
+
 // A field found around a seed goes to the bar decoder alone: once the frame's fruitless bar decodes are
 // spent, no around search is made (a frame of striped print spent some 25 M instructions on them).
 TEST(RegionSearches, NoAroundSearchOnceBarDecodesAreSpent) {

@@ -570,6 +570,29 @@ TEST_F(Walk, VotingReadsWhatNoSingleLineReads) {
   EXPECT_EQ(label->identifier.symbology, SYMBOLOGY_CODE128);
 }
 
+// A field walked again is decoded without the vote across its lines: what only the vote reads is not
+// read then, what a line reads whole still is.
+TEST_F(Walk, LineVoteOffLeavesTheLinesReads) {
+  struct Case {
+    bool spoiled;
+    bool vote;
+    bool reads;
+  };
+  const Case cases[] = {{true, true, true}, {true, false, false}, {false, false, true}};
+  property.v.decodeMode = kUseComposition;
+  for (const Case& c : cases) {
+    testkit::Scene s = c.spoiled ? Spoiled("VOTE 1234", 12) : Code128Scene("VOTE 1234", 2.0, 3, 0, 4);
+    ASSERT_TRUE(s.ok) << c.spoiled;
+    decoder->OnTriggerDown();
+    decoder->lineVote = c.vote;
+    label->Reset();
+    const int read = Read(s);
+    EXPECT_EQ(read != 0, c.reads) << c.spoiled << " " << c.vote;
+    if (read != 0) EXPECT_EQ(std::string(label->data, label->DataLength()), "VOTE 1234") << c.spoiled << " " << c.vote;
+  }
+  decoder->lineVote = true;
+}
+
 TEST_F(Walk, AveragedLinesReadModulesTooNarrowForOneLine) {
   testkit::SceneOptions o;
   o.symbology = BARCODE_CODE128;

@@ -25,6 +25,8 @@ class AbstractBarCodeDecoder {
   // Whether the lines go to the GS1 DataBar decoder alone (its characters gathered over the lines),
   // every other decoder having had the rows on their own; set before each call.
   bool dataBarOnly = false;
+  // Whether characters that no single line read whole are voted across the lines; set before each call.
+  bool lineVote = true;
   // Set by each call: whether it read averaged lines.
   bool averagedPass = false;
   // The line elements the decoder's lines have handed to the symbol decoders so far (a running count

@@ -69,6 +69,8 @@ class LineAndPreBlockDecoder : private AddonLineExtension::ScanBand {
   void SetAveragedLines(bool on) { averagedLines_ = on; }
   // On: each line's DataBar characters are gathered and no decoder reads the line.
   void SetDataBarOnly(bool on) { dataBarOnly_ = on; }
+  // Off: no vote across the lines (each line and the DataBar characters gathered over them still read).
+  void SetLineVote(bool on) { lineVote_ = on; }
   // Whether the last call laid out averaged lines.
   bool AveragedPass() const { return averagedPass_; }
   void SetCodeSearcher(const AbstractCodeSearcher* searcher) { searcher_ = searcher; }
@@ -91,7 +93,7 @@ class LineAndPreBlockDecoder : private AddonLineExtension::ScanBand {
   unsigned thickness_ = 4;
   // Scan regions laid beside DataBar finder patterns, read with plain lines on the shared line.
   static constexpr unsigned kExtraRegions = 16, kFinderRegions = 60;
-  bool averagedLines_ = true, averagedPass_ = false, dataBarOnly_ = false;
+  bool averagedLines_ = true, averagedPass_ = false, dataBarOnly_ = false, lineVote_ = true;
   const AbstractCodeSearcher* searcher_ = nullptr;
   LineDecodeData shared_;
   BarCodeScanRegion extra_[kExtraRegions]{};
