@@ -396,6 +396,104 @@ bool EvenGrating(const GrayImage& image, const Region& field) {
 
 namespace {
 
+// The widths of the bars and spaces that the line from `from` to `to` passes whole, dark and light
+// about `middle` (where negative, the middle of the line's own contrast, written back), and the pieces
+// of elements its ends cut; -1 where the line leaves the frame or has no contrast.
+int WholeElements(const GrayImage& image, const Point& from, const Point& to, std::uint16_t* widths,
+                  int capacity, int& middle, int* cut) {
+  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
+  if (!Geometry::IsIncluding(frame, from) || !Geometry::IsIncluding(frame, to) || from == to) return -1;
+  constexpr int kCapacity = 1024;
+  std::uint16_t samples[kCapacity];
+  int n = 0, lo = 0xFFFF, hi = 0;
+  PtrLineSegment walk;
+  walk.Set(image, LineSegment{from, to});
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    if (n < kCapacity) samples[n++] = *p;
+    lo = std::min<int>(lo, *p);
+    hi = std::max<int>(hi, *p);
+  });
+  if (n >= kCapacity) return -1;
+  if (middle < 0) {
+    if (hi - lo < 8) return -1;
+    middle = (lo + hi) / 2;
+  }
+  int m = 0, first = -1, last = -1;
+  bool dark = samples[0] < middle;
+  for (int i = 1; i < n; ++i) {
+    const bool d = samples[i] < middle;
+    if (d == dark) continue;
+    dark = d;
+    if (last >= 0 && m < capacity) widths[m++] = static_cast<std::uint16_t>(i - last);
+    if (first < 0) first = i;
+    last = i;
+  }
+  cut[0] = first < 0 ? n : first;
+  cut[1] = last < 0 ? n : n - last;
+  return m;
+}
+
+// Whether stretches of repeats cover the widths but for `spare` elements at most. A stretch repeats
+// the same p widths (p even, up to kTileElements) three times or more over 12 elements or more; at
+// either end of the line, where it may be cut, twice.
+bool CoveredByRepeats(const std::uint16_t* w, int m, int spare) {
+  auto same = [](int x, int y) { return std::abs(x - y) <= std::max(1, (std::min(x, y) + 2) / 4); };
+  for (int i = 0; i < m;) {
+    int end = -1;
+    for (int p = 2; p <= kTileElements && end < 0; p += 2) {
+      const int need = std::max(2 * p, 12 - p);
+      int l = 0;
+      while (i + l + p < m && same(w[i + l], w[i + l + p])) ++l;
+      if (l >= need || (l >= p && (i == 0 || i + l + p == m))) end = i + l + p;
+    }
+    if (end >= 0) {
+      i = end;
+    } else {
+      if (--spare < 0) return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RepeatedTiles(const GrayImage& image, const Region& field) {
+  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
+  constexpr int kCapacity = 1024;
+  std::uint16_t w[kCapacity];
+  // The middle line first: most fields fail there.
+  for (const int k : {4, 2, 6}) {
+    const Point& a = field.corner[0];
+    const Point& b = field.corner[1];
+    const Point& c = field.corner[2];
+    const Point& d = field.corner[3];
+    const Point from{a.x + (d.x - a.x) * k / 8, a.y + (d.y - a.y) * k / 8};
+    const Point to{b.x + (c.x - b.x) * k / 8, b.y + (c.y - b.y) * k / 8};
+    int middle = -1, cut[2];
+    const int m = WholeElements(image, from, to, w, kCapacity, middle, cut);
+    if (m < kTileFieldElements || !CoveredByRepeats(w, m, kTileSpare)) return false;
+    if (k != 4) continue;
+    // Tiles go on past the field's ends (or the frame ends them); a symbol's quiet zone, wider than any of
+    // its elements, ends it. The middle line is followed two widest elements on at each end, up to the
+    // frame.
+    const int widest = *std::max_element(w, w + m), most = widest + std::max(1, (widest + 2) / 4);
+    const int dx = to.x - from.x, dy = to.y - from.y, n = std::max(std::abs(dx), std::abs(dy));
+    auto beyond = [&](const Point& p, int sign) {
+      for (int e = 2 * widest + 2; e > 0; --e) {
+        const Point q{p.x + sign * dx * e / n, p.y + sign * dy * e / n};
+        if (Geometry::IsIncluding(frame, q)) return q;
+      }
+      return p;
+    };
+    const int m2 = WholeElements(image, beyond(from, -1), beyond(to, 1), w, kCapacity, middle, cut);
+    if (m2 < m || cut[0] > most || cut[1] > most || *std::max_element(w, w + m2) > most) return false;
+  }
+  return true;
+}
+
+namespace {
+
 // Cuts a height walked beside a row already found at that row's near edge (the one facing `from`,
 // where the walk began). Where the bars of two stacked rows line up across the separator the walk
 // runs on into the found row, or through it: the height no longer matches its neighbours', and the

@@ -619,6 +619,8 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
   // With no postal family on, a postal symbol found as a bar field is not worth the linear lines, nor
   // is a grating (which a postal symbol's tracker band looks like).
   if (!Searches(CandidateKind::kPostal)) {
+    // Nor is a row of tiles (a postal symbol's bars repeat too): the cheapest test first.
+    if (RepeatedTiles(s.image, s.bar)) return false;
     if (EvenBarsOfUnequalHeights(s.image, s.bar)) return false;
     if (EvenGrating(s.image, s.bar)) return false;
   }

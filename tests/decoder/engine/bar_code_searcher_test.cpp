@@ -792,6 +792,73 @@ TEST(BarCodeSearcher, EvenGratingIsNoLinearSymbolsField) {
   }
 }
 
+// A row of finder-like tiles is the same few widths over and over, and a linear symbol of repeated data
+// is not: its start, stop and check characters repeat none of the data's, whatever the module, turn or
+// blur. Tiles drawn here: Han Xin finders, Aztec bullseyes and QR finders in rows, at 2 and 3 pixels a
+// module, the field one row of them across the frame.
+TEST(BarCodeSearcher, RepeatedTilesAreNoLinearSymbolsField) {
+  const EvenSymbol symbols[] = {
+      {"code 128 of one letter", BARCODE_CODE128, "AAAAAAAAAAAAAAAA", 2},
+      {"code 128 of one letter, 1.5 px", BARCODE_CODE128, "AAAAAAAAAAAAAAAA", 1.5},
+      {"code 39 of one letter", BARCODE_CODE39, "AAAAAAAAAAAA", 2},
+      {"code 93 of one letter", BARCODE_CODE93, "AAAAAAAAAAAA", 2},
+      {"codabar of zeros", BARCODE_CODABAR, "A0000000000000A", 2},
+      {"interleaved 2 of 5 of zeros", BARCODE_C25INTER, "00000000000000000000", 2},
+      {"industrial 2 of 5 of zeros", BARCODE_C25IND, "0000000000", 2},
+      {"ean-13 of zeros", BARCODE_EANX, "000000000000", 2},
+      {"ean-13 of zeros, 1.5 px", BARCODE_EANX, "000000000000", 1.5},
+      {"ean-8 of zeros", BARCODE_EANX, "0000000", 2},
+      {"msi of zeros", BARCODE_MSI_PLESSEY, "000000000000000000", 2},
+      {"telepen of DEL", BARCODE_TELEPEN, "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f", 2},
+      {"code 11 of zeros", BARCODE_CODE11, "0000000000", 2},
+  };
+  struct Look {
+    const char* name;
+    double angle, blur, noise;
+  } looks[] = {{"sharp", 0, 0, 0}, {"turned", 20, 0.8, 8}, {"turned far, blurred", -35, 1.0, 16}};
+  for (const EvenSymbol& c : symbols) {
+    for (const Look& l : looks) {
+      const testkit::Scene scene = RenderSymbol(c.symbology, c.data, c.module, l.angle, l.blur, l.noise);
+      ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
+      const GrayImage image = ImageOf(scene);
+      auto at = [&](double u, double v) { return InFrame(scene, u, v); };
+      for (const double out : {0.0, 1.0}) {
+        const double u0 = -out / scene.symbol_width, u1 = 1 + out / scene.symbol_width;
+        const Region field{{at(u0, 0), at(u1, 0), at(u1, 1), at(u0, 1)}};
+        const Region back{{at(u1, 1), at(u0, 1), at(u0, 0), at(u1, 0)}};
+        EXPECT_FALSE(RepeatedTiles(image, field)) << c.name << ", " << l.name << ", " << out;
+        EXPECT_FALSE(RepeatedTiles(image, back)) << c.name << ", " << l.name << ", " << out << ", from the end";
+      }
+    }
+  }
+  static constexpr int kHanXin[] = {1, 1, 1, 1, 3}, kBullseye[] = {1, 1, 1, 1, 1, 1, 1}, kQr[] = {1, 1, 3};
+  struct Tiles {
+    const char* name;
+    int size;  // modules from a tile's edge to its centre
+    int (*cover)(int, int, double);
+    double module;
+  } tiles[] = {
+      {"han xin finders, 2 px", 7, [](int x, int y, double m) { return enginetest::TileCover(x, y, kHanXin, m, 0); }, 2},
+      {"han xin finders, 3 px", 7, [](int x, int y, double m) { return enginetest::TileCover(x, y, kHanXin, m, 0); }, 3},
+      {"bullseyes, 2 px", 7, [](int x, int y, double m) { return enginetest::TileCover(x, y, kBullseye, m, 0); }, 2},
+      {"bullseyes, 3 px", 7, [](int x, int y, double m) { return enginetest::TileCover(x, y, kBullseye, m, 0); }, 3},
+      {"qr finders, 2 px", 5, [](int x, int y, double m) { return enginetest::TileCover(x, y, kQr, m, 0); }, 2},
+  };
+  constexpr int kWide = 640, kHigh = 200;
+  for (const Tiles& t : tiles) {
+    std::vector<std::uint16_t> pixels(kWide * kHigh);
+    for (int y = 0; y < kHigh; ++y)
+      for (int x = 0; x < kWide; ++x)
+        pixels[x + y * kWide] = static_cast<std::uint16_t>(820 - 690 * t.cover(x, y, t.module) / 16);
+    const GrayImage image{kWide, kHigh, kWide, pixels.data(), nullptr};
+    // The field the search finds: the frame's width, a band inside the second row of tiles.
+    const int pitch = static_cast<int>((2 * t.size + 1) * t.module);
+    const int top = pitch + static_cast<int>(t.module), bottom = pitch + static_cast<int>((2 * t.size - 1) * t.module);
+    const Region field{{{2, top}, {kWide - 3, top}, {kWide - 3, bottom}, {2, bottom}}};
+    EXPECT_TRUE(RepeatedTiles(image, field)) << t.name;
+  }
+}
+
 // The ring walk's look along a line: how far the run of one width holds, 0 where a width ends it too
 // soon, -1 where the line ends first. Drawn sharp: bars and spaces in pixels, 2 px of paper before them.
 TEST(BarCodeSearcher, GratingAheadFollowsOneRunOfOneWidth) {

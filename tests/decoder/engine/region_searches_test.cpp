@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "doubles.h"
+#include "grating.h"
 #include "support/scene.h"
 
 namespace enginetest {
@@ -211,6 +212,46 @@ TEST(RegionSearches, SeedsOnAGratingFillingTheFrameWalkNothing) {
       EXPECT_EQ(sampled, 0u);
       EXPECT_EQ(f.searcher->aroundMisses + f.searcher->fieldsFound, 0u);
     }
+  }
+}
+
+// Rows of finder-like tiles filling the frame give bar fields as long as the frame whose lines the bar
+// decoder would cut by the thousand, to no avail: with no postal family on (a postal symbol's bars repeat
+// too) none is offered to it, while a field of bars beside the tiles still is.
+TEST(RegionSearches, RowsOfTilesGoToNoBarDecode) {
+  static constexpr int kHanXin[] = {1, 1, 1, 1, 3};
+  struct Row {
+    const char* name;
+    bool postal, bars;
+    bool tilesOffered;  // a field in the tiles offered to the bar decoder
+  } rows[] = {
+      {"han xin finders", false, false, false},
+      {"han xin finders, a postal family on", true, false, true},
+      {"han xin finders, bars beside them", false, true, false},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::uint16_t> pixels(640 * 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        pixels[static_cast<std::size_t>(y) * 640 + x] = static_cast<std::uint16_t>(
+            820 - 690 * TileCover(x, y, kHanXin, 2, 0) / 16);
+    if (r.bars) {
+      for (int y = 360; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) pixels[static_cast<std::size_t>(y) * 640 + x] = 700;
+      DrawBars(pixels, 200, 390, 440, 450);
+    }
+    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    SearcherFixture f;
+    f.option.windowValid = false;
+    f.searcher->Initialize(image, 1);
+    if (r.postal) f.searcher->searchKinds |= KindBit(CandidateKind::kPostal);
+    // Seeds in the middle of the second and fifth rows of tiles.
+    for (int k = 0; k < 6; ++k) StartAcrossBars(f, image, Point{100 + 80 * k, k < 3 ? 45 : 135});
+    if (r.bars) StartAcrossBars(f, image, Point{320, 420});
+    bool tiles = false, bars = false;
+    for (const Region& q : f.bar.offered) (q.corner[0].y < 360 ? tiles : bars) = true;
+    EXPECT_EQ(tiles, r.tilesOffered) << r.name;
+    EXPECT_EQ(bars, r.bars) << r.name;
   }
 }
 

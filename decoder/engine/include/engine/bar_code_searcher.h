@@ -41,6 +41,15 @@ bool SeedInGrating(const GrayImage& image, int x, int y);
 // start or stop pattern breaks the run at an end, or it has far fewer bars (but a postal symbol's
 // tracker band).
 bool EvenGrating(const GrayImage& image, const Region& field);
+// Whether a bar field is a row of tiles (matrix symbols' finder patterns, say): lines along it at a
+// quarter, half and three quarters of its height each cross kTileFieldElements or more whole elements,
+// all but kTileSpare of them in stretches that repeat the same few widths (up to kTileElements, a
+// tile's) three times or more, and the middle line finds no element wider than the field's widest two
+// widest elements past either end. A linear symbol's start, stop and check characters repeat none of its
+// data (the symbols read leave 8 elements or more outside such stretches on one of the lines), and
+// a symbol of repeated data has its quiet zone.
+constexpr int kTileElements = 16, kTileFieldElements = 24, kTileSpare = 4;
+bool RepeatedTiles(const GrayImage& image, const Region& field);
 // Boundary lines through the starts (lineA) and ends (lineB) of the segments, and the region they
 // bound inside the border.
 bool FitBoundaryLines(const RectangleBorder& border, const LineSegmentWithWidth* segments, unsigned count,
