@@ -588,7 +588,9 @@ TEST_F(Walk, LineVoteOffLeavesTheLinesReads) {
     label->Reset();
     const int read = Read(s);
     EXPECT_EQ(read != 0, c.reads) << c.spoiled << " " << c.vote;
-    if (read != 0) EXPECT_EQ(std::string(label->data, label->DataLength()), "VOTE 1234") << c.spoiled << " " << c.vote;
+    if (read != 0) {
+      EXPECT_EQ(std::string(label->data, label->DataLength()), "VOTE 1234") << c.spoiled << " " << c.vote;
+    }
   }
   decoder->lineVote = true;
 }
