@@ -174,7 +174,7 @@ unsigned GeometryEx::GetLuminanceWide(const GrayImage& image, const Point& p, in
   return Bilinear(image, p, f, [](const std::uint16_t* q, std::int32_t) { return static_cast<std::int64_t>(*q); });
 }
 
-unsigned GeometryEx::GetLapLuminance(const GrayImage& image, const Point& p, int f) {
+unsigned GeometryEx::GetLapLuminanceWide(const GrayImage& image, const Point& p, int f) {
   return Bilinear(image, p, f, [](const std::uint16_t* q, std::int32_t s) {
     std::int64_t v = 5 * static_cast<std::int64_t>(q[0]) - (q[-s] + q[s] + q[-1] + q[1]);
     return v < 0 ? 0 : (v > 1023 ? 1023 : v);

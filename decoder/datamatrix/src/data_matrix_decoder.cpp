@@ -684,6 +684,8 @@ bool DataMatrixDecoder::Read(const GrayImage& image, const LineSegment& first, c
   Line line1, line2;
   Point corner;
   edgeLines_.Clear();
+  profiles_.Clear();
+  timingEdge_.pick.memo = profileMemo ? &profiles_ : nullptr;
   if (!CalcRealLPattern(image, first, second, dark, line1, line2, corner)) return false;
   LineSegment legA, legB;
   if (!CalcLPattern(line1, line2, first, second, corner, legA, legB)) return false;

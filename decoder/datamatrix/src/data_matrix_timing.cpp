@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <initializer_list>
+#include <type_traits>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -219,7 +220,11 @@ void VisitSteps(const GrayImage& image, WeightedSteps& steps, unsigned count, in
     for (unsigned done = 0; done < count; done += kBatch) {
       const unsigned n = count - done < kBatch ? count - done : kBatch;
       WeightedLevelsWide(image, now, step, done, n, count - 1, levels);
-      for (unsigned i = 0; i < n; ++i) visit(track, static_cast<unsigned>(levels[i]));
+      if constexpr (std::is_invocable_v<Visit&, int, const std::int32_t*, unsigned>) {
+        visit(track, static_cast<const std::int32_t*>(levels), n);
+      } else {
+        for (unsigned i = 0; i < n; ++i) visit(track, static_cast<unsigned>(levels[i]));
+      }
     }
     return;
   }
@@ -265,12 +270,30 @@ unsigned TimingPatternGrid::Levels(const GrayImage& image, std::uint16_t* levels
 }
 
 int TimingPatternGrid::CalcVersionPoint(const GrayImage& image, bool negative) const {
-  std::int64_t sum = 0;
-  unsigned count = 0;
-  ForEachLevel(image, [&](int, unsigned level) {
-    sum += (count % 2 == 0) ? -static_cast<std::int64_t>(level) : static_cast<std::int64_t>(level);
-    ++count;
-  });
+  // The levels in order with alternating signs, the first negative; a batch of levels (never
+  // negative) as its odd-placed sum less its even-placed one.
+  struct Alternating {
+    std::int64_t sum = 0;
+    unsigned count = 0;
+    void operator()(int, unsigned level) {
+      sum += (count % 2 == 0) ? -static_cast<std::int64_t>(level) : static_cast<std::int64_t>(level);
+      ++count;
+    }
+    void operator()(int, const std::int32_t* levels, unsigned n) {
+      std::int64_t even = 0, odd = 0;
+      unsigned i = 0;
+      for (; i + 2 <= n; i += 2) {
+        even += levels[i];
+        odd += levels[i + 1];
+      }
+      if (i < n) even += levels[i];
+      sum += count % 2 == 0 ? odd - even : even - odd;
+      count += n;
+    }
+  } alternating;
+  ForEachLevel(image, alternating);
+  const std::int64_t sum = alternating.sum;
+  const unsigned count = alternating.count;
   if (count == 0) return 0;
   const int score = static_cast<int>(sum / static_cast<std::int64_t>(count));
   return negative ? -score : score;
@@ -424,6 +447,39 @@ void BandProfile(const GrayImage& image, std::int32_t sx, std::int32_t sy, std::
 
 bool PickTimingEdgePointSubroutine::HasWideLanes() { return HostHasWideLanes(); }
 
+unsigned ClockProfileMemo::Slot(const LineSegment& segment, std::int64_t ux, std::int64_t uy, unsigned before) {
+  const std::uint32_t h = static_cast<std::uint32_t>(segment.start.x) * 0x9E3779B1u +
+                          static_cast<std::uint32_t>(segment.start.y) * 0x85EBCA77u +
+                          static_cast<std::uint32_t>(segment.end.x) * 0xC2B2AE3Du +
+                          static_cast<std::uint32_t>(segment.end.y) * 0x27D4EB2Fu +
+                          static_cast<std::uint32_t>(ux) * 0x165667B1u + static_cast<std::uint32_t>(uy) * 0xD3A2646Cu +
+                          before;
+  return (h ^ (h >> 15)) % kSlots;
+}
+
+bool ClockProfileMemo::Find(const std::uint16_t* pixels, const LineSegment& segment, std::int64_t ux, std::int64_t uy,
+                            unsigned before, unsigned after, std::int32_t* values) {
+  const Entry& e = entries_[Slot(segment, ux, uy, before)];
+  if (before + after >= kMaxValues || !Matches(e, pixels, segment, ux, uy, before, after)) return false;
+  for (unsigned k = 0; k <= before + after; ++k) values[k] = e.values[k];
+  ++hits;
+  return true;
+}
+
+void ClockProfileMemo::Store(const std::uint16_t* pixels, const LineSegment& segment, std::int64_t ux, std::int64_t uy,
+                             unsigned before, unsigned after, const std::int32_t* values) {
+  if (before + after >= kMaxValues) return;
+  Entry& e = entries_[Slot(segment, ux, uy, before)];
+  e.generation = generation_;
+  e.pixels = pixels;
+  e.segment = segment;
+  e.ux = ux;
+  e.uy = uy;
+  e.before = before;
+  e.after = after;
+  for (unsigned k = 0; k <= before + after; ++k) e.values[k] = values[k];
+}
+
 bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSegment& segment,
                                             const Vector& direction, unsigned before, unsigned after) const {
   setupFailed = false;
@@ -436,6 +492,15 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
   uy_ = static_cast<std::int64_t>(direction.y) * 256 / dl;
   const std::int32_t steps = length > static_cast<std::int32_t>(kMaxSteps) ? static_cast<std::int32_t>(kMaxSteps) : length;
   const Point a = segment.start, b = segment.end;
+  // Only a profile that costs more than its keeping is kept.
+  ClockProfileMemo* const kept =
+      memo != nullptr && static_cast<std::uint32_t>(steps) * (band + 1) >= ClockProfileMemo::kLeastSamples ? memo : nullptr;
+  if (kept != nullptr && kept->Find(image.pixels, segment, ux_, uy_, before, after, profile_)) {
+    Geometry::CalcCenterPoint(a, b, centre_);
+    before_ = before;
+    band_ = band;
+    return true;
+  }
   // A line's ends move linearly with k and the frame's inner box is convex, so the band stays
   // inside when its outer two lines do: refuse before sampling any line.
   for (unsigned k : {0u, band}) {
@@ -493,6 +558,7 @@ bool PickTimingEdgePointSubroutine::Profile(const GrayImage& image, const LineSe
 #else
   BandProfile(image, sx, sy, ux, uy, offsetX_, offsetY_, steps, band, profile_);
 #endif
+  if (kept != nullptr) kept->Store(image.pixels, segment, ux_, uy_, before, after, profile_);
   Geometry::CalcCenterPoint(a, b, centre_);
   before_ = before;
   band_ = band;

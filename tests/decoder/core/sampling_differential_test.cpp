@@ -40,6 +40,26 @@ unsigned GetLuminance(const GrayImage& image, const Point& p, int f) {
   return static_cast<unsigned>(sum >> (2 * shift)) & 0xFFFFu;
 }
 
+// The same weights over the sharpened pixels: 5 times the pixel less its four neighbours, clipped
+// to 0 ... 1023, each computed on its own in 64 bits.
+unsigned GetLapLuminance(const GrayImage& image, const Point& p, int f) {
+  const int shift = f > 0 ? f : 0;
+  const std::int64_t full = (std::int64_t{1} << shift) - 1;
+  const std::int64_t fx = f > 0 ? (p.x & full) : 0, fy = f > 0 ? (p.y & full) : 0;
+  const std::int64_t wx[2] = {f > 0 ? full - fx : 1, fx}, wy[2] = {f > 0 ? full - fy : 1, fy};
+  const std::int64_t x0 = p.x >> shift, y0 = p.y >> shift;
+  auto at = [&image](std::int64_t x, std::int64_t y) -> std::int64_t { return image.pixels[y * image.stride + x]; };
+  std::int64_t sum = 0;
+  for (std::int64_t j = 0; j < 2; ++j) {
+    for (std::int64_t i = 0; i < 2; ++i) {
+      const std::int64_t x = x0 + i, y = y0 + j;
+      const std::int64_t v = 5 * at(x, y) - at(x - 1, y) - at(x + 1, y) - at(x, y - 1) - at(x, y + 1);
+      sum += wy[j] * wx[i] * std::min<std::int64_t>(1023, std::max<std::int64_t>(0, v));
+    }
+  }
+  return static_cast<unsigned>(sum >> (2 * shift)) & 0xFFFFu;
+}
+
 std::int32_t Slope(std::int64_t dy, std::int64_t dx) { return static_cast<std::int32_t>(dy * 1024 / dx); }
 std::int32_t Middle(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>((static_cast<std::int64_t>(a) + b) / 2);
@@ -98,6 +118,31 @@ TEST(SamplingDifferentialTest, SubPixelLuminanceEqualsThePlainFormAtEveryPrecisi
         const Point p = i < 64 ? Point{(i % 7) << f | ((1 << f) - 1) , (i % 2) << f} : Point{x, y};
         ASSERT_EQ(GeometryEx::GetLuminance(image, p, f), reference::GetLuminance(image, p, f))
             << "f " << f << " at " << p.x << "," << p.y;
+      }
+    }
+  }
+}
+
+// Random levels, and a checkerboard of the extremes where every sharpened pixel clips at one end
+// or the other; points one pixel in from the border, where the neighbours lie in the frame.
+TEST(SamplingDifferentialTest, SharpenedLuminanceEqualsThePlainFormAtEveryPrecision) {
+  std::mt19937 random(43);
+  const unsigned w = 40, h = 30;
+  for (int picture = 0; picture < 3; ++picture) {
+    const unsigned maxLevel = picture == 0 ? 1023u : 65535u;
+    std::vector<std::uint16_t> pixels(w * h);
+    for (unsigned k = 0; k < w * h; ++k) {
+      pixels[k] = picture < 2 ? static_cast<std::uint16_t>(random() % (maxLevel + 1))
+                              : static_cast<std::uint16_t>(((k % w) + (k / w)) % 2 == 0 ? 0 : maxLevel);
+    }
+    const GrayImage image{w, h, w, pixels.data(), nullptr};
+    for (int f = 0; f <= 12; ++f) {
+      for (int i = 0; i < 20000; ++i) {
+        const int x = static_cast<int>((1u << f) + random() % ((w - 3) << f));
+        const int y = static_cast<int>((1u << f) + random() % ((h - 3) << f));
+        const Point p = i < 64 ? Point{(1 + i % 7) << f | ((1 << f) - 1), (1 + i % 2) << f} : Point{x, y};
+        ASSERT_EQ(GeometryEx::GetLapLuminance(image, p, f), reference::GetLapLuminance(image, p, f))
+            << "picture " << picture << " f " << f << " at " << p.x << "," << p.y;
       }
     }
   }

@@ -197,16 +197,17 @@ TEST(DataRegionFit, CornerDisplacementBound) {
 }
 
 // A region fit refused at its bottom-left or top-left corner before its other clock edges are
-// fitted, edge lines answered from the candidate's memo and region sides measured once per size
-// decision decide as the plain order with fresh fits and measures does: the same reads, sizes and
-// corners over sizes of one, two, four and sixteen regions, turned, tilted and blurred, with each
-// shortcut off.
+// fitted, edge lines and clock-edge profiles answered from the candidate's memos and region sides
+// measured once per size decision decide as the plain order with fresh fits and measures does: the
+// same reads, sizes and corners over sizes of one, two, four and sixteen regions, turned, tilted
+// and blurred, with each shortcut off.
 TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
   struct Case {
     int size;
     double module, angle, tilt;
   };
   int read = 0;
+  const unsigned hitsBefore = decoder->ProfileMemoHits();
   for (const Case& c : {Case{8, 5.0, 12, 0}, Case{8, 3.0, 40, 20}, Case{10, 4.0, 0, 0}, Case{10, 3.5, 25, 15},
                         Case{12, 3.0, 200, 0}, Case{15, 2.5, 8, 0}, Case{15, 3.0, 30, 20}, Case{28, 4.0, 5, 0},
                         Case{30, 3.0, 290, 15}, Case{29, 5.0, 60, 0}}) {
@@ -218,11 +219,12 @@ TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
       const DataMatrixVersion* size;
       std::string text;
       Point corner[4];
-    } outcome[4];
-    for (int plain = 0; plain < 4; ++plain) {
+    } outcome[5];
+    for (int plain = 0; plain < 5; ++plain) {
       decoder->earlyCornerChecks = plain != 1;
       decoder->edgeLineMemo = plain != 2;
       decoder->sideCache = plain != 3;
+      decoder->profileMemo = plain != 4;
       Outcome& r = outcome[plain];
       r.ok = Read(s, false);
       r.sized = decoder->trace.sized;
@@ -231,8 +233,11 @@ TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
       r.text = r.ok ? Text() : "";
       for (int k = 0; k < 4; ++k) r.corner[k] = r.ok ? label->region.corner[k] : Point{0, 0};
     }
-    for (int plain = 1; plain < 4; ++plain) {
-      SCOPED_TRACE(plain == 1 ? "corners checked late" : plain == 2 ? "every edge line fitted anew" : "sides measured anew");
+    for (int plain = 1; plain < 5; ++plain) {
+      SCOPED_TRACE(plain == 1   ? "corners checked late"
+                   : plain == 2 ? "every edge line fitted anew"
+                   : plain == 3 ? "sides measured anew"
+                                : "every clock-edge profile sampled anew");
       EXPECT_EQ(outcome[0].ok, outcome[plain].ok);
       EXPECT_EQ(outcome[0].sized, outcome[plain].sized);
       EXPECT_EQ(outcome[0].curved, outcome[plain].curved);
@@ -245,7 +250,10 @@ TEST_F(Direct, EarlyCornerChecksDecideAsThePlainOrder) {
   decoder->earlyCornerChecks = true;
   decoder->edgeLineMemo = true;
   decoder->sideCache = true;
+  decoder->profileMemo = true;
   EXPECT_GE(read, 7);
+  // The layouts of these outlines share sides: some profiles are answered from the memo.
+  EXPECT_GT(decoder->ProfileMemoHits(), hitsBefore);
 }
 
 // Striped bands laid outside the clock tracks give the trace more candidate edges: two lines
@@ -482,6 +490,59 @@ TEST_F(Direct, EdgeLineMemoAnswersAsAFreshFit) {
     }
   }
   EXPECT_GT(found, calls / 4);
+}
+
+// The profile memo answers every pick as a fresh profile does: segments and directions drawn from
+// small pools so that most are asked again, with other bands (some too wide to keep), directions
+// of another length along the same way, on two frames sharing one memo; first fewer distinct
+// profiles than the memo has slots, then many more.
+TEST_F(Direct, ClockProfileMemoAnswersAsAFreshProfile) {
+  testkit::Scene scenes[2] = {Render(8, 5, 12), Render(10, 4, 33)};
+  ASSERT_TRUE(scenes[0].ok && scenes[1].ok);
+  const GrayImage images[2] = {Image(scenes[0]), Image(scenes[1])};
+  PickTimingEdgePointSubroutine fresh, kept;
+  ClockProfileMemo memo;
+  kept.memo = &memo;
+  std::mt19937 random(31);
+  std::vector<LineSegment> pool;
+  for (int k = 0; k < 400; ++k) {
+    const Point a{(100 + static_cast<int>(random() % 440)) * 256 + static_cast<int>(random() % 256),
+                  (100 + static_cast<int>(random() % 280)) * 256 + static_cast<int>(random() % 256)};
+    const Point b{a.x + static_cast<int>(random() % 30000) - 15000, a.y + static_cast<int>(random() % 30000) - 15000};
+    pool.push_back(LineSegment{a, b});
+  }
+  const Vector ways[] = {{30000, 6000}, {15000, 3000}, {-6000, 30000}, {-3000, 15000}, {0, -9000}, {-700, -700}, {701, -700}};
+  struct Band {
+    unsigned before, after;
+  };
+  const Band bands[] = {{12, 12}, {6, 6}, {12, 13}, {20, 20}, {3, 9}};
+  int compared = 0;
+  for (int round = 0; round < 3; ++round) {
+    memo.Clear();
+    const unsigned hitsBefore = memo.hits;
+    for (int c = 0; c < 1500; ++c) {
+      const GrayImage& image = images[random() % 2];
+      const LineSegment& segment = pool[random() % (round == 0 ? 20 : pool.size())];
+      const Vector& way = ways[random() % 7];
+      const Band& band = bands[random() % 5];
+      const bool expected = fresh.Profile(image, segment, way, band.before, band.after);
+      const bool answered = kept.Profile(image, segment, way, band.before, band.after);
+      ASSERT_EQ(answered, expected) << "call " << c;
+      ASSERT_EQ(kept.setupFailed, fresh.setupFailed) << "call " << c;
+      for (unsigned k = 0; expected && k <= band.before + band.after; ++k) {
+        ASSERT_EQ(kept.ProfileAt(k), fresh.ProfileAt(k)) << "call " << c << " line " << k;
+      }
+      Point p{}, q{};
+      const bool picked = fresh.Start(image, segment, way, band.before, band.after, p);
+      ASSERT_EQ(kept.Start(image, segment, way, band.before, band.after, q), picked) << "call " << c;
+      if (picked) {
+        ASSERT_EQ(q, p) << "call " << c;
+      }
+      compared += expected;
+    }
+    EXPECT_GT(memo.hits, hitsBefore) << "round " << round;
+  }
+  EXPECT_GT(compared, 1500);
 }
 
 TEST_F(Direct, ClockEdgeProfileEqualsThePlainFormOnScenes) {

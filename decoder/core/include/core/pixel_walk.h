@@ -82,7 +82,28 @@ class GeometryEx {
     return (v >> (2 * f)) & 0xFFFFu;
   }
   static unsigned GetLuminanceWide(const GrayImage& image, const Point& p, int f);
-  static unsigned GetLapLuminance(const GrayImage& image, const Point& p, int f);
+  // The bilinear level of the sharpened pixels (5 times a pixel less its four neighbours, clipped
+  // to 0 ... 1023). For 1 to 8 fraction bits the twelve pixels around the 2 x 2 block are read once
+  // each (the centre pairs serve two sharpened pixels each) in 32 bits: a sharpened pixel stays under
+  // 2^10 and a weight under 2^8, so every term stays under 2^27; other precisions take the 64-bit form.
+  static unsigned GetLapLuminance(const GrayImage& image, const Point& p, int f) {
+    if (f <= 0 || f > 8) return GetLapLuminanceWide(image, p, f);
+    const std::int32_t m = (1 << f) - 1;
+    const std::int32_t s = static_cast<std::int32_t>(image.stride);
+    const std::uint16_t* const q = image.At(p.x >> f, p.y >> f);
+    const std::uint16_t* const r = q + s;
+    const std::int32_t a = q[0], b = q[1], c = r[0], d = r[1];
+    const std::int32_t bc = b + c, ad = a + d;
+    auto clip = [](std::int32_t v) { return v < 0 ? 0 : (v > 1023 ? 1023 : v); };
+    const std::int32_t l00 = clip(5 * a - bc - (q[-s] + q[-1]));
+    const std::int32_t l10 = clip(5 * b - ad - (q[1 - s] + q[2]));
+    const std::int32_t l01 = clip(5 * c - ad - (r[s] + r[-1]));
+    const std::int32_t l11 = clip(5 * d - bc - (r[s + 1] + r[2]));
+    const std::int32_t wx1 = p.x & m, wy1 = p.y & m;
+    const std::int32_t left = m * l00 + wy1 * (l01 - l00), right = m * l10 + wy1 * (l11 - l10);
+    return (static_cast<std::uint32_t>(m * left + wx1 * (right - left)) >> (2 * f)) & 0xFFFFu;
+  }
+  static unsigned GetLapLuminanceWide(const GrayImage& image, const Point& p, int f);
   static unsigned GetGaussianLuminance(const GrayImage& image, const Point& p, int f);
   static unsigned GetBlackBoldLuminance(const GrayImage& image, const Point& p, int f);
 };

@@ -56,6 +56,46 @@ class TimingPatternGrid {
   LineSegment right_{};  // through the centres of the right column
 };
 
+// Band profiles of one candidate kept for a later pick with the same arguments: the layouts of
+// one outline share sides (the two-by-two's top with the two-by-one's, an inner boundary of the
+// six-by-one with one of the four-by-one). Cleared for every candidate, and keyed by the frame.
+class ClockProfileMemo {
+ public:
+  static constexpr unsigned kSlots = 256;
+  // The bands the layouts fit with (25 lines and 13) fit; a wider one is not kept.
+  static constexpr unsigned kMaxValues = 32;
+  // The samples (lines times samples a line) a profile needs to be worth keeping.
+  static constexpr std::uint32_t kLeastSamples = 400;
+  // Forgets every profile (the slots stay, marked as of an older candidate).
+  void Clear() { ++generation_; }
+  // The stored profile with these arguments into values, if any.
+  bool Find(const std::uint16_t* pixels, const LineSegment& segment, std::int64_t ux, std::int64_t uy, unsigned before,
+            unsigned after, std::int32_t* values);
+  // Kept in the arguments' slot, in place of what it held.
+  void Store(const std::uint16_t* pixels, const LineSegment& segment, std::int64_t ux, std::int64_t uy, unsigned before,
+             unsigned after, const std::int32_t* values);
+  // Profiles answered from the memo since it was made (for tests).
+  unsigned hits = 0;
+
+ private:
+  struct Entry {
+    std::uint64_t generation;
+    const std::uint16_t* pixels;
+    LineSegment segment;
+    std::int64_t ux, uy;
+    unsigned before, after;
+    std::int32_t values[kMaxValues];
+  };
+  static unsigned Slot(const LineSegment& segment, std::int64_t ux, std::int64_t uy, unsigned before);
+  bool Matches(const Entry& e, const std::uint16_t* pixels, const LineSegment& segment, std::int64_t ux,
+               std::int64_t uy, unsigned before, unsigned after) const {
+    return e.generation == generation_ && e.pixels == pixels && e.segment == segment && e.ux == ux && e.uy == uy &&
+           e.before == before && e.after == after;
+  }
+  Entry entries_[kSlots] = {};
+  std::uint64_t generation_ = 1;  // the slots start as of generation 0: empty
+};
+
 // The edge of an alternating clock track beside a segment: a profile of the mean variation along
 // lines parallel to the segment, the edge where it rises from the quiet side.
 class PickTimingEdgePointSubroutine {
@@ -81,6 +121,8 @@ class PickTimingEdgePointSubroutine {
   static bool HasWideLanes();
   // Off: every sample one at a time even where the host has wide lanes (for tests that compare the two).
   bool wideLanes = true;
+  // Where set, profiles are kept there and answered from there.
+  ClockProfileMemo* memo = nullptr;
 
  private:
   static constexpr unsigned kLanes = 8;
@@ -210,6 +252,11 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageS
   // Off: a region's side lengths are measured anew for every size scored on it (for a test that
   // compares the two).
   bool sideCache = true;
+  // Off: every clock-edge profile of the layouts is sampled anew, also one sampled before for the
+  // same candidate (for a test that compares the two).
+  bool profileMemo = true;
+  // The clock-edge profiles of the layouts answered from the memo since the decoder was made.
+  unsigned ProfileMemoHits() const { return profiles_.hits; }
 
   // Whether every fitted corner of a data region lies near enough its estimate.
   static bool CheckRegion(const Region& approximate, const Region& fitted, bool narrow);
@@ -302,6 +349,7 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageS
   // edgeLine_'s line for a side, through the memo unless it is off.
   bool EdgeLine(const GrayImage& image, const LineSegment& s, const Vector& side, bool dark, unsigned w,
                 Line& line) const;
+  ClockProfileMemo profiles_;
   CalcTimingEdgeLineSubroutine timingEdge_;
   CalcTimingPatternPolygonalLine polygonal_;
   Line clockA_[CalcTimingPatternPolygonalLine::kCapacity];
