@@ -240,6 +240,7 @@ bool AztecCodeDecoder::Start(const GrayImage& image, const Region& region, Decod
       info = ModeMessageInformation{};
       if (CalcFinderGridAndModeMessage(image, reversed, false, false, gridA.finder, three, rs_, gridA, pattern, info,
                                        modeBits) == 0) {
+        --dataDecodesLeft_;
         return false;
       }
       gridB.SetRotatedGrid(gridA, static_cast<unsigned>(pattern.orientation), pattern.mirrored);
@@ -252,6 +253,7 @@ bool AztecCodeDecoder::Start(const GrayImage& image, const Region& region, Decod
     if (DecodeFullRangeSymbol(image, reversed, gridB, info.layers, info.width, info.total, info.data, mesh_, table_,
                               label) == 0) {
       if (large) --largeDecodesLeft_;
+      --dataDecodesLeft_;
       return false;
     }
   }

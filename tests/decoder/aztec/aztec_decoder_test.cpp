@@ -346,6 +346,55 @@ TEST_F(Decoder, FruitlessCandidatesEndTheImage) {
   EXPECT_TRUE(Read(s, 3));
 }
 
+// Symbols whose mode message reads but whose data does not (a checkerboard's squares give such mode
+// messages) use up the image's data decodes: once they are spent the decoder takes no region, a good
+// symbol's included, until the next image.
+TEST_F(Decoder, VainDataDecodesEndTheImage) {
+  testkit::SceneOptions o = Aztec("SPENT", 1, 4);
+  const testkit::Scene plain = testkit::RenderScene(o);
+  ASSERT_TRUE(plain.ok) << plain.error;
+  // The same symbol with its data layer (the two outer module rings) scrambled, bullseye and mode
+  // message intact.
+  o.given_rows = plain.rows;
+  o.given_cols = plain.cols;
+  o.given_modules = plain.modules;
+  const int n = plain.cols;
+  for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < n; ++c) {
+      const bool data = r < 2 || c < 2 || r >= n - 2 || c >= n - 2;
+      if (data && (3 * r + c) % 4 == 0) o.given_modules[static_cast<std::size_t>(r * n + c)] ^= 1;
+    }
+  }
+  struct Case {
+    unsigned vain;
+    bool spent;
+  };
+  const Case cases[] = {{AztecCodeDecoder::kFruitlessDataDecodes - 1, false},
+                        {AztecCodeDecoder::kFruitlessDataDecodes, true}};
+  for (const Case& c : cases) {
+    decoder->ResetPerImage();
+    // Each scrambled symbol in a place of its own, all in one image's bookkeeping.
+    for (unsigned i = 0; i < c.vain; ++i) {
+      o.centre_x = 100 + 80 * i;
+      testkit::Scene s = testkit::RenderScene(o);
+      ASSERT_TRUE(s.ok) << s.error;
+      ASSERT_FALSE(decoder->Start(Image(s), Ring(s, 3), *label)) << i;
+      // Recorded: its mode message read.
+      ASSERT_EQ(decoder->searchedCount(), i + 1) << i;
+    }
+    EXPECT_EQ(decoder->Spent(), c.spent) << c.vain;
+    testkit::SceneOptions good = Aztec("SPENT", 1, 4);
+    good.centre_y = 360;
+    testkit::Scene s = testkit::RenderScene(good);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(decoder->Start(Image(s), Ring(s, 3), *label), !c.spent) << c.vain;
+    if (!c.spent) {
+      EXPECT_EQ(Text(), "SPENT");
+    }
+    EXPECT_TRUE(Read(s, 3)) << c.vain;
+  }
+}
+
 TEST_F(Decoder, NothingIsAllocatedWhileDecoding) {
   testkit::Scene s = testkit::RenderScene(Aztec("No allocation", 5, 3));
   ASSERT_TRUE(s.ok);

@@ -75,6 +75,11 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
   // checkerboard gives a mode message at every square. A symbol whose mode message reads reads in
   // its first decode.
   static constexpr unsigned kFruitlessLargeDecodes = 1;
+  // The data decodes of any size an image may spend in vain after their mode message read: a
+  // checkerboard's squares give one-layer compact mode messages, and each data decode after them
+  // samples and corrects the symbol several times (some 1.4 M instructions). No symbol that read had
+  // one behind it. Spent, no further mode message can lead to a read.
+  static constexpr unsigned kFruitlessDataDecodes = 2;
   // The mode messages an image may read in vain round a bullseye-like finder: a symbol's own finder
   // gives its message within the first five, a field of ring tiles or a checkerboard a finder at
   // every tile.
@@ -87,11 +92,12 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
   void ResetPerImage() override {
     searched_.Clear();
     largeDecodesLeft_ = kFruitlessLargeDecodes;
+    dataDecodesLeft_ = kFruitlessDataDecodes;
     modeMessagesLeft_ = kFruitlessModeMessages;
     candidatesLeft_ = kFruitlessCandidates;
   }
-  // Every symbol reads through its mode message.
-  bool Spent() const override { return modeMessagesLeft_ == 0 || candidatesLeft_ == 0; }
+  // Every symbol reads through its mode message and a data decode.
+  bool Spent() const override { return modeMessagesLeft_ == 0 || candidatesLeft_ == 0 || dataDecodesLeft_ == 0; }
 
   int DecodeMode(const GrayImage& image, const Region& region, bool tryNormalFirst, bool tryReversed, bool runes,
                  RSdecodingOfAztec& rs, bool& reversed, AztecFinderGrid& grid, OrientationPattern& pattern,
@@ -159,6 +165,7 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
   Region searchedStorage_[kSearchedRegions];
   SearchedRegionStack searched_;
   unsigned largeDecodesLeft_ = kFruitlessLargeDecodes;
+  unsigned dataDecodesLeft_ = kFruitlessDataDecodes;
   unsigned modeMessagesLeft_ = kFruitlessModeMessages;
   unsigned candidatesLeft_ = kFruitlessCandidates;
   Line gridColumns_[kMeshSide];
