@@ -366,18 +366,24 @@ bool SeedInGrating(const GrayImage& image, int x, int y) {
   return false;
 }
 
+namespace {
+
+// The point k eighths of the way from a field's corner i to its corner j: lines across the bars.
+Point Across(const Region& field, int k, int i, int j) {
+  const Point& a = field.corner[i];
+  const Point& d = field.corner[j];
+  return Point{a.x + (d.x - a.x) * k / 8, a.y + (d.y - a.y) * k / 8};
+}
+
+}  // namespace
+
 bool EvenGrating(const GrayImage& image, const Region& field) {
   const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
   constexpr int kCapacity = 1024;
   std::uint16_t samples[kCapacity];
   // The middle line first: most fields fail there.
   for (const int k : {4, 2, 6}) {
-    const Point& a = field.corner[0];
-    const Point& b = field.corner[1];
-    const Point& c = field.corner[2];
-    const Point& d = field.corner[3];
-    const Point from{a.x + (d.x - a.x) * k / 8, a.y + (d.y - a.y) * k / 8};
-    const Point to{b.x + (c.x - b.x) * k / 8, b.y + (c.y - b.y) * k / 8};
+    const Point from = Across(field, k, 0, 3), to = Across(field, k, 1, 2);
     if (!Geometry::IsIncluding(frame, from) || !Geometry::IsIncluding(frame, to) || from == to) return false;
     int n = 0;
     PtrLineSegment walk;
@@ -464,12 +470,7 @@ bool RepeatedTiles(const GrayImage& image, const Region& field) {
   std::uint16_t w[kCapacity];
   // The middle line first: most fields fail there.
   for (const int k : {4, 2, 6}) {
-    const Point& a = field.corner[0];
-    const Point& b = field.corner[1];
-    const Point& c = field.corner[2];
-    const Point& d = field.corner[3];
-    const Point from{a.x + (d.x - a.x) * k / 8, a.y + (d.y - a.y) * k / 8};
-    const Point to{b.x + (c.x - b.x) * k / 8, b.y + (c.y - b.y) * k / 8};
+    const Point from = Across(field, k, 0, 3), to = Across(field, k, 1, 2);
     int middle = -1, cut[2];
     const int m = WholeElements(image, from, to, w, kCapacity, middle, cut);
     if (m < kTileFieldElements || !CoveredByRepeats(w, m, kTileSpare)) return false;

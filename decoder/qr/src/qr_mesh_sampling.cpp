@@ -18,24 +18,9 @@ namespace DEC2DZarn {
 
 namespace {
 
-// GeometryEx::GetLapLuminance(image, p, 8) for a point SampleMesh accepts: the twelve
-// pixels around the 2x2 block read once each, in 32 bits. The centre pairs b + c and a + d are
-// shared by two sharpened pixels each, and the blend takes 255 * u + w * (v - u) for
-// (255 - w) * u + w * v: a sharpened pixel is clipped to 1023 and a weight is at most 255, so
-// every term stays under 2^27.
+// GeometryEx::GetLapLuminance(image, p, 8) for a point SampleMesh accepts.
 inline std::uint32_t LapLevel(const std::uint16_t* pixels, std::int32_t s, const Point& p) {
-  const std::uint16_t* const q = pixels + ((p.x >> 8) + (p.y >> 8) * s);
-  const std::uint16_t* const r = q + s;
-  const std::int32_t a = q[0], b = q[1], c = r[0], d = r[1];
-  const std::int32_t bc = b + c, ad = a + d;
-  auto clip = [](std::int32_t v) { return v < 0 ? 0 : (v > 1023 ? 1023 : v); };
-  const std::int32_t l00 = clip(5 * a - bc - (q[-s] + q[-1]));
-  const std::int32_t l10 = clip(5 * b - ad - (q[1 - s] + q[2]));
-  const std::int32_t l01 = clip(5 * c - ad - (r[s] + r[-1]));
-  const std::int32_t l11 = clip(5 * d - bc - (r[s + 1] + r[2]));
-  const std::int32_t wx1 = p.x & 255, wy1 = p.y & 255;
-  const std::int32_t left = 255 * l00 + wy1 * (l01 - l00), right = 255 * l10 + wy1 * (l11 - l10);
-  return static_cast<std::uint32_t>(255 * left + wx1 * (right - left)) >> 16;
+  return GeometryEx::LapBlend(pixels + ((p.x >> 8) + (p.y >> 8) * s), s, p.x & 255, p.y & 255, 8);
 }
 
 #if defined(__SSE2__)

@@ -89,8 +89,11 @@ class GeometryEx {
   static unsigned GetLapLuminance(const GrayImage& image, const Point& p, int f) {
     if (f <= 0 || f > 8) return GetLapLuminanceWide(image, p, f);
     const std::int32_t m = (1 << f) - 1;
-    const std::int32_t s = static_cast<std::int32_t>(image.stride);
-    const std::uint16_t* const q = image.At(p.x >> f, p.y >> f);
+    return LapBlend(image.At(p.x >> f, p.y >> f), static_cast<std::int32_t>(image.stride), p.x & m, p.y & m, f);
+  }
+  // The same from the block's first pixel q (rows s apart) and the weights wx, wy under 2^f, f 1 to 8.
+  static unsigned LapBlend(const std::uint16_t* q, std::int32_t s, std::int32_t wx, std::int32_t wy, int f) {
+    const std::int32_t m = (1 << f) - 1;
     const std::uint16_t* const r = q + s;
     const std::int32_t a = q[0], b = q[1], c = r[0], d = r[1];
     const std::int32_t bc = b + c, ad = a + d;
@@ -99,9 +102,8 @@ class GeometryEx {
     const std::int32_t l10 = clip(5 * b - ad - (q[1 - s] + q[2]));
     const std::int32_t l01 = clip(5 * c - ad - (r[s] + r[-1]));
     const std::int32_t l11 = clip(5 * d - bc - (r[s + 1] + r[2]));
-    const std::int32_t wx1 = p.x & m, wy1 = p.y & m;
-    const std::int32_t left = m * l00 + wy1 * (l01 - l00), right = m * l10 + wy1 * (l11 - l10);
-    return (static_cast<std::uint32_t>(m * left + wx1 * (right - left)) >> (2 * f)) & 0xFFFFu;
+    const std::int32_t left = m * l00 + wy * (l01 - l00), right = m * l10 + wy * (l11 - l10);
+    return (static_cast<std::uint32_t>(m * left + wx * (right - left)) >> (2 * f)) & 0xFFFFu;
   }
   static unsigned GetLapLuminanceWide(const GrayImage& image, const Point& p, int f);
   static unsigned GetGaussianLuminance(const GrayImage& image, const Point& p, int f);
