@@ -729,6 +729,31 @@ struct EvenSymbol {
   double module;
 };
 
+// Each symbol drawn sharp, turned and turned far and blurred; its field as the search finds it and one
+// reaching a module into the quiet zone at each end, either way along (from MSI's stop the zeros' run
+// goes on to its start): check(image, field, what).
+template <std::size_t N, typename Check>
+void ForEachSymbolField(const EvenSymbol (&symbols)[N], Check check) {
+  struct Look {
+    const char* name;
+    double angle, blur, noise;
+  } const looks[] = {{"sharp", 0, 0, 0}, {"turned", 20, 0.8, 8}, {"turned far, blurred", -35, 1.0, 16}};
+  for (const EvenSymbol& c : symbols) {
+    for (const Look& l : looks) {
+      const testkit::Scene scene = RenderSymbol(c.symbology, c.data, c.module, l.angle, l.blur, l.noise);
+      ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
+      const GrayImage image = ImageOf(scene);
+      auto at = [&](double u, double v) { return InFrame(scene, u, v); };
+      for (const double out : {0.0, 1.0}) {
+        const double u0 = -out / scene.symbol_width, u1 = 1 + out / scene.symbol_width;
+        const std::string what = std::string(c.name) + ", " + l.name + ", " + std::to_string(out);
+        check(image, Region{{at(u0, 0), at(u1, 0), at(u1, 1), at(u0, 1)}}, what);
+        check(image, Region{{at(u1, 1), at(u0, 1), at(u0, 0), at(u1, 0)}}, what + ", from the end");
+      }
+    }
+  }
+}
+
 // A field of even bars is a grating, not a symbol, only where the run holds from one end to the other:
 // every linear family's start or stop breaks it at an end, however even its data (MSI or Plessey of
 // zeros: bars of one width, spaces of another; Telepen of DEL characters: narrow bars and spaces;
@@ -752,27 +777,9 @@ TEST(BarCodeSearcher, EvenGratingIsNoLinearSymbolsField) {
       {"code 128", BARCODE_CODE128, "0000000000000000", 2},
       {"ean-13", BARCODE_EANX, "000000000000", 2},
   };
-  struct Look {
-    const char* name;
-    double angle, blur, noise;
-  } looks[] = {{"sharp", 0, 0, 0}, {"turned", 20, 0.8, 8}, {"turned far, blurred", -35, 1.0, 16}};
-  for (const EvenSymbol& c : symbols) {
-    for (const Look& l : looks) {
-      const testkit::Scene scene = RenderSymbol(c.symbology, c.data, c.module, l.angle, l.blur, l.noise);
-      ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
-      const GrayImage image = ImageOf(scene);
-      auto at = [&](double u, double v) { return InFrame(scene, u, v); };
-      // The field as the search finds it, and one reaching a module into the quiet zone at each end;
-      // either way along (from MSI's stop the zeros' run goes on to its start).
-      for (const double out : {0.0, 1.0}) {
-        const double u0 = -out / scene.symbol_width, u1 = 1 + out / scene.symbol_width;
-        const Region field{{at(u0, 0), at(u1, 0), at(u1, 1), at(u0, 1)}};
-        const Region back{{at(u1, 1), at(u0, 1), at(u0, 0), at(u1, 0)}};
-        EXPECT_FALSE(EvenGrating(image, field)) << c.name << ", " << l.name << ", " << out;
-        EXPECT_FALSE(EvenGrating(image, back)) << c.name << ", " << l.name << ", " << out << ", from the end";
-      }
-    }
-  }
+  ForEachSymbolField(symbols, [](const GrayImage& image, const Region& field, const std::string& what) {
+    EXPECT_FALSE(EvenGrating(image, field)) << what;
+  });
   struct Grating {
     const char* name;
     double period, dark, degrees;
@@ -812,25 +819,9 @@ TEST(BarCodeSearcher, RepeatedTilesAreNoLinearSymbolsField) {
       {"telepen of DEL", BARCODE_TELEPEN, "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f", 2},
       {"code 11 of zeros", BARCODE_CODE11, "0000000000", 2},
   };
-  struct Look {
-    const char* name;
-    double angle, blur, noise;
-  } looks[] = {{"sharp", 0, 0, 0}, {"turned", 20, 0.8, 8}, {"turned far, blurred", -35, 1.0, 16}};
-  for (const EvenSymbol& c : symbols) {
-    for (const Look& l : looks) {
-      const testkit::Scene scene = RenderSymbol(c.symbology, c.data, c.module, l.angle, l.blur, l.noise);
-      ASSERT_TRUE(scene.ok) << c.name << ": " << scene.error;
-      const GrayImage image = ImageOf(scene);
-      auto at = [&](double u, double v) { return InFrame(scene, u, v); };
-      for (const double out : {0.0, 1.0}) {
-        const double u0 = -out / scene.symbol_width, u1 = 1 + out / scene.symbol_width;
-        const Region field{{at(u0, 0), at(u1, 0), at(u1, 1), at(u0, 1)}};
-        const Region back{{at(u1, 1), at(u0, 1), at(u0, 0), at(u1, 0)}};
-        EXPECT_FALSE(RepeatedTiles(image, field)) << c.name << ", " << l.name << ", " << out;
-        EXPECT_FALSE(RepeatedTiles(image, back)) << c.name << ", " << l.name << ", " << out << ", from the end";
-      }
-    }
-  }
+  ForEachSymbolField(symbols, [](const GrayImage& image, const Region& field, const std::string& what) {
+    EXPECT_FALSE(RepeatedTiles(image, field)) << what;
+  });
   static constexpr int kHanXin[] = {1, 1, 1, 1, 3}, kBullseye[] = {1, 1, 1, 1, 1, 1, 1}, kQr[] = {1, 1, 3};
   struct Tiles {
     const char* name;

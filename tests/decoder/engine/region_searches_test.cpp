@@ -501,18 +501,23 @@ TEST(RegionSearches, NoAroundSearchOnceBarDecodesAreSpent) {
   }
 }
 
-// A field a sixteenth of its stacked region's height or less, in the region's middle half, can be a
-// stacked DataBar's separator held close: the bar decoder then reads the whole region's rows. The
-// rows of a MicroPDF417 (its family off) are as thin and give such fields over a region of many rows:
-// in the plan the region is not decoded as bars, once the plan has read nothing it is.
-TEST(RegionSearches, SeparatorRowsRetryOnlyAfterThePlan) {
+// A MicroPDF417 of thin rows at 4 px a module.
+testkit::Scene MicroPdfRows() {
   testkit::SceneOptions o;
   o.symbology = BARCODE_MICROPDF417;
   o.data = "MICROPDF417 ROWS 0123456789";
   o.option_2 = 2;
   o.module = 4;
   o.quiet_zone = 4;
-  const testkit::Scene scene = testkit::RenderScene(o);
+  return testkit::RenderScene(o);
+}
+
+// A field a sixteenth of its stacked region's height or less, in the region's middle half, can be a
+// stacked DataBar's separator held close: the bar decoder then reads the whole region's rows. The
+// rows of a MicroPDF417 (its family off) are as thin and give such fields over a region of many rows:
+// in the plan the region is not decoded as bars, once the plan has read nothing it is.
+TEST(RegionSearches, SeparatorRowsRetryOnlyAfterThePlan) {
+  const testkit::Scene scene = MicroPdfRows();
   ASSERT_TRUE(scene.ok) << scene.error;
   std::vector<std::uint16_t> pixels = scene.frame.pixels;
   const GrayImage image{640, 480, 640, pixels.data(), nullptr};
@@ -539,13 +544,7 @@ TEST(RegionSearches, SeparatorRowsRetryOnlyAfterThePlan) {
 // off, some 2 M instructions a row): it goes to the DataBar decoder alone (a composite's linear row).
 // Where the bar decoder saw something in the row, or in the plan, the other decoders have it too.
 TEST(RegionSearches, RowsAroundSeedsInABarrenStackedRegionReadAsDataBar) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_MICROPDF417;
-  o.data = "MICROPDF417 ROWS 0123456789";
-  o.option_2 = 2;
-  o.module = 4;
-  o.quiet_zone = 4;
-  const testkit::Scene scene = testkit::RenderScene(o);
+  const testkit::Scene scene = MicroPdfRows();
   ASSERT_TRUE(scene.ok) << scene.error;
   std::vector<std::uint16_t> pixels = scene.frame.pixels;
   const GrayImage image{640, 480, 640, pixels.data(), nullptr};
