@@ -192,7 +192,7 @@ bool CommonPickEdgePointSubroutine::Initialize(const GrayImage& image, const Lin
   return true;
 }
 
-bool CommonPickEdgePointSubroutine::Sample(const GrayImage& image) const {
+bool CommonPickEdgePointSubroutine::Sample([[maybe_unused]] const GrayImage& image) const {
   samples.Clear();
   bool fits = true;
   const bool single = average.squaredLength == 0;

@@ -499,7 +499,8 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
   }
   if (next == Next::kBarOnly) {
     // Once the plan has read nothing, a field found around a seed in a stacked region both decoders had
-    // in vain is another of its rows: only a DataBar row (a composite's linear part) is left to read.
+    // in vain is another of its rows: only a DataBar row (a composite's linear part) is left to read,
+    // or, with Codablock F on, a Codablock F row (a turned one reads row by row so).
     const bool dataBarOnly = decoders.bar->dataBarOnly;
     if (s.around && afterPlan && InBarrenStacked(s.p0)) decoders.bar->dataBarOnly = true;
     const bool answered = DecodeBar(s);
@@ -695,6 +696,7 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
 // a seed in it once the plan has read nothing is another of its rows, for the DataBar decoder alone.
 void CodeSearcher::SetBarrenStackedAside(const SeedSearch& s) const {
   if (afterPlan || !s.stackedBarren || !s.barUnread || decoders.bar->status != 0) return;
+  if (settings->codablockF.read.Bool()) return;
   if (4 * LengthOf(s.bar) < 3 * LengthOf(s.stacked) || barrenStackedCount >= kSetAsideSeeds) return;
   barrenStacked[barrenStackedCount++] = s.stacked;
 }

@@ -551,10 +551,12 @@ TEST(RegionSearches, RowsAroundSeedsInABarrenStackedRegionReadAsDataBar) {
   struct Row {
     int seen;          // the status the bar decoder reports for a field it cannot read
     bool afterPlan;    // the second seed is one set aside, searched once the plan has read nothing
+    bool codablockF;   // Codablock F on: its rows are read one by one as bars
     bool dataBarOnly;  // its field goes to the DataBar decoder alone
-  } rows[] = {{0, true, true}, {1, true, false}, {0, false, false}};
+  } rows[] = {{0, true, false, true}, {1, true, false, false}, {0, false, false, false}, {0, true, true, false}};
   for (const Row& r : rows) {
     SearcherFixture f;
+    if (r.codablockF) f.settings.On(f.settings.codablockF.read);
     f.option.windowValid = false;
     f.searcher->Initialize(image, 1);
     f.searcher->searchStacked = true;
@@ -567,8 +569,8 @@ TEST(RegionSearches, RowsAroundSeedsInABarrenStackedRegionReadAsDataBar) {
     // Then a seed three rows up, off any row's middle: no field through it, one found around it.
     f.searcher->afterPlan = r.afterPlan;
     StartAcrossBars(f, image, Point{322, 198});
-    ASSERT_GE(f.bar.offered.size(), 2u) << r.seen << " " << r.afterPlan;
-    EXPECT_EQ(f.bar.dataBarOnlyAt[1], r.dataBarOnly) << r.seen << " " << r.afterPlan;
+    ASSERT_GE(f.bar.offered.size(), 2u) << r.seen << " " << r.afterPlan << " " << r.codablockF;
+    EXPECT_EQ(f.bar.dataBarOnlyAt[1], r.dataBarOnly) << r.seen << " " << r.afterPlan << " " << r.codablockF;
     EXPECT_FALSE(f.bar.dataBarOnly);
   }
 }
