@@ -3,44 +3,11 @@
 #include <climits>
 #include <cstddef>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define EDGE_POINT_WIDE_LANES 1
-#endif
-
-#include "core/dec_math.h"
 #include "core/geometry.h"
 
 namespace DEC2DZarn {
 
 namespace {
-
-#if defined(EDGE_POINT_WIDE_LANES)
-// The sum of pixel[offsets[i]] for i < count, eight pixels a gather: each read as the upper half of
-// the 32-bit word that ends with it, so pixel[offsets[i] - 1] must lie in the frame's buffer too.
-// offsets holds count rounded up to eight; the lanes past count read nothing. The same total as
-// one at a time (unsigned addition in any order).
-__attribute__((target("avx2"))) unsigned SumWide(const std::uint16_t* pixel, const std::int32_t* offsets,
-                                                 unsigned count) {
-  const int* const words = reinterpret_cast<const int*>(pixel - 1);
-  __m256i total = _mm256_setzero_si256();
-  unsigned i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
-    total = _mm256_add_epi32(total, _mm256_srli_epi32(_mm256_i32gather_epi32(words, at, 2), 16));
-  }
-  if (i < count) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count - i)), lanes);
-    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
-    const __m256i read = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), words, at, live, 2);
-    total = _mm256_add_epi32(total, _mm256_srli_epi32(read, 16));
-  }
-  const __m128i half = _mm_add_epi32(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
-  const __m128i quarter = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0x4E));
-  return static_cast<unsigned>(_mm_cvtsi128_si32(_mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, 0xB1))));
-}
-#endif
 
 bool InImage(const GrayImage& image, const Point& p) {
   return p.x >= 0 && p.y >= 0 && static_cast<unsigned>(p.x) < image.width && static_cast<unsigned>(p.y) < image.height;
@@ -192,7 +159,7 @@ bool CommonPickEdgePointSubroutine::Initialize(const GrayImage& image, const Lin
   return true;
 }
 
-bool CommonPickEdgePointSubroutine::Sample([[maybe_unused]] const GrayImage& image) const {
+bool CommonPickEdgePointSubroutine::Sample(const GrayImage& /*image*/) const {
   samples.Clear();
   bool fits = true;
   const bool single = average.squaredLength == 0;
@@ -200,44 +167,19 @@ bool CommonPickEdgePointSubroutine::Sample([[maybe_unused]] const GrayImage& ima
   // once when they fit the list, and walked again per pixel otherwise.
   constexpr unsigned kListed = 256;
   std::ptrdiff_t offsets[kListed];
-  // The same in 32 bits for the wide lanes, a whole number of lanes; least: the lowest of them.
-  std::int32_t narrowOffsets[kListed + 8];
-  std::ptrdiff_t least = 0;
   unsigned count = 0;
   if (!single) {
     const std::uint16_t* start = average.pixel;
     average.Walk(1, [&](std::uint16_t* q, std::int32_t) {
-      if (count < kListed) {
-        const std::ptrdiff_t o = q - start;
-        offsets[count] = o;
-        narrowOffsets[count] = static_cast<std::int32_t>(o);
-        least = o < least ? o : least;
-      }
+      if (count < kListed) offsets[count] = q - start;
       ++count;
     });
   }
   const bool listed = count <= kListed;
-#if defined(EDGE_POINT_WIDE_LANES)
-  // Eight pixels a gather where the host has wide lanes and the offsets fit 32-bit lanes (every
-  // pixel of the walk lies within a step of the box its vector spans); a mean that reaches the
-  // buffer's first pixel (no word ends with it) is summed one at a time.
-  const std::int64_t reach = (std::int64_t{average.vector.x < 0 ? -average.vector.x : average.vector.x} + 1) +
-                             (std::int64_t{average.vector.y < 0 ? -average.vector.y : average.vector.y} + 1) *
-                                 std::int64_t{image.stride};
-  const bool wide = listed && count >= 8 && reach < INT32_MAX / 4 && wideLanes && HostHasWideLanes();
-  for (unsigned i = count; wide && i % 8 != 0; ++i) narrowOffsets[i] = 0;
-#else
-  (void)narrowOffsets;
-  (void)least;
-#endif
   profile.Walk(1, [&](std::uint16_t* pixel, std::int32_t position) {
     unsigned sum = 0;
     if (single) {
       sum = *pixel;
-#if defined(EDGE_POINT_WIDE_LANES)
-    } else if (wide && (pixel - image.pixels) + least > 0) {
-      sum = SumWide(pixel, narrowOffsets, count);
-#endif
     } else if (listed) {
       // Four partial sums a pass (the same total: unsigned addition in any order).
       unsigned s0 = 0, s1 = 0, s2 = 0, s3 = 0, i = 0;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "core/geometry.h"
@@ -166,51 +165,36 @@ std::vector<PickLineElement> SamplePlain(const CommonPickEdgePointSubroutine& pi
 
 TEST_F(PickTest, ProfileMeansEqualThePlainWalks) {
   // Noise over a frame, segments of every slope and length (means beyond the listed walk length
-  // and profiles beyond the capacity included, and means that reach the frame's first pixel), both
-  // set-ups; ten-bit and full sixteen-bit levels, the means summed eight pixels at once where the
-  // host can and one at a time.
-  struct Case {
-    unsigned levels;
-    bool wide;
-  };
-  for (const Case& t : {Case{1024, true}, Case{1024, false}, Case{65536, true}, Case{65536, false}}) {
-    SCOPED_TRACE(std::to_string(t.levels) + (t.wide ? " levels, wide lanes" : " levels, one at a time"));
-    edgePick_->wideLanes = linePick_->wideLanes = t.wide;
-    Canvas c(640, 480, 0);
-    std::mt19937 random(41);
-    for (std::uint16_t& v : c.pixels) v = static_cast<std::uint16_t>(random() % t.levels);
-    int compared = 0;
-    for (int k = 0; k < 3000; ++k) {
-      const bool corner = k % 10 == 9;
-      const Point p = corner ? Point{static_cast<std::int32_t>(random() % 3), static_cast<std::int32_t>(random() % 3)}
-                             : Point{static_cast<std::int32_t>(random() % 640), static_cast<std::int32_t>(random() % 480)};
-      const std::int32_t reach = k % 3 == 0 ? 600 : 40;
-      const Point q{p.x + static_cast<std::int32_t>(random() % (2 * reach + 1)) - reach,
-                    p.y + static_cast<std::int32_t>(random() % (2 * reach + 1)) - reach};
-      unsigned before = 0, after = 0;
-      const bool set =
-          k % 2 == 0 ? edgePick_->Initialize(c.image, LineSegment{p, q},
-                                             Vector{static_cast<std::int32_t>(random() % 3) - 1, 1}, random() % 300,
-                                             random() % 300, before, after)
-                     : linePick_->Initialize(c.image, LineSegment{p, q}, p, random() % 40, before, after);
-      if (!set) continue;
-      const CommonPickEdgePointSubroutine& pick =
-          k % 2 == 0 ? static_cast<const CommonPickEdgePointSubroutine&>(*edgePick_)
-                     : static_cast<const CommonPickEdgePointSubroutine&>(*linePick_);
-      const std::vector<PickLineElement> plain = SamplePlain(pick);
-      const bool fits = pick.Sample(c.image);
-      ASSERT_EQ(plain.size() <= CommonPickEdgePointSubroutine::kCapacity, fits) << k;
-      if (!fits) continue;
-      ASSERT_EQ(plain.size(), pick.samples.Count()) << k;
-      for (unsigned i = 0; i < plain.size(); ++i) {
-        ASSERT_EQ(plain[i].position, pick.samples.first[i].position) << k << " " << i;
-        ASSERT_EQ(plain[i].level, pick.samples.first[i].level) << k << " " << i;
-      }
-      ++compared;
+  // and profiles beyond the capacity included), both set-ups.
+  Canvas c(640, 480, 0);
+  std::mt19937 random(41);
+  for (std::uint16_t& v : c.pixels) v = static_cast<std::uint16_t>(random() % 1024);
+  int compared = 0;
+  for (int k = 0; k < 3000; ++k) {
+    const Point p{static_cast<std::int32_t>(random() % 640), static_cast<std::int32_t>(random() % 480)};
+    const std::int32_t reach = k % 3 == 0 ? 600 : 40;
+    const Point q{p.x + static_cast<std::int32_t>(random() % (2 * reach + 1)) - reach,
+                  p.y + static_cast<std::int32_t>(random() % (2 * reach + 1)) - reach};
+    unsigned before = 0, after = 0;
+    const bool set = k % 2 == 0
+                         ? edgePick_->Initialize(c.image, LineSegment{p, q}, Vector{static_cast<std::int32_t>(random() % 3) - 1, 1},
+                                                 random() % 300, random() % 300, before, after)
+                         : linePick_->Initialize(c.image, LineSegment{p, q}, p, random() % 40, before, after);
+    if (!set) continue;
+    const CommonPickEdgePointSubroutine& pick = k % 2 == 0 ? static_cast<const CommonPickEdgePointSubroutine&>(*edgePick_)
+                                                           : static_cast<const CommonPickEdgePointSubroutine&>(*linePick_);
+    const std::vector<PickLineElement> plain = SamplePlain(pick);
+    const bool fits = pick.Sample(c.image);
+    ASSERT_EQ(plain.size() <= CommonPickEdgePointSubroutine::kCapacity, fits) << k;
+    if (!fits) continue;
+    ASSERT_EQ(plain.size(), pick.samples.Count()) << k;
+    for (unsigned i = 0; i < plain.size(); ++i) {
+      ASSERT_EQ(plain[i].position, pick.samples.first[i].position) << k << " " << i;
+      ASSERT_EQ(plain[i].level, pick.samples.first[i].level) << k << " " << i;
     }
-    EXPECT_GT(compared, 1000);
+    ++compared;
   }
-  edgePick_->wideLanes = linePick_->wideLanes = true;
+  EXPECT_GT(compared, 1000);
 }
 
 }  // namespace

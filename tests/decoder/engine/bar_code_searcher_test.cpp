@@ -729,15 +729,18 @@ struct EvenSymbol {
   double module;
 };
 
-// Each symbol drawn sharp, turned and turned far and blurred; its field as the search finds it and one
-// reaching a module into the quiet zone at each end, either way along (from MSI's stop the zeros' run
-// goes on to its start): check(image, field, what).
+// Each symbol drawn sharp, turned, turned far and blurred, and quarter-turned; its field as the search
+// finds it and one reaching a module into the quiet zone at each end, either way along (from MSI's stop
+// the zeros' run goes on to its start): check(image, field, what).
 template <std::size_t N, typename Check>
 void ForEachSymbolField(const EvenSymbol (&symbols)[N], Check check) {
   struct Look {
     const char* name;
     double angle, blur, noise;
-  } const looks[] = {{"sharp", 0, 0, 0}, {"turned", 20, 0.8, 8}, {"turned far, blurred", -35, 1.0, 16}};
+  } const looks[] = {{"sharp", 0, 0, 0},
+                     {"turned", 20, 0.8, 8},
+                     {"turned far, blurred", -35, 1.0, 16},
+                     {"quarter-turned", 90, 0, 0}};
   for (const EvenSymbol& c : symbols) {
     for (const Look& l : looks) {
       const testkit::Scene scene = RenderSymbol(c.symbology, c.data, c.module, l.angle, l.blur, l.noise);

@@ -308,6 +308,20 @@ testkit::Scene SmallQr(const char* data) {
   return testkit::RenderScene(o);
 }
 
+// A large QR symbol (400 characters and a tail) at 4 px a module, turned 8 degrees and blurred; its ink
+// at level `dark` where given (a faint symbol), else the kit's.
+testkit::Scene LargeQr(const char* tail, double noise, int dark = -1) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_QRCODE;
+  o.data = std::string(400, 'Q') + tail;
+  o.module = 4;
+  o.angle = 8;
+  o.blur = 0.8;
+  o.noise = noise;
+  if (dark >= 0) o.dark = dark;
+  return testkit::RenderScene(o);
+}
+
 // A search with only symbol families on (its walk bounded), or with a postal family too.
 struct WalkSearch {
   FakeSettings settings;
@@ -453,14 +467,7 @@ TEST(SearchPlan, BarrenContoursEndTheWalk) {
       }
     return frame;
   };
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_QRCODE;
-  o.data = std::string(400, 'Q') + "BARREN";
-  o.module = 4;
-  o.angle = 8;
-  o.blur = 0.8;
-  o.noise = 8;
-  const testkit::Scene scene = testkit::RenderScene(o);
+  const testkit::Scene scene = LargeQr("BARREN", 8);
   ASSERT_TRUE(scene.ok) << scene.error;
   auto fresh = std::make_unique<WalkSearch>(false);
   fresh->Run(scene.frame);
@@ -494,15 +501,7 @@ TEST(SearchPlan, BarrenContoursEndTheWalk) {
 // symbol families on, the walk ends once they pass their budget; with a postal family on it walks them
 // all. A faint QR symbol, whose modules close faint contours too, stays well inside the budget and reads.
 TEST(SearchPlan, FaintBarrenContoursEndTheWalk) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_QRCODE;
-  o.data = std::string(400, 'Q') + "FAINT";
-  o.module = 4;
-  o.angle = 8;
-  o.blur = 0.8;
-  o.noise = 6;
-  o.dark = 620;
-  const testkit::Scene scene = testkit::RenderScene(o);
+  const testkit::Scene scene = LargeQr("FAINT", 6, 620);
   ASSERT_TRUE(scene.ok) << scene.error;
   auto fresh = std::make_unique<WalkSearch>(false);
   fresh->Run(scene.frame);

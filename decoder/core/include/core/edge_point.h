@@ -43,9 +43,6 @@ class CommonPickEdgePointSubroutine {
   mutable int offset;
   mutable int averageCount;
   mutable StackInterface<PickLineElement> samples;
-  // Off: every mean summed one pixel at a time even where the host has wide lanes (for tests that
-  // compare the two).
-  bool wideLanes = true;
 
  private:
   mutable PickLineElement storage_[kCapacity];
