@@ -38,7 +38,10 @@ class HidHost {
  public:
   explicit HidHost(testkit::HostsimRoot& root, bool answerLocks = true) : answer_(answerLocks) {
     gadget_ = root.MakeHidGadget();
-    reader_ = std::thread([this] { Read(); });
+    // Stamped here, not when the reader thread first runs: on a busy machine that can be after
+    // the keyboard's first write, and the span would no longer hold it.
+    Clock::time_point const made = Clock::now();
+    reader_ = std::thread([this, made] { Read(made); });
   }
   ~HidHost() {
     stop_.store(true);
@@ -73,16 +76,15 @@ class HidHost {
   }
 
  private:
-  void Read() {
-    Clock::time_point empty = Clock::now();
+  void Read(Clock::time_point empty) {
     while (!stop_.load()) {
       pollfd fd{gadget_.reports, POLLIN, 0};
       Clock::time_point const before = Clock::now();
-      // Short polls keep `empty` close to the next write.
-      if (::poll(&fd, 1, 1) <= 0) {
-        empty = before;
-        continue;
-      }
+      // Short polls keep `empty` close to the next write. Only a poll that timed out saw the node
+      // empty: one cut short by a signal may not have looked.
+      int const ready = ::poll(&fd, 1, 1);
+      if (ready == 0) empty = before;
+      if (ready <= 0) continue;
       HidReport r{};
       if (::read(gadget_.reports, r.data(), r.size()) != 8) continue;
       std::lock_guard<std::mutex> lock(mutex_);
