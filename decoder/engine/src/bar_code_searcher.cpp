@@ -375,23 +375,30 @@ Point Across(const Region& field, int k, int i, int j) {
   return Point{a.x + (d.x - a.x) * k / 8, a.y + (d.y - a.y) * k / 8};
 }
 
+constexpr int kLineCapacity = 1024;
+
+// The pixels of the line from `from` to `to`, one a step, into `samples` (kLineCapacity of them);
+// -1 where the line leaves the frame, is a point or is longer.
+int SampleLine(const GrayImage& image, const Point& from, const Point& to, std::uint16_t* samples) {
+  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
+  if (!Geometry::IsIncluding(frame, from) || !Geometry::IsIncluding(frame, to) || from == to) return -1;
+  int n = 0;
+  PtrLineSegment walk;
+  walk.Set(image, LineSegment{from, to});
+  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
+    if (n < kLineCapacity) samples[n++] = *p;
+  });
+  return n < kLineCapacity ? n : -1;
+}
+
 }  // namespace
 
 bool EvenGrating(const GrayImage& image, const Region& field) {
-  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
-  constexpr int kCapacity = 1024;
-  std::uint16_t samples[kCapacity];
+  std::uint16_t samples[kLineCapacity];
   // The middle line first: most fields fail there.
   for (const int k : {4, 2, 6}) {
-    const Point from = Across(field, k, 0, 3), to = Across(field, k, 1, 2);
-    if (!Geometry::IsIncluding(frame, from) || !Geometry::IsIncluding(frame, to) || from == to) return false;
-    int n = 0;
-    PtrLineSegment walk;
-    walk.Set(image, LineSegment{from, to});
-    walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
-      if (n < kCapacity) samples[n++] = *p;
-    });
-    if (n >= kCapacity) return false;
+    const int n = SampleLine(image, Across(field, k, 0, 3), Across(field, k, 1, 2), samples);
+    if (n < 0) return false;
     // One run from end to end, but for an element cut at each: a symbol's start and stop patterns, at
     // its ends, break it.
     const OneWidthRun run = RunOfOneWidth(samples, 1, n, 0, n);
@@ -407,22 +414,13 @@ namespace {
 // of elements its ends cut; -1 where the line leaves the frame or has no contrast.
 int WholeElements(const GrayImage& image, const Point& from, const Point& to, std::uint16_t* widths,
                   int capacity, int& middle, int* cut) {
-  const Rectangle frame{0, 0, static_cast<int>(image.width) - 1, static_cast<int>(image.height) - 1};
-  if (!Geometry::IsIncluding(frame, from) || !Geometry::IsIncluding(frame, to) || from == to) return -1;
-  constexpr int kCapacity = 1024;
-  std::uint16_t samples[kCapacity];
-  int n = 0, lo = 0xFFFF, hi = 0;
-  PtrLineSegment walk;
-  walk.Set(image, LineSegment{from, to});
-  walk.Walk(1, [&](std::uint16_t* p, std::int32_t) {
-    if (n < kCapacity) samples[n++] = *p;
-    lo = std::min<int>(lo, *p);
-    hi = std::max<int>(hi, *p);
-  });
-  if (n >= kCapacity) return -1;
+  std::uint16_t samples[kLineCapacity];
+  const int n = SampleLine(image, from, to, samples);
+  if (n < 0) return -1;
   if (middle < 0) {
-    if (hi - lo < 8) return -1;
-    middle = (lo + hi) / 2;
+    const auto range = std::minmax_element(samples, samples + n);
+    if (*range.second - *range.first < 8) return -1;
+    middle = (*range.first + *range.second) / 2;
   }
   int m = 0, first = -1, last = -1;
   bool dark = samples[0] < middle;

@@ -31,6 +31,16 @@ void DrawBars(std::vector<std::uint16_t>& pixels, int left, int top, int right, 
   }
 }
 
+// Plain paper filling a 640 x 480 frame, with bars drawn where asked.
+struct Paper {
+  std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(640 * 480, 700);
+  Paper& Bars(int left, int top, int right, int bottom) {
+    DrawBars(pixels, left, top, right, bottom);
+    return *this;
+  }
+  GrayImage Image() { return GrayImage{640, 480, 640, pixels.data(), nullptr}; }
+};
+
 // The search from a seed whose edges run across upright bars.
 void StartAcrossBars(SearcherFixture& f, const GrayImage& image, Point seed) {
   CodeDirectionElement storage[1] = {};
@@ -43,9 +53,8 @@ void StartAcrossBars(SearcherFixture& f, const GrayImage& image, Point seed) {
 // centre, in the plan or after it, with no central window: the fixture keeps what the doubles saw.
 void SearchDrawnBars(SearcherFixture& f, int left, int top, int right, int bottom, bool afterPlan) {
   f.option.windowValid = false;
-  std::vector<std::uint16_t> pixels(640 * 480, 700);
-  DrawBars(pixels, left, top, right, bottom);
-  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  Paper paper;
+  const GrayImage image = paper.Bars(left, top, right, bottom).Image();
   f.searcher->Initialize(image, 1);
   f.searcher->afterPlan = afterPlan;
   StartAcrossBars(f, image, Point{(left + right) / 2, (top + bottom) / 2});
@@ -262,12 +271,10 @@ TEST(RegionSearches, AveragedLinesInVainOnceAFrame) {
     bool readsAveraged;
     std::vector<bool> allowed;  // the switch at the three fields' decodes
   } rows[] = {{true, {true, false, false}}, {false, {true, true, true}}};
-  std::vector<std::uint16_t> pixels(640 * 480, 700);
   // Three fields of bars, one above the other.
-  for (int band = 0; band < 3; ++band) {
-    DrawBars(pixels, 100, 40 + 160 * band, 540, 120 + 160 * band);
-  }
-  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  Paper paper;
+  for (int band = 0; band < 3; ++band) paper.Bars(100, 40 + 160 * band, 540, 120 + 160 * band);
+  const GrayImage image = paper.Image();
   for (const Row& r : rows) {
     SearcherFixture f;
     f.option.windowValid = false;
@@ -361,9 +368,8 @@ TEST(RegionSearches, ALabelWithoutAreaCoversTheFieldItWasReadIn) {
       {-1, {260, 230}, true},    // an ordinary label over the field
       {-1, {260, 300}, false},
   };
-  std::vector<std::uint16_t> pixels(640 * 480, 700);
-  DrawBars(pixels, 220, 200, 420, 260);
-  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  Paper paper;
+  const GrayImage image = paper.Bars(220, 200, 420, 260).Image();
   for (const Row& r : rows) {
     SearcherFixture f;
     f.option.windowValid = false;
@@ -392,9 +398,8 @@ TEST(RegionSearches, FruitlessBarDecodesOneBudgetWithTheRetries) {
       {true, CodeSearcher::kBarMisses, 0, false},
       {true, CodeSearcher::kBarMisses, 1, true},  // two more for a decode that saw something
   };
-  std::vector<std::uint16_t> pixels(640 * 480, 700);
-  DrawBars(pixels, 220, 200, 420, 260);
-  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  Paper paper;
+  const GrayImage image = paper.Bars(220, 200, 420, 260).Image();
   for (const Row& r : rows) {
     SearcherFixture f;
     f.option.windowValid = false;
@@ -419,10 +424,9 @@ TEST(RegionSearches, JoinedRowsGoToTheDataBarDecoderAlone) {
     SearcherFixture f;
     f.option.windowValid = false;
     f.bar.seen = 1;
-    std::vector<std::uint16_t> pixels(640 * 480, 700);
-    if (r.rowAbove) DrawBars(pixels, 120, 140, 520, 220);
-    DrawBars(pixels, 120, 232, 520, 312);
-    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    Paper paper;
+    if (r.rowAbove) paper.Bars(120, 140, 520, 220);
+    const GrayImage image = paper.Bars(120, 232, 520, 312).Image();
     f.searcher->Initialize(image, 1);
     f.searcher->searchStacked = true;
     StartAcrossBars(f, image, Point{320, 272});
@@ -451,11 +455,11 @@ TEST(RegionSearches, FieldWalkedAgainIsDecodedWithoutTheVote) {
     SearcherFixture f;
     f.option.windowValid = false;
     f.bar.seen = 1;
-    std::vector<std::uint16_t> pixels(640 * 480, 700);
-    DrawBars(pixels, 160, 200, 400, 280);
+    Paper paper;
+    paper.Bars(160, 200, 400, 280);
     // A gap of 14 pixels, some four of the bars' mean elements: the first walk stops at it.
-    if (r.barsBeyond) DrawBars(pixels, 414, 200, 500, 280);
-    const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    if (r.barsBeyond) paper.Bars(414, 200, 500, 280);
+    const GrayImage image = paper.Image();
     f.searcher->Initialize(image, 1);
     StartAcrossBars(f, image, Point{280, 240});
     ASSERT_EQ(f.bar.offered.size(), 1u) << r.barsBeyond;
@@ -485,9 +489,8 @@ TEST(RegionSearches, NoAroundSearchOnceBarDecodesAreSpent) {
       {CodeSearcher::kBarMisses, 0, false},
       {0, CodeSearcher::kBarVainElements, false},
   };
-  std::vector<std::uint16_t> pixels(640 * 480, 700);
-  DrawBars(pixels, 220, 200, 420, 260);
-  const GrayImage image{640, 480, 640, pixels.data(), nullptr};
+  Paper paper;
+  const GrayImage image = paper.Bars(220, 200, 420, 260).Image();
   for (const Row& r : rows) {
     SearcherFixture f;
     f.option.windowValid = false;
