@@ -233,7 +233,9 @@ void PostalBarAnalyzer::CalcAverageOfShortestBarLength(unsigned n, bool three, c
   if (!three) {
     averages->shortAverage = s, averages->shortPresent = 1;
     averages->longAverage = l, averages->longPresent = 1;
-    *unit = l - s;
+    // A group of short bars alone has no long class: no unit between the two (it had wrapped round
+    // to some four billion, and lines were drawn half that far beside the group).
+    *unit = l > s ? l - s : 0;
     return;
   }
   const bool hs = count[0] != 0, hm = count[1] != 0, hl = count[2] != 0;
@@ -241,7 +243,7 @@ void PostalBarAnalyzer::CalcAverageOfShortestBarLength(unsigned n, bool three, c
   if (hs && hm && hl) {
     S = s, M = m, L = l, u = (l - s) / 2;
   } else if (hm && hl) {
-    S = 2 * m - l, M = m, L = l, u = l - m;
+    S = 2 * m > l ? 2 * m - l : 0, M = m, L = l, u = l - m;
   } else if (hs && hl) {
     S = s, M = s + (l - s) / 2, L = l, u = (l - s) / 2;
   } else if (hl) {

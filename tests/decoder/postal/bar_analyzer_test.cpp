@@ -152,6 +152,19 @@ TEST_F(Fixture, OrientationFlatnessAndPointClasses) {
   EXPECT_EQ(unit, 10u);
   EXPECT_EQ(averages.shortPresent, 0u);
   EXPECT_EQ(averages.longPresent, 1u);
+  // Classes that leave one out: two lengths with short bars only, three with middle and long bars
+  // where twice the middle falls short of the long. No unit or average wraps round below zero (a unit
+  // of some four billion had drawn candidate lines two billion pixels beside the group).
+  lengths[0] = 4, lengths[1] = 4;
+  analyzer.CalcAverageOfShortestBarLength(2, false, t, lengths, &averages, &unit);
+  EXPECT_EQ(averages.shortAverage, 4u);
+  EXPECT_EQ(unit, 0u);
+  lengths[0] = 6, lengths[1] = 14;
+  const unsigned wide[2] = {5, 13};
+  analyzer.CalcAverageOfShortestBarLength(2, true, wide, lengths, &averages, &unit);
+  EXPECT_EQ(averages.shortAverage, 0u);
+  EXPECT_EQ(averages.middleAverage, 6u);
+  EXPECT_EQ(averages.longAverage, 14u);
   const unsigned classes[3][4] = {{0, 2, 1, 1}, {0, 1, 2, 1}, {3, 0, 2, 3}};
   for (unsigned k = 2; k <= 4; ++k)
     for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(PostalBarAnalyzer::UpperOrLower(k, i), classes[k - 2][i]);
