@@ -143,7 +143,7 @@ TEST(CommonLineReaderTest, FreeLineOfTextureIsNoText) {
 }
 
 // Bars of a bar code read as a street-address group ("[11]", "[00]"): digits far narrower than they
-// are tall, or cells running into each other, are no characters; printed digits are.
+// are tall, of unequal heights, or cells running into each other, are no characters; printed digits are.
 TEST(CommonLineReaderTest, StreetAddressDigitsAreNoBars) {
   struct Piece {
     char c;
@@ -160,6 +160,9 @@ TEST(CommonLineReaderTest, StreetAddressDigitsAreNoBars) {
       {"bars as zeros", {{'0', 0, 19, 131}, {'0', 22, 47, 129}}, false},
       {"touching", {{'1', 0, 6, 20}, {'2', 6, 16, 20}}, false},
       {"thin one", {{'1', 0, 3, 20}, {'4', 8, 18, 20}}, true},
+      // Pieces of a damaged Han Xin symbol's modules between two finder corners read as "[70]".
+      {"two heights", {{'7', 0, 10, 12}, {'0', 13, 20, 9}}, false},
+      {"a pixel apart", {{'7', 0, 10, 12}, {'0', 13, 20, 11}}, true},
   };
   for (bool vertical : {false, true}) {
     for (const Case& c : cases) {

@@ -214,6 +214,24 @@ TEST(MultiFontReaderTest, IdentifiersByWinningFont) {
   }
 }
 
+// Tiles of L shapes read as MS Mincho "2222..." when MS Gothic was on too, rings as "0000...", bar
+// stubs as "111111": a line of one character six times or more is no text line; fewer alike (a
+// printed "0000"), or a line with another character, may be.
+TEST(MultiFontReaderTest, OneCharacterOverAndOverIsNoLine) {
+  const struct {
+    const char* text;
+    bool repeated;
+  } cases[] = {{"22222222222222222222222", true}, {"111 111", true},   {"000000", true},
+               {"00000", false},                 {"2222222223", false}, {"0120 0000", false},
+               {"", false}};
+  for (const auto& c : cases) {
+    char storage[32];
+    auto text = StackInterface<char>::Over(storage, 32);
+    for (const char* p = c.text; *p != 0; ++p) text.Push(*p);
+    EXPECT_EQ(MultiFontLineReader::OneCharacterRepeated(text), c.repeated) << '"' << c.text << '"';
+  }
+}
+
 TEST(MultiFontReaderTest, CombineStopsAtAFullTable) {
   char t[3] = {'a', 'b', 'c'};
   auto text = StackInterface<char>::Over(t, 3);

@@ -36,3 +36,8 @@ if(TARGET decoder_ocr_addon AND TARGET testkit_text AND TARGET decoder_property_
   target_link_libraries(ocr_addon_bench PRIVATE decoder_ocr_addon decoder_handle decoder_property_fill commands
                         testkit_text benchmark::benchmark)
 endif()
+# Pictures that made the OCR readings invent text, through the decode entry (skipped without the test data).
+if(TARGET decode_reader)
+  readerd_test(ocr_fault_pictures_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_pictures_test.cpp
+    LIBS decode_reader imagefile HOST_ONLY)
+endif()

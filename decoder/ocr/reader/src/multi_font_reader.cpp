@@ -289,6 +289,19 @@ bool MultiFontLineReader::CombineData(const StackInterface<char>& text, const St
   return true;
 }
 
+bool MultiFontLineReader::OneCharacterRepeated(const StackInterface<char>& text) {
+  unsigned count = 0;
+  char first = 0;
+  for (unsigned i = 0; i < text.Count(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == 0) continue;  // blanks, and positions the accuracy threshold left unread
+    if (count == 0) first = c;
+    if (c != first) return false;
+    ++count;
+  }
+  return count >= 6;
+}
+
 bool MultiFontLineReader::Start(const GrayImage& image, const VirtualArray<const StringLine>& lines, bool gaussian,
                                 DecodedLabel& label) const {
   if (!ready_) return false;
@@ -314,6 +327,7 @@ bool MultiFontLineReader::Start(const GrayImage& image, const VirtualArray<const
     return false;
   }
   if (!BlanksHold(image, characters_, label.dataStack)) return false;
+  if (OneCharacterRepeated(label.dataStack)) return false;
   if (ocr_.blackBoldEnable.Bool() || ocr_.whiteBoldEnable.Bool() || ocr_.movingAverageEnable.Bool()) {
     AddFiltersOffsetRegion(characters_);
   }

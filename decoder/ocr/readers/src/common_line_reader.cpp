@@ -94,6 +94,15 @@ bool CommonLineTextReader::FreeLineLooksLikeText(const StackInterface<char>& cel
 bool CommonLineTextReader::DigitCellsAreCharacters(bool vertical, const StackInterface<char>& text,
                                                    const StackInterface<CharacterOptionalData>& cells) {
   if (cells.Count() != text.Count()) return false;
+  // A font's digits stand one height: texture cut into cells gives pieces of any height.
+  std::int64_t shortest = 0, tallest = 0;
+  for (unsigned i = 0; i < cells.Count(); ++i) {
+    if (text[i] < '0' || text[i] > '9') continue;
+    const std::int64_t across = vertical ? cells[i].width : cells[i].height;
+    shortest = shortest == 0 || across < shortest ? across : shortest;
+    tallest = across > tallest ? across : tallest;
+  }
+  if (5 * shortest < 4 * tallest) return false;
   for (unsigned i = 0; i < cells.Count(); ++i) {
     const std::int64_t along = vertical ? cells[i].height : cells[i].width;
     const std::int64_t across = vertical ? cells[i].width : cells[i].height;

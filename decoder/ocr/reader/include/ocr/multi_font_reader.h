@@ -43,6 +43,9 @@ class MultiFontLineReader final : public MultiFontReader {
   static void SetSymbologyIdentifier(unsigned font, DecodedLabel& label);
   static bool CombineData(const StackInterface<char>& text, const StackInterface<CharacterOptionalData>& records,
                           StackInterface<char>& data, StackInterface<CharacterOptionalData>& combined);
+  // Whether a line's text is one character over and over (six or more, blanks and unread positions aside; four zeros may be printed): a row of a
+  // tiled pattern cut into cells reads so, whichever font wins; a printed line hardly does.
+  static bool OneCharacterRepeated(const StackInterface<char>& text);
 
  private:
   // Replaces low-accuracy characters by 0 where the kind admits UNKNOWN; false elsewhere. The text

@@ -37,9 +37,9 @@ class CommonLineTextReader final : public CommonLineReader {
   // at least half the positions read by the unrestricted reading, and not three quarters or more
   // of those (three or more) one and the same character, as bars and rings of a texture read.
   static bool FreeLineLooksLikeText(const StackInterface<char>& cells);
-  // Whether the read cells of a street-address group are characters, not bars: every digit at
-  // least a quarter as wide as it is tall (a 1 or a bracket an eighth), none overlapping the next
-  // along the line. The cells are in text order, one for each character of text.
+  // Whether the read cells of a street-address group are characters, not bars or texture: every
+  // digit at least a quarter as wide as it is tall (a 1 or a bracket an eighth), the digits of one
+  // height within a fifth, none overlapping the next along the line. The cells are in text order, one for each character of text.
   static bool DigitCellsAreCharacters(bool vertical, const StackInterface<char>& text,
                                       const StackInterface<CharacterOptionalData>& cells);
 
