@@ -734,38 +734,50 @@ TEST(QrBudget, GoodSymbolReadsBehindDamagedOnesAtEveryRegionOfTheFrame) {
   // Nine spots: the corners, the edges' middles and the middle. The good symbol takes one, damaged
   // ones the first others in reading order, so that the search meets them first.
   const double xs[3] = {70, 320, 570}, ys[3] = {62, 240, 418};
-  const std::string good = "THE GOOD ONE 424242";
-  auto options = [&](int spot, const std::string& data, int version) {
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_QRCODE;
-    o.data = data;
-    o.option_2 = version;
-    o.module = 3;
-    o.quiet_zone = 4;
-    o.blur = 0.6;
-    o.centre_x = xs[spot % 3];
-    o.centre_y = ys[spot / 3];
-    return o;
+  struct Family {
+    int symbology;
+    int versions[3];  // the good symbol's, then the damaged ones' in turn
+    double module;
+    const char* good;
   };
-  for (int spot = 0; spot < 9; ++spot) {
-    for (const int damaged : {0, 2, 5, 8}) {
-      SCOPED_TRACE(testing::Message() << "good symbol at spot " << spot << " behind " << damaged << " damaged");
-      testkit::Scene s = testkit::RenderScene(options(spot, good, 2));
-      ASSERT_TRUE(s.ok) << s.error;
-      // The frames share their paper: the darker of two samples is the ink of one symbol.
-      for (int other = 0, placed = 0; other < 9 && placed < damaged; ++other) {
-        if (other == spot) continue;
-        const testkit::Scene d =
-            Damaged(options(other, "DAMAGED NEIGHBOUR " + std::to_string(other), 2 + other % 3), false, 77u + other);
-        ASSERT_TRUE(d.ok) << d.error;
-        for (std::size_t i = 0; i < s.frame.pixels.size(); ++i) {
-          s.frame.pixels[i] = std::min(s.frame.pixels[i], d.frame.pixels[i]);
+  const Family families[] = {{BARCODE_QRCODE, {2, 3, 4}, 3, "THE GOOD ONE 424242"},
+                             {BARCODE_MICROQR, {4, 3, 4}, 4, "GOOD 4242"}};
+  for (const Family& f : families) {
+    const bool micro = f.symbology == BARCODE_MICROQR;
+    auto options = [&](int spot, const std::string& data, int version) {
+      testkit::SceneOptions o;
+      o.symbology = f.symbology;
+      o.data = data;
+      o.option_1 = micro ? 1 : -1;
+      o.option_2 = version;
+      o.module = f.module;
+      o.quiet_zone = 4;
+      o.blur = 0.6;
+      o.centre_x = xs[spot % 3];
+      o.centre_y = ys[spot / 3];
+      return o;
+    };
+    for (int spot = 0; spot < 9; ++spot) {
+      for (const int damaged : {0, 2, 5, 8}) {
+        SCOPED_TRACE(testing::Message() << (micro ? "Micro QR" : "QR") << ": good symbol at spot " << spot << " behind "
+                                        << damaged << " damaged");
+        testkit::Scene s = testkit::RenderScene(options(spot, f.good, f.versions[0]));
+        ASSERT_TRUE(s.ok) << s.error;
+        // The frames share their paper: the darker of two samples is the ink of one symbol.
+        for (int other = 0, placed = 0; other < 9 && placed < damaged; ++other) {
+          if (other == spot) continue;
+          const testkit::Scene d = Damaged(options(other, "DAMAGED " + std::to_string(other), f.versions[1 + other % 2]),
+                                           micro, 77u + other);
+          ASSERT_TRUE(d.ok) << d.error;
+          for (std::size_t i = 0; i < s.frame.pixels.size(); ++i) {
+            s.frame.pixels[i] = std::min(s.frame.pixels[i], d.frame.pixels[i]);
+          }
+          ++placed;
         }
-        ++placed;
+        const Captured c = qrtest::Read(s.frame.pixels);
+        EXPECT_EQ(c.calls, 1);
+        EXPECT_EQ(c.data, f.good);
       }
-      const Captured c = qrtest::Read(s.frame.pixels);
-      EXPECT_EQ(c.calls, 1);
-      EXPECT_EQ(c.data, good);
     }
   }
 }
