@@ -103,9 +103,10 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
   // a field of rings or finder tiles offers a region at every tile, each searched along several lines
   // (some 45 k instructions).
   static constexpr unsigned kFruitlessFinderSearches = 128;
-  // Each group that held or read grows both, by what one symbol was allowed: in a frame of several
-  // symbols each brings print of its own around it (finders of a damaged neighbour, other print)
-  // that the search may meet before the next one.
+  // Each group that held or read grows both: in a frame of several symbols each brings print of its
+  // own (a damaged neighbour's finders, text, rules) that the search may meet before the next one.
+  // Alone, a symbol read after at most one fruitless group and 66 fruitless searches: each symbol
+  // adds twice the one and about the other.
   static constexpr unsigned kFruitlessGroupsPerSymbol = 2;
   static constexpr unsigned kFruitlessFinderSearchesPerSymbol = 64;
   void ResetPerImage() override {
