@@ -53,10 +53,10 @@ bool QRCodeDecoder::Start(const GrayImage& image, const Region& region, DecodedL
   for (int i = 0; i < 4; ++i) scaled.corner[i] = Point{region.corner[i].x * 256, region.corner[i].y * 256};
   Point centre;
   Geometry::CalcCenterPoint(scaled, centre);
-  if (searched_.IsIncluded(centre) || groupsLeft_ == 0 || searchesLeft_ == 0) return false;
+  if (searched_.IsIncluded(centre) || Spent()) return false;
   bool inVain = false;
   if (Read(image, region, label, inVain)) return true;
-  if (inVain) --searchesLeft_;
+  if (inVain) ++fruitlessSearches_;
   return false;
 }
 
@@ -83,11 +83,14 @@ bool QRCodeDecoder::Read(const GrayImage& image, const Region& region, DecodedLa
   unsigned moduleSize = 0;
   if (!QRFinderRegion::CalcModuleSize(finders, moduleSize)) return false;
   searchedInVain = false;
-  const int result = Start(image, negative, groups, label);
-  if (result == 0) {
-    --groupsLeft_;
-    return false;
+  bool held = false;
+  const int result = Start(image, negative, groups, label, held);
+  if (result != 0 || held) {
+    ++symbols_;
+  } else {
+    ++fruitlessGroups_;
   }
+  if (result == 0) return false;
   label.negative = negative;
   if (settings_.quality.Bool() && decodedMap_ != nullptr) {
     long long product = 0;
@@ -104,8 +107,13 @@ bool QRCodeDecoder::Read(const GrayImage& image, const Region& region, DecodedLa
   return true;
 }
 
+bool QRCodeDecoder::FormatHolds(const QRCodeVersionReader::Readings& readings) {
+  return readings.agreedErrors <= kHeldFormatErrors || readings.nearErrors == 0;
+}
+
 int QRCodeDecoder::Start(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups,
-                         DecodedLabel& label) {
+                         DecodedLabel& label, bool& held) {
+  held = false;
   const unsigned ng = groups.Count();
   if (ng == 0) return 0;
   QRCodeVersionReader::Readings readings[2] = {};
@@ -122,6 +130,7 @@ int QRCodeDecoder::Start(const GrayImage& image, bool negative, const StackInter
       readings[0] = QRCodeVersionReader::Readings{};
     }
   }
+  held = FormatHolds(readings[0]) || (ng == 2 && FormatHolds(readings[1]));
   return Vote(image, negative, groups, readings, label);
 }
 

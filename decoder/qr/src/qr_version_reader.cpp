@@ -1,4 +1,5 @@
 #include <initializer_list>
+#include <utility>
 
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
@@ -159,6 +160,8 @@ int QRCodeVersionReader::GetFormatType(const GrayImage& image, const QRFinderReg
     if (!read) return 1;
     Decoded p = Decode(&QRFormatCodes::CalcMicroFormatBits, word);
     Decoded m = Decode(&QRFormatCodes::CalcMicroFormatBits, reversed);
+    if (p.ok) out.nearErrors = p.corrected;
+    if (m.ok && m.corrected < out.nearErrors) out.nearErrors = m.corrected;
     if (p.ok) QRFormatCodes::FillMicro(p.codeword, p.corrected, out.microPlain);
     if (m.ok) QRFormatCodes::FillMicro(m.codeword, m.corrected, out.microMirrored);
     return p.ok || m.ok ? 1 : 0;
@@ -186,6 +189,16 @@ int QRCodeVersionReader::GetFormatType(const GrayImage& image, const QRFinderReg
       s1m = Decode(&QRFormatCodes::CalcModel1FormatBits, mirrored);
       s2p = Decode(&QRFormatCodes::CalcModel2FormatBits, plain);
       s2m = Decode(&QRFormatCodes::CalcModel2FormatBits, mirrored);
+    }
+  }
+  for (const Decoded* d : {&m1p, &m1m, &m2p, &m2m}) {
+    if (d->ok && d->corrected < out.nearErrors) out.nearErrors = d->corrected;
+  }
+  const std::pair<const Decoded*, const Decoded*> copies[4] = {{&m1p, &s1p}, {&m1m, &s1m}, {&m2p, &s2p}, {&m2m, &s2m}};
+  for (const auto& c : copies) {
+    if (c.first->ok && c.second->ok && c.first->codeword == c.second->codeword &&
+        c.first->corrected + c.second->corrected < out.agreedErrors) {
+      out.agreedErrors = c.first->corrected + c.second->corrected;
     }
   }
   Fill(m1p, s1p, out.model1Plain);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -696,6 +697,195 @@ TEST_F(QrScenes, HanziSegmentReadsAsGb2312Bytes) {
   ASSERT_EQ(c.calls, 1);
   EXPECT_EQ(c.data, gb);
   EXPECT_STREQ(c.aim, "]Q1");
+}
+
+// A symbol's modules with every data module beyond the finders, separators, format copies, timing
+// patterns and (Model 2, versions 2-6) the alignment pattern drawn at random: the finder groups and
+// format readings of a symbol that cannot read.
+std::vector<std::uint8_t> Scribbled(const testkit::Scene& s, bool micro, std::uint32_t seed) {
+  const int n = s.rows;
+  auto function = [&](int r, int c) {
+    if (micro) return (r < 9 && c < 9) || r == 0 || c == 0;
+    const bool finder = (r < 9 && c < 9) || (r < 9 && c >= n - 8) || (r >= n - 8 && c < 9);
+    const bool alignment = n > 21 && std::abs(r - (n - 7)) <= 2 && std::abs(c - (n - 7)) <= 2;
+    return finder || alignment || r == 6 || c == 6;
+  };
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> m = s.modules;
+  for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < n; ++c) {
+      if (!function(r, c)) m[static_cast<std::size_t>(r) * n + c] = static_cast<std::uint8_t>(random() & 1);
+    }
+  }
+  return m;
+}
+
+// The options' symbol with its data scribbled over.
+testkit::Scene Damaged(testkit::SceneOptions o, bool micro, std::uint32_t seed) {
+  const testkit::Scene plain = testkit::RenderScene(o);
+  if (!plain.ok) return plain;
+  o.given_rows = plain.rows;
+  o.given_cols = plain.cols;
+  o.given_modules = Scribbled(plain, micro, seed);
+  return testkit::RenderScene(o);
+}
+
+TEST(QrBudget, GoodSymbolReadsBehindDamagedOnesAtEveryRegionOfTheFrame) {
+  // Nine spots: the corners, the edges' middles and the middle. The good symbol takes one, damaged
+  // ones the first others in reading order, so that the search meets them first.
+  const double xs[3] = {70, 320, 570}, ys[3] = {62, 240, 418};
+  struct Family {
+    int symbology;
+    int versions[3];  // the good symbol's, then the damaged ones' in turn
+    double module;
+    const char* good;
+  };
+  const Family families[] = {{BARCODE_QRCODE, {2, 3, 4}, 3, "THE GOOD ONE 424242"},
+                             {BARCODE_MICROQR, {4, 3, 4}, 4, "GOOD 4242"}};
+  for (const Family& f : families) {
+    const bool micro = f.symbology == BARCODE_MICROQR;
+    auto options = [&](int spot, const std::string& data, int version) {
+      testkit::SceneOptions o;
+      o.symbology = f.symbology;
+      o.data = data;
+      o.option_1 = micro ? 1 : -1;
+      o.option_2 = version;
+      o.module = f.module;
+      o.quiet_zone = 4;
+      o.blur = 0.6;
+      o.centre_x = xs[spot % 3];
+      o.centre_y = ys[spot / 3];
+      return o;
+    };
+    for (int spot = 0; spot < 9; ++spot) {
+      for (const int damaged : {0, 2, 5, 8}) {
+        SCOPED_TRACE(testing::Message() << (micro ? "Micro QR" : "QR") << ": good symbol at spot " << spot << " behind "
+                                        << damaged << " damaged");
+        testkit::Scene s = testkit::RenderScene(options(spot, f.good, f.versions[0]));
+        ASSERT_TRUE(s.ok) << s.error;
+        // The frames share their paper: the darker of two samples is the ink of one symbol.
+        for (int other = 0, placed = 0; other < 9 && placed < damaged; ++other) {
+          if (other == spot) continue;
+          const testkit::Scene d = Damaged(options(other, "DAMAGED " + std::to_string(other), f.versions[1 + other % 2]),
+                                           micro, 77u + other);
+          ASSERT_TRUE(d.ok) << d.error;
+          for (std::size_t i = 0; i < s.frame.pixels.size(); ++i) {
+            s.frame.pixels[i] = std::min(s.frame.pixels[i], d.frame.pixels[i]);
+          }
+          ++placed;
+        }
+        const Captured c = qrtest::Read(s.frame.pixels);
+        EXPECT_EQ(c.calls, 1);
+        EXPECT_EQ(c.data, f.good);
+      }
+    }
+  }
+}
+
+TEST(QrBudget, FormatCheckHoldsForSymbolsAndFailsOnTiles) {
+  using Decoder = DEC2DZarn::QRCodeDecoder;
+  // A damaged symbol's group holds: it costs none of the image's fruitless tries and grows them.
+  testkit::Scene heldScene;
+  DEC2DZarn::Region heldBox{};
+  const SceneRow rows[] = {
+      {BARCODE_QRCODE, 2, 3.0, 0, 0, 0, 0.0, 0, 0, false},   {BARCODE_QRCODE, 4, 3.0, 15, 0, 0, 0.8, 6, 0.2, false},
+      {BARCODE_QRCODE, 3, 3.0, 200, 20, 0, 0.7, 6, 0, false}, {BARCODE_QRCODE, 5, 3.0, 10, 0, 0, 0.6, 4, 0, true},
+      {BARCODE_MICROQR, 3, 4.0, 0, 0, 0, 0.5, 4, 0, false},  {BARCODE_MICROQR, 4, 4.0, 8, 0, 10, 0.6, 4, 0, false},
+  };
+  for (const SceneRow& r : rows) {
+    SCOPED_TRACE(testing::Message() << "version " << r.size << (r.symbology == BARCODE_MICROQR ? " micro" : ""));
+    StandaloneDecoder d;
+    testkit::SceneOptions o;
+    o.symbology = r.symbology;
+    o.data = "FORMAT HOLDS";
+    o.option_1 = r.symbology == BARCODE_MICROQR ? 1 : 2;
+    o.option_2 = r.size;
+    o.module = r.module;
+    o.angle = r.angle;
+    o.tilt_x = r.tiltX;
+    o.tilt_y = r.tiltY;
+    o.blur = r.blur;
+    o.noise = r.noise;
+    o.invert = r.invert;
+    o.quiet_zone = 4;
+    testkit::Scene damaged = Damaged(o, r.symbology == BARCODE_MICROQR, 5);
+    ASSERT_TRUE(damaged.ok) << damaged.error;
+    const DEC2DZarn::Region box = BoxAround(damaged.ToFrame(3.5, 3.5), static_cast<int>(5 * r.module));
+    {
+      StandaloneDecoder g;
+      testkit::Scene gs = testkit::RenderScene(o);
+      EXPECT_TRUE(g.Start(gs, box)) << "undamaged";
+    }
+    EXPECT_FALSE(d.Start(damaged, box));
+    EXPECT_EQ(d.decoder->symbolsFound(), 1u);
+    EXPECT_EQ(d.decoder->fruitlessGroups(), 0u);
+    if (&r == &rows[0]) {
+      heldScene = damaged;
+      heldBox = box;
+    }
+  }
+
+  // Tiles of finders, rings and squares: every group fails the check, and the tries end in the budget.
+  struct Tiles {
+    const char* name;
+    double module, degrees;
+    int kind;  // 0 finder tiles (1:1:3 square rings), 1 round rings, 2 checkerboard
+  };
+  const Tiles tiles[] = {{"finders 2 px", 2, 0, 0},  {"finders 2 px turned 20", 2, 20, 0}, {"finders 3 px turned 45", 3, 45, 0},
+                         {"rings 3 px", 3, 0, 1},     {"rings 5 px", 5, 0, 1},              {"checkerboard 3 px turned 45", 3, 45, 2}};
+  for (const Tiles& t : tiles) {
+    SCOPED_TRACE(t.name);
+    const double period = t.kind == 0 ? 9 * t.module : t.kind == 1 ? 14 * t.module : 2 * t.module;
+    const double a = t.degrees * 3.14159265358979 / 180, ca = std::cos(a), sa = std::sin(a);
+    auto ink = [&](double x, double y) {
+      const double u = (x - 320) * ca + (y - 240) * sa, v = -(x - 320) * sa + (y - 240) * ca;
+      const double fu = u / period - std::floor(u / period), fv = v / period - std::floor(v / period);
+      if (t.kind == 2) return (fu < 0.5) != (fv < 0.5);
+      if (t.kind == 1) {
+        const double r = std::hypot(fu - 0.5, fv - 0.5) * period / t.module;  // in ring widths
+        return r < 6 && static_cast<int>(r) % 2 == 0;
+      }
+      // A 7-module finder (dark ring, light ring, 3 x 3 centre) in a 9-module cell.
+      const int mu = static_cast<int>(fu * 9) - 1, mv = static_cast<int>(fv * 9) - 1;
+      if (mu < 0 || mu > 6 || mv < 0 || mv > 6) return false;
+      const int ring = std::min(std::min(mu, 6 - mu), std::min(mv, 6 - mv));
+      return ring != 1;
+    };
+    testkit::Scene field;
+    field.frame.width = 640;
+    field.frame.height = 480;
+    field.frame.pixels.resize(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        int dark = 0;
+        for (int k = 0; k < 4; ++k) dark += ink(x + 0.25 + 0.5 * (k & 1), y + 0.25 + 0.5 * (k >> 1)) ? 1 : 0;
+        field.frame.pixels[static_cast<std::size_t>(y) * 640 + x] = static_cast<std::uint16_t>(820 - dark * 175);
+      }
+    }
+    auto offerTiles = [&](StandaloneDecoder& d, unsigned symbols) {
+      for (int y = 24; y < 460 && !d.decoder->Spent(); y += 12) {
+        for (int x = 24; x < 620 && !d.decoder->Spent(); x += 12) {
+          EXPECT_FALSE(d.Start(field, BoxAround(testkit::Point{static_cast<double>(x), static_cast<double>(y)}, 12)));
+        }
+      }
+      EXPECT_EQ(d.decoder->symbolsFound(), symbols);
+      EXPECT_TRUE(d.decoder->Spent());
+    };
+    StandaloneDecoder d;
+    offerTiles(d, 0);
+    // After a symbol that held, the tiles get the tries of one more symbol.
+    StandaloneDecoder after;
+    ASSERT_FALSE(after.Start(heldScene, heldBox));
+    offerTiles(after, 1);
+    if (t.kind == 0) {
+      EXPECT_EQ(d.decoder->fruitlessGroups(), Decoder::kFruitlessGroups);
+      EXPECT_EQ(after.decoder->fruitlessGroups(), Decoder::kFruitlessGroups + Decoder::kFruitlessGroupsPerSymbol);
+    } else {
+      EXPECT_EQ(d.decoder->fruitlessSearches(), Decoder::kFruitlessFinderSearches);
+      EXPECT_EQ(after.decoder->fruitlessSearches(),
+                Decoder::kFruitlessFinderSearches + Decoder::kFruitlessFinderSearchesPerSymbol);
+    }
+  }
 }
 
 }  // namespace

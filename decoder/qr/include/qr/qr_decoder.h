@@ -30,7 +30,12 @@ class QRCodeVersionReader {
   struct Readings {
     QRFormatInformation model1Plain, model1Mirrored, model2Plain, model2Mirrored;
     MicroQRFormatInformation microPlain, microMirrored;
+    // Bit errors the two format copies took to decode to one codeword (three finders), and the
+    // fewest of a copy beside the top-left finder (kUnread where none decodes).
+    unsigned agreedErrors = kUnread;
+    unsigned nearErrors = kUnread;
   };
+  static constexpr unsigned kUnread = 99;
   // The timing-pattern subroutine is shared with its owner (its work table is large).
   explicit QRCodeVersionReader(const AdjustToTimingPatternSubroutine& timing);
   QRCodeVersionReader(const QRCodeVersionReader&) = delete;
@@ -82,24 +87,49 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
 
   bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   bool CanPreCheckCentralReading() const override { return false; }
-  // The finder groups an image may try to decode in vain. Symbols read after at most one group in vain
-  // before them; a field of finder-like tiles gives a group at nearly every tile, and finding a tile
-  // group's three finders costs some 1.6 M.
+  // A finder group is decoded whatever the image has spent when its format reading holds: its two
+  // format copies decode to one codeword with at most kHeldFormatErrors bit errors between them, or
+  // one copy decodes without error. Of the symbols that read in the corpus, the cost frames and the
+  // grids all but one held it (with 1 error at most); groups of drawn and photographed tiles of
+  // finders, rings, bullseyes and checkerboards took 1 or more in their best copy and 5 or more over
+  // two agreeing ones, and random modules hold it about once in 250 groups.
+  static constexpr unsigned kHeldFormatErrors = 2;
+  // The groups whose format reading does not hold that an image may decode in vain. Symbols read
+  // after at most one such group before them; a field of finder-like tiles gives a group at nearly
+  // every tile, and finding a tile group's three finders costs some 1.6 M.
   static constexpr unsigned kFruitlessGroups = 3;
   // The candidate regions an image may search for finders in vain (no group of finders found). A
   // symbol's finders turned up within the first 66 such searches (32 in the corpus and cost frames);
   // a field of rings or finder tiles offers a region at every tile, each searched along several lines
   // (some 45 k instructions).
   static constexpr unsigned kFruitlessFinderSearches = 128;
+  // Each group that held or read grows both: in a frame of several symbols each brings print of its
+  // own (a damaged neighbour's finders, text, rules) that the search may meet before the next one.
+  // Alone, a symbol read after at most one fruitless group and 66 fruitless searches: each symbol
+  // adds twice the one and about the other.
+  static constexpr unsigned kFruitlessGroupsPerSymbol = 2;
+  static constexpr unsigned kFruitlessFinderSearchesPerSymbol = 64;
   void ResetPerImage() override {
     searched_.stack.Clear();
-    groupsLeft_ = kFruitlessGroups;
-    searchesLeft_ = kFruitlessFinderSearches;
+    fruitlessGroups_ = 0;
+    fruitlessSearches_ = 0;
+    symbols_ = 0;
   }
-  bool Spent() const override { return groupsLeft_ == 0 || searchesLeft_ == 0; }
+  bool Spent() const override {
+    return fruitlessGroups_ >= kFruitlessGroups + kFruitlessGroupsPerSymbol * symbols_ ||
+           fruitlessSearches_ >= kFruitlessFinderSearches + kFruitlessFinderSearchesPerSymbol * symbols_;
+  }
+  // What this image has found: groups whose format reading held or that read, and the groups and
+  // finder searches spent in vain.
+  unsigned symbolsFound() const { return symbols_; }
+  unsigned fruitlessGroups() const { return fruitlessGroups_; }
+  unsigned fruitlessSearches() const { return fruitlessSearches_; }
+  // Whether a group's format readings hold (micro: a single finder).
+  static bool FormatHolds(const QRCodeVersionReader::Readings& readings);
 
-  // Vote and dispatch over the finder groups.
-  int Start(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups, DecodedLabel& label);
+  // Vote and dispatch over the finder groups; held tells whether a group's format reading held.
+  int Start(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups, DecodedLabel& label,
+            bool& held);
   // The vote over the groups' format readings (readings[1] belongs to the second group) and the
   // family decoders in its order.
   int Vote(const GrayImage& image, bool negative, const StackInterface<QRFinderGroup>& groups,
@@ -170,8 +200,9 @@ class QRCodeDecoder final : public AbstractRegionDecoder, public PerImageState, 
   const QRSettings& settings_;
   QRSharedWorkTable& shared_;
   QRFinderRegionStack searched_;
-  unsigned groupsLeft_ = kFruitlessGroups;
-  unsigned searchesLeft_ = kFruitlessFinderSearches;
+  unsigned fruitlessGroups_ = 0;
+  unsigned fruitlessSearches_ = 0;
+  unsigned symbols_ = 0;
   // Start past the settings and the searched finders: the finders searched, grouped and decoded;
   // searchedInVain tells a search that found no group of finders.
   bool Read(const GrayImage& image, const Region& region, DecodedLabel& label, bool& searchedInVain);
