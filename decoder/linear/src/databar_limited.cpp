@@ -489,7 +489,7 @@ bool CheckGuardBar(const CommonPartialScanData& w, int charFirst, int checkFirst
 
 bool RSSLimitedDecoder::Protected(const RSSLimitedPartialScanData& left, const RSSLimitedPartialScanData& right,
                                   const BarSymbolForRSSLimited& l, const BarSymbolForRSSLimited& r,
-                                  std::int64_t checkWidth, bool reversed, bool inverted) const {
+                                  std::int64_t checkWidth, bool reversed, bool inverted, bool margins) const {
   // The printed left guard is one bar (its space joins the quiet zone), the right one a space and a
   // bar. Read backwards the printed left character is the line's right one: every test is mirrored.
   const RSSLimitedPartialScanData& a = reversed ? right : left;  // the printed left character's window
@@ -534,6 +534,7 @@ bool RSSLimitedDecoder::Protected(const RSSLimitedPartialScanData& left, const R
     const int charFirst = reversed ? 2 : 14, checkFirst = reversed ? 16 : 0;
     if (!CheckGuardBar(rightGuard, charFirst, checkFirst, guards, 2, bc)) return false;
   }
+  if (!margins) return true;
   // Without ten modules of quiet zone before the left guard, four more elements there that make
   // six to eight modules are the rest of a longer symbol.
   if (!margin(leftGuard, u * 10 / 26, reversed)) {
@@ -581,7 +582,9 @@ bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
   if (back ? !reverseOk : !forwardOk) return false;
   inverted = back ? k == 1 : k == 0;
   reversed = back;
-  if (s_.protectUpcA.Bool() && !Protected(left, right, l, r, w, back, inverted)) return false;
+  // Three characters whose checksum agrees turn up inside other symbols' bars (an EAN-8's end with its
+  // add-on and ruled bars beside it, a DataBar printed with ink spread): the guards must be there too.
+  if (!Protected(left, right, l, r, w, back, inverted, s_.protectUpcA.Bool())) return false;
   const BarSymbolForRSSLimited* parts[3] = {&l, &c, &r};
   bars.Clear();
   for (const BarSymbolForRSSLimited* x : parts) {
