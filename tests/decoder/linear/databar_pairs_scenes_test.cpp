@@ -156,10 +156,11 @@ std::vector<std::uint16_t> Pair(testkit::SceneOptions o, const std::string& left
 }
 
 // Omnidirectional, Stacked and Stacked Omnidirectional symbols whose left and right pairs, mixed,
-// pass the checksum (the pairs of the fault pictures), side by side 0-12 modules apart: level,
-// raised by a row or by half the symbol, turned. Either symbol's label, or none.
+// pass the checksum (the pairs of the fault pictures), and Limited and Expanded ones, side by side
+// 0-12 modules apart: level, raised by a row or by some modules, turned. Either symbol's label, or
+// none.
 TEST(DataBarPairsScenes, SymbolsSideBySideAreNeverJoined) {
-  const std::pair<const char*, const char*> pairs[] = {
+  const std::pair<std::string, std::string> pairs[] = {
       {"2294213083776", "0093821092541"}, {"7667892107154", "1464202963116"}, {"5581211019943", "4717011715075"}};
   struct Kind {
     const char* name;
@@ -169,28 +170,39 @@ TEST(DataBarPairsScenes, SymbolsSideBySideAreNeverJoined) {
   };
   const Kind kinds[] = {{"omnidirectional", BARCODE_DBAR_OMN, 2.5, 0},
                         {"Stacked", BARCODE_DBAR_STK, 3.0, 6},
-                        {"Stacked Omnidirectional", BARCODE_DBAR_OMNSTK, 2.0, 36}};
+                        {"Stacked Omnidirectional", BARCODE_DBAR_OMNSTK, 2.0, 36},
+                        {"Limited", BARCODE_DBAR_LTD, 2.5, 0},
+                        {"Expanded", BARCODE_DBAR_EXP, 2.0, 0}};
   readerd_decode::DecodeReader reader;
   ASSERT_EQ(reader.Command(kFactoryFamilies).substr(0, 1), "\x06");
   for (const Kind& k : kinds) {
     int reads = 0, frames = 0;
+    const std::vector<double> raises =
+        k.row > 0 ? std::vector<double>{0, k.row, -k.row, 7} : std::vector<double>{0, 7, -20};
     for (const auto& p : pairs) {
+      // Limited holds items that start 0 or 1; Expanded takes the item as an element string.
+      const std::string a = k.symbology == BARCODE_DBAR_LTD ? "0" + p.first.substr(1) : p.first;
+      const std::string b = k.symbology == BARCODE_DBAR_LTD ? "1" + p.second.substr(1) : p.second;
       testkit::SceneOptions o;
       o.symbology = k.symbology;
       o.module = k.module;
       o.blur = 0.5;
-      for (double raise : {0.0, k.row, -k.row, 7.0}) {
+      if (k.symbology == BARCODE_DBAR_EXP) o.input_mode = GS1_MODE;
+      auto data = [&](const std::string& item) {
+        return k.symbology == BARCODE_DBAR_EXP ? "[01]" + Gtin(item).substr(2) : item;
+      };
+      for (double raise : raises) {
         for (double angle : {0.0, 3.3, -8.0}) {
           for (int gap = 0; gap <= 12; ++gap) {
             o.angle = angle;
             bool ok = false;
-            const std::vector<std::uint16_t> frame =
-                Pair(o, p.first, p.second, gap, raise, ok);
+            const std::vector<std::uint16_t> frame = Pair(o, data(a), data(b), gap, raise, ok);
             ASSERT_TRUE(ok) << k.name;
             ++frames;
-            reads += ReadOnly(reader, frame, {Gtin(p.first), Gtin(p.second)},
-                       std::string(k.name) + " " + p.first + " and " + p.second + ", " + std::to_string(gap) +
-                           " modules apart, raised " + std::to_string(raise) + ", turned " + std::to_string(angle));
+            reads += ReadOnly(reader, frame, {Gtin(a), Gtin(b)},
+                              std::string(k.name) + " " + a + " and " + b + ", " + std::to_string(gap) +
+                                  " modules apart, raised " + std::to_string(raise) + ", turned " +
+                                  std::to_string(angle));
           }
         }
       }
