@@ -518,21 +518,24 @@ bool RSSLimitedDecoder::Protected(const RSSLimitedPartialScanData& left, const R
     return inverted ? x.CheckBlackMargin(n, after, true, 0) : x.CheckMargin(n, after, true, 0);
   };
   unsigned min = 0, max = 0;
-  // The left guard: one element past the printed left character.
+  // The left guard: one element past the printed left character. Without the protection only the
+  // guards' extent is asked for, with a module more room for a guard bar grown by ink spread: the
+  // split of a guard with the character's elements makes such a bar, or one kept sharp beside the
+  // quiet zone while the character's narrow elements blur, two modules.
   PartialScanData<29> leftGuard;
-  if (!bounds(u, 26, 28, min, max) || !beyond(leftGuard, a, !reversed, min, max)) return false;
+  if (!bounds(u, 26, margins ? 28 : 29, min, max) || !beyond(leftGuard, a, !reversed, min, max)) return false;
   {
     const int guard = reversed ? 28 : 0;
     const int charFirst = reversed ? 14 : 1, checkFirst = reversed ? 0 : 15;
-    if (!CheckGuardBar(leftGuard, charFirst, checkFirst, &guard, 1, ac)) return false;
+    if (margins && !CheckGuardBar(leftGuard, charFirst, checkFirst, &guard, 1, ac)) return false;
   }
   // The right guard: two elements past the printed right character.
   PartialScanData<30> rightGuard;
-  if (!bounds(rw, 27, 29, min, max) || !beyond(rightGuard, b, reversed, min, max)) return false;
+  if (!bounds(rw, 27, margins ? 29 : 30, min, max) || !beyond(rightGuard, b, reversed, min, max)) return false;
   {
     const int guards[2] = {reversed ? 0 : 28, reversed ? 1 : 29};
     const int charFirst = reversed ? 2 : 14, checkFirst = reversed ? 16 : 0;
-    if (!CheckGuardBar(rightGuard, charFirst, checkFirst, guards, 2, bc)) return false;
+    if (margins && !CheckGuardBar(rightGuard, charFirst, checkFirst, guards, 2, bc)) return false;
   }
   if (!margins) return true;
   // Without ten modules of quiet zone before the left guard, four more elements there that make
