@@ -1,5 +1,8 @@
 #include "linear/code11.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "linear/start_search.h"
 
 namespace DEC2DZarn {
@@ -129,6 +132,12 @@ bool Code11Decoder::ExecuteBinarization(const ScanLineIterator& line, StackInter
     // than its neighbour spans something else: wide gaps and another code's bars whose classes
     // happen to fit five Code 11 elements (a DataBar row reads as start, 9, 9, stop).
     if (static_cast<unsigned>(w.Width()) > hi || !w.CalcBarSymbol(reversed, symbol)) return false;
+    // Characters are parted by one narrow space. A gap of several modules lies between two pieces of
+    // other print (a stacked DataBar's row read as start, 9, 9, stop across the space after a finder);
+    // ink spread widens a narrow space by well under a module and a half.
+    const std::int64_t gap = std::int64_t{w.elements[0].begin} - bars.top->end;
+    const std::int64_t module = std::max(bars.top->moduleWidth, symbol.moduleWidth);
+    if (2 * gap > 5 * module) return false;
     const bool stop = symbol.value == kStartStop;
     if (stop && !zones.Test(w, symbol.moduleWidth * q * 10 / 7, true, true)) return false;
     if (!bars.Push(symbol)) return false;

@@ -819,6 +819,40 @@ int Differences(const bool (&a)[kRowCells], const bool (&b)[kRowCells], bool inv
   return d;
 }
 
+// Whether on some line the right pair's inside character starts where the left pair's ends, within a
+// module, and runs on along that line at the same module: the two halves of one row. Any line's
+// sighting of either value counts (a row's halves may be tallied from different scan regions).
+bool PairsMeet(const RSSPairCandidateMap::Half& leftInside, std::uint32_t li,
+               const RSSPairCandidateMap::Half& rightInside, std::uint32_t ri) {
+  for (unsigned i = 0; i < leftInside.recordCount; ++i) {
+    const RSSPairCandidateMap::Record& a = leftInside.records[i];
+    if (RSSValue::Low(a.value) != RSSValue::Low(li)) continue;
+    const std::int64_t ax = std::int64_t{a.segment.end.x} - a.segment.start.x;
+    const std::int64_t ay = std::int64_t{a.segment.end.y} - a.segment.start.y;
+    const std::int64_t la = (ax < 0 ? -ax : ax) + (ay < 0 ? -ay : ay);
+    const std::int64_t length = ax * ax + ay * ay;
+    if (length == 0) continue;
+    // A module and two pixels for the rounding of both ends to pixels.
+    const std::int64_t reach = la / 15 + 2;
+    for (unsigned j = 0; j < rightInside.recordCount; ++j) {
+      const RSSPairCandidateMap::Record& b = rightInside.records[j];
+      if (RSSValue::Low(b.value) != RSSValue::Low(ri)) continue;
+      const std::int64_t bx = std::int64_t{b.segment.end.x} - b.segment.start.x;
+      const std::int64_t by = std::int64_t{b.segment.end.y} - b.segment.start.y;
+      const std::int64_t lb = (bx < 0 ? -bx : bx) + (by < 0 ? -by : by);
+      if (5 * (la > lb ? la - lb : lb - la) > (la > lb ? la : lb) || ax * bx + ay * by <= 0) continue;
+      const std::int64_t gx = std::int64_t{b.segment.start.x} - a.segment.end.x;
+      const std::int64_t gy = std::int64_t{b.segment.start.y} - a.segment.end.y;
+      if (gx * gx + gy * gy > reach * reach) continue;
+      // The right character's far end on the left one's line.
+      const std::int64_t cross = ax * (std::int64_t{b.segment.end.y} - a.segment.start.y) -
+                                 ay * (std::int64_t{b.segment.end.x} - a.segment.start.x);
+      if (cross * cross <= reach * reach * length) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right, unsigned checksum,
@@ -930,12 +964,13 @@ bool RSSDecoder::CheckPair(RSSPairCandidateMap& left, RSSPairCandidateMap& right
 }
 
 // A left and a right pair make a symbol only when they lie as its pairs do: in one row, the right
-// pair's inside character 46 modules on from the left pair's outside one; else stacked, the right
-// pair's row below the left pair's, of the same modules and width, with nothing between them but the
-// rows themselves and their separator (modules the complement of a row's, or alternating). Two stacked
-// symbols one above the other have rows of the same ends and modules; the top row of one and the
-// bottom row of the other pass the checksum for about one pair in eighty, and have the other rows
-// (and paper) between them. Read in one scan region, a row of each lies side by side in no row.
+// pair's inside character starting on a line where the left pair's ends; else stacked, the right
+// pair's row below the left pair's, its start under the left pair's, of the same modules and width,
+// with nothing between them but the rows themselves and their separator (modules the complement of a
+// row's, or alternating). The pairs of two symbols pass the checksum for about one mix in eighty: two
+// stacked symbols one above the other have rows of the same ends and modules and the other rows (and
+// paper) between them; two symbols side by side (level, one raised, touching) have a gap or guards
+// between their pairs on every line, and the one's row lies beside the other's, not under it.
 bool RSSDecoder::PairsOfOneSymbol(const RSSPairCandidateMap& left, const RSSPairCandidateMap& right, std::uint32_t lo,
                                   std::uint32_t li, std::uint32_t ro, std::uint32_t ri, bool& oneRow) const {
   oneRow = false;
@@ -951,14 +986,22 @@ bool RSSDecoder::PairsOfOneSymbol(const RSSPairCandidateMap& left, const RSSPair
   auto squared = [](std::int64_t x, std::int64_t y) { return x * x + y * y; };
   const std::int64_t topModule = squared(top.dx, top.dy), bottomModule = squared(bottom.dx, bottom.dy);
   if (topModule < 256 * 256 || bottomModule < 256 * 256) return false;  // below a pixel a module
-  // Where the right pair starts along the left pair's lines, in half modules: 46 modules on in one
-  // row (more or fewer of the left pair's where perspective shrinks or grows the far end). Stacked,
-  // under the left pair's start, or some modules aside where the lines cross the rows aslant.
-  const std::int64_t start = 2 * ((bottom.x - top.x) * top.dx + (bottom.y - top.y) * top.dy) / topModule;
-  if (start >= 2 * 30 && start <= 2 * 64) {
+  // One row: on some line the right pair starts where the left pair ends.
+  if (PairsMeet(left.half[1], li, right.half[1], ri)) {
     oneRow = true;
     return true;
   }
+  // Else two rows, the right pair's under the left pair's: its start lies across the lines from the
+  // left pair's start, aside along them only as far as lines crossing the bars aslant put it. A line
+  // that reads a character and its finder (31 modules) inside a row of at most 33 modules' height
+  // runs at most about as far across as along, so the aside is at most about the across, and two
+  // modules more for edges and perspective. The pairs of two symbols side by side lie a row's width
+  // or more aside.
+  const std::int64_t start = 2 * ((bottom.x - top.x) * top.dx + (bottom.y - top.y) * top.dy) / topModule;
+  const std::int64_t across = ((bottom.y - top.y) * top.dx - (bottom.x - top.x) * top.dy);
+  const std::int64_t steps = 2 * across / topModule;  // half modules from row to row
+  if (steps < 2 || steps > 256) return false;
+  if (8 * (start < 0 ? -start : start) > 9 * steps + 32) return false;
   // Stacked rows of one print: modules within a sixth (squares within a third), and each row 46
   // modules from its first character's start to its last one's end, within two.
   if (3 * (topModule > bottomModule ? topModule - bottomModule : bottomModule - topModule) >
@@ -971,10 +1014,6 @@ bool RSSDecoder::PairsOfOneSymbol(const RSSPairCandidateMap& left, const RSSPair
   };
   const std::int64_t topWidth = width(top, tli), bottomWidth = width(bottom, bro);
   if (topWidth < 44 || topWidth > 48 || bottomWidth < 44 || bottomWidth > 48) return false;
-  // The bottom row below the top one: its start a module or more across the top row's line.
-  const std::int64_t across = ((bottom.y - top.y) * top.dx - (bottom.x - top.x) * top.dy);
-  const std::int64_t steps = 2 * across / topModule;  // half modules from row to row
-  if (steps < 2 || steps > 256) return false;
   // From the top row's lines to the bottom row's, half a module a step, each module of a line between
   // the same module of the two rows: each line is the top row, the bottom one, or their separator,
   // but for the blurred change from one to the next.

@@ -489,7 +489,7 @@ bool CheckGuardBar(const CommonPartialScanData& w, int charFirst, int checkFirst
 
 bool RSSLimitedDecoder::Protected(const RSSLimitedPartialScanData& left, const RSSLimitedPartialScanData& right,
                                   const BarSymbolForRSSLimited& l, const BarSymbolForRSSLimited& r,
-                                  std::int64_t checkWidth, bool reversed, bool inverted) const {
+                                  std::int64_t checkWidth, bool reversed, bool inverted, bool margins) const {
   // The printed left guard is one bar (its space joins the quiet zone), the right one a space and a
   // bar. Read backwards the printed left character is the line's right one: every test is mirrored.
   const RSSLimitedPartialScanData& a = reversed ? right : left;  // the printed left character's window
@@ -518,22 +518,26 @@ bool RSSLimitedDecoder::Protected(const RSSLimitedPartialScanData& left, const R
     return inverted ? x.CheckBlackMargin(n, after, true, 0) : x.CheckMargin(n, after, true, 0);
   };
   unsigned min = 0, max = 0;
-  // The left guard: one element past the printed left character.
+  // The left guard: one element past the printed left character. Without the protection only the
+  // guards' extent is asked for, with a module more room for a guard bar grown by ink spread: the
+  // split of a guard with the character's elements makes such a bar, or one kept sharp beside the
+  // quiet zone while the character's narrow elements blur, two modules.
   PartialScanData<29> leftGuard;
-  if (!bounds(u, 26, 28, min, max) || !beyond(leftGuard, a, !reversed, min, max)) return false;
+  if (!bounds(u, 26, margins ? 28 : 29, min, max) || !beyond(leftGuard, a, !reversed, min, max)) return false;
   {
     const int guard = reversed ? 28 : 0;
     const int charFirst = reversed ? 14 : 1, checkFirst = reversed ? 0 : 15;
-    if (!CheckGuardBar(leftGuard, charFirst, checkFirst, &guard, 1, ac)) return false;
+    if (margins && !CheckGuardBar(leftGuard, charFirst, checkFirst, &guard, 1, ac)) return false;
   }
   // The right guard: two elements past the printed right character.
   PartialScanData<30> rightGuard;
-  if (!bounds(rw, 27, 29, min, max) || !beyond(rightGuard, b, reversed, min, max)) return false;
+  if (!bounds(rw, 27, margins ? 29 : 30, min, max) || !beyond(rightGuard, b, reversed, min, max)) return false;
   {
     const int guards[2] = {reversed ? 0 : 28, reversed ? 1 : 29};
     const int charFirst = reversed ? 2 : 14, checkFirst = reversed ? 16 : 0;
-    if (!CheckGuardBar(rightGuard, charFirst, checkFirst, guards, 2, bc)) return false;
+    if (margins && !CheckGuardBar(rightGuard, charFirst, checkFirst, guards, 2, bc)) return false;
   }
+  if (!margins) return true;
   // Without ten modules of quiet zone before the left guard, four more elements there that make
   // six to eight modules are the rest of a longer symbol.
   if (!margin(leftGuard, u * 10 / 26, reversed)) {
@@ -581,7 +585,9 @@ bool RSSLimitedDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
   if (back ? !reverseOk : !forwardOk) return false;
   inverted = back ? k == 1 : k == 0;
   reversed = back;
-  if (s_.protectUpcA.Bool() && !Protected(left, right, l, r, w, back, inverted)) return false;
+  // Three characters whose checksum agrees turn up inside other symbols' bars (an EAN-8's end with its
+  // add-on and ruled bars beside it, a DataBar printed with ink spread): the guards must be there too.
+  if (!Protected(left, right, l, r, w, back, inverted, s_.protectUpcA.Bool())) return false;
   const BarSymbolForRSSLimited* parts[3] = {&l, &c, &r};
   bars.Clear();
   for (const BarSymbolForRSSLimited* x : parts) {

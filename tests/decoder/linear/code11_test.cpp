@@ -172,21 +172,26 @@ TEST_F(Code11Fixture, RefusesCharactersWhoseWideElementsDoNotStandOut) {
 // only says that two characters agree: the widths of the characters must hold the read. The second
 // row of a DataBar Expanded Stacked symbol has exactly a start, two 9s and a stop by element classes
 // when read backwards, but with gaps of four and five modules and a middle character twice the width
-// of its neighbours.
+// of its neighbours; characters are parted by one narrow space, never by several modules.
 TEST_F(Code11Fixture, OneDataCharacterReadsButAnotherCodesRowDoesNot) {
   const auto rows = linetest::ZintRowRuns(BARCODE_DBAR_EXPSTK, "[10]5678[11]001010", 2);
   ASSERT_FALSE(rows.empty());
   const std::vector<int> databarRow = rows.back();
   ASSERT_EQ(databarRow, (std::vector<int>{1, 2, 3, 1, 2, 4, 1, 3, 1, 3, 6, 4, 1, 1, 1, 1, 3, 5, 1, 3, 2, 1, 1}));
   const std::vector<int> nine = linetest::ZintRuns(BARCODE_CODE11, "9", 1);
-  ASSERT_FALSE(nine.empty());
+  ASSERT_EQ(nine.size(), 23u);  // start, 9, check 9, stop, each with its narrow space after it
+  ASSERT_EQ(nine[11], 1);
+  // A turned Stacked DataBar composite's row read so: the two 9s five modules apart.
+  std::vector<int> parted = nine;
+  parted[11] = 5;
   struct Case {
     const char* name;
     const std::vector<int>& runs;
     bool ok;
   };
   const Case cases[] = {{"Code 11 9 with its check character", nine, true},
-                        {"DataBar Expanded Stacked row", databarRow, false}};
+                        {"DataBar Expanded Stacked row", databarRow, false},
+                        {"9 and its check character five modules apart", parted, false}};
   // Factory settings: automatic check characters, not transmitted, smart quiet-zone check.
   prop.code11Check = 3;
   prop.code11Transmit = 0;

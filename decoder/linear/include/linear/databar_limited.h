@@ -112,11 +112,12 @@ class RSSLimitedDecoder : public BarSymbolDecoder {
   }
 
  private:
-  // The guards, quiet zones and the absence of a longer symbol around a reading, for printers
-  // that put a Limited-like pattern inside a UPC-A.
+  // The guards of a reading: one bar before it, a space and a bar after it, a module each (their
+  // extent; with `margins` each element's modules too). With `margins` also the quiet zones and the
+  // absence of a longer symbol around it, for printers that put a Limited-like pattern inside a UPC-A.
   bool Protected(const RSSLimitedPartialScanData& left, const RSSLimitedPartialScanData& right,
                  const BarSymbolForRSSLimited& l, const BarSymbolForRSSLimited& r, std::int64_t checkWidth,
-                 bool reversed, bool inverted) const;
+                 bool reversed, bool inverted, bool margins) const;
 
   const DataBarSettings& s_;
 };
