@@ -670,9 +670,8 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   if (image.width < 16 || image.height < 16) return false;
   trace.sized = false;
   trace.flatSize = nullptr;
-  // Spent: refining the L and tracing its clock edges (some 37 k) could lead to no read.
   const bool clocked = clockCheck_.Passes(image, first, second);
-  // Spent: refining the L and tracing its clock edges (some 37 k) could lead to no read.
+  // Spent for this kind of L: refining it and tracing its clock edges (some 37 k) could lead to no read.
   if (clocked ? clockedLeft_ == 0 : UncheckedSpent()) return false;
   clocked_ = clocked;
   if (Read(image, first, second, negative, label)) {

@@ -210,8 +210,8 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageS
   DataMatrixDecoder(const DataMatrixDecoder&) = delete;
   DataMatrixDecoder& operator=(const DataMatrixDecoder&) = delete;
 
-  // Per-image budgets. An L whose opposite sides show an alternating clock track (ClockTrackCheck, some
-  // 10 k) is a symbol or a close imitation of one; other L's are corners of grids, text, bars and
+  // Per-image budgets. An L whose opposite sides show an alternating clock track (ClockTrackCheck,
+  // 1-12 k) is a symbol or a close imitation of one; other L's are corners of grids, text, bars and
   // finder-like tiles. Each kind has its own budget of tries in vain, so that print beside a symbol
   // never spends what the symbol's L needs.
   //
