@@ -670,10 +670,22 @@ bool DataMatrixDecoder::Start(const GrayImage& image, const LineSegment& first, 
   if (image.width < 16 || image.height < 16) return false;
   trace.sized = false;
   trace.flatSize = nullptr;
-  // Spent: refining the L and tracing its clock edges (some 37 k) could lead to no read.
-  if (Spent()) return false;
-  if (Read(image, first, second, negative, label)) return true;
-  --lsLeft_;
+  const bool clocked = clockCheck_.Passes(image, first, second);
+  // Spent for this kind of L: refining it and tracing its clock edges (some 37 k) could lead to no read.
+  if (clocked ? clockedLeft_ == 0 : UncheckedSpent()) return false;
+  clocked_ = clocked;
+  if (Read(image, first, second, negative, label)) {
+    // A frame that holds symbols may hold more, and their look-alikes: each read widens the budgets.
+    lsLeft_ += kLsPerRead;
+    outlinesLeft_ += kOutlinesPerRead;
+    clockedLeft_ += kClockedLsPerRead;
+    return true;
+  }
+  if (clocked) {
+    --clockedLeft_;
+  } else {
+    --lsLeft_;
+  }
   return false;
 }
 
@@ -703,7 +715,7 @@ bool DataMatrixDecoder::Read(const GrayImage& image, const LineSegment& first, c
   trace.clockLines[0] = clockACount_;
   trace.clockLines[1] = clockBCount_;
   if (clockACount_ == 0 || clockACount_ * clockBCount_ > 4) return false;
-  if (outlinesLeft_ == 0) return false;
+  if (!clocked_ && outlinesLeft_ == 0) return false;
 
   bestFlat_.found = false;
   bestCurved_.found = false;
@@ -717,7 +729,7 @@ bool DataMatrixDecoder::Read(const GrayImage& image, const LineSegment& first, c
     if (DecodeCandidate(image, bestFlat_, negative, label)) return true;
   }
   if (bestCurved_.found && DecodeCandidate(image, bestCurved_, negative, label)) return true;
-  --outlinesLeft_;
+  if (!clocked_) --outlinesLeft_;
   return false;
 }
 

@@ -780,11 +780,140 @@ bool NearFrameEdge(const GrayImage& image, const Region& region) {
 
 }  // namespace
 
+bool PDFDecoder::ShowsPatterns(const GrayImage& image, const Region& region) {
+  if (settings_ == nullptr || lineWork_ == nullptr) return false;
+  const bool pdf = settings_->pdf417.Bool(), micro = settings_->microPdf417.Bool();
+  if (!pdf && !micro) return false;
+  // The reading line of the image pipeline (through the middles of sides 3-0 and 1-2) and two lines a
+  // quarter of the region's height either side of it, one sample a pixel.
+  std::int64_t qx[4], qy[4];
+  const std::int64_t spanX = 4 * static_cast<std::int64_t>(image.width) + 16;
+  const std::int64_t spanY = 4 * static_cast<std::int64_t>(image.height) + 16;
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::int64_t x = region.corner[k].x, y = region.corner[k].y;
+    qx[k] = x < -spanX ? -spanX : (x > spanX ? spanX : x);
+    qy[k] = y < -spanY ? -spanY : (y > spanY ? spanY : y);
+  }
+  const std::int64_t cx = (qx[0] + qx[1] + qx[2] + qx[3]) * 65536 / 4;
+  const std::int64_t cy = (qy[0] + qy[1] + qy[2] + qy[3]) * 65536 / 4;
+  std::int64_t ax = (qx[1] + qx[2]) - (qx[0] + qx[3]);
+  const std::int64_t ay = (qy[1] + qy[2]) - (qy[0] + qy[3]);
+  if (ax == 0 && ay == 0) ax = 1;
+  const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ax * ax + ay * ay));
+  if (length == 0) return false;
+  const std::int64_t ux = ax * 65536 / length, uy = ay * 65536 / length;
+  const std::int64_t vx = -uy, vy = ux;
+  std::int64_t vmin = 0, vmax = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::int64_t v = ((qx[k] * 65536 - cx) * vx + (qy[k] * 65536 - cy) * vy) / 65536 / 65536;
+    if (v < vmin) vmin = v;
+    if (v > vmax) vmax = v;
+  }
+  const int polarity = settings_->pdf417Polarity.Enum();
+  const std::int64_t reach = 800;
+  for (const std::int64_t off : {std::int64_t{0}, vmin / 2, vmax / 2}) {
+    const std::int64_t x = cx + off * vx - reach * ux, y = cy + off * vy - reach * uy;
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool negative = pass == 1;
+      if (negative ? polarity == 0 : polarity == 1) continue;
+      unsigned first = 0;
+      const unsigned n = PdfSampleLine(image, x, y, static_cast<std::int32_t>(ux), static_cast<std::int32_t>(uy),
+                                       kMaxSamples, negative, first, samples_);
+      if (n < 64) continue;
+      edgeCount_ = PdfFindEdges(samples_, n, prefix_, squares_, edges_, firstDark_);
+      for (int way = 0; way < 2; ++way) {
+        if (way == 1) MirrorEdges(n);
+        if ((pdf && StartWithIndicator()) || (micro && RapWithCodeword())) return true;
+      }
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// Two stretches of a line hold modules of one width (within an eighth): totals a and b of na and nb modules.
+bool SameModule(std::int32_t a, int na, std::int32_t b, int nb) {
+  const std::int64_t ma = static_cast<std::int64_t>(a) * nb, mb = static_cast<std::int64_t>(b) * na;
+  return Abs64(ma - mb) * 8 <= (ma < mb ? ma : mb);
+}
+
+// The n elements from edge i are each within three tenths of a whole number of modules, of a
+// stretch of `modules`.
+bool WholeModules(const std::int32_t* edges, unsigned i, unsigned n, std::int64_t modules) {
+  const std::int64_t total = edges[i + n] - edges[i];
+  if (total <= 0) return false;
+  for (unsigned k = 0; k < n; ++k) {
+    const std::int64_t scaled = 10 * modules * (edges[i + k + 1] - edges[i + k]);
+    const std::int64_t whole = (scaled + 5 * total) / (10 * total);
+    if (whole < 1 || Abs64(scaled - whole * 10 * total) > 3 * total) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PDFDecoder::CodewordAt(unsigned i) const {
+  if (i + 8 > edgeCount_) return false;
+  std::int32_t w[8];
+  for (unsigned j = 0; j < 8; ++j) w[j] = edges_[i + j + 1] - edges_[i + j];
+  return ReadCodeword(w).ok;
+}
+
+bool PDFDecoder::StartWithIndicator() const {
+  for (unsigned i = firstDark_ ? 0 : 1; i + 16 <= edgeCount_; i += 2) {
+    // A start pattern and the left row indicator after it, or the right row indicator and a stop
+    // pattern after it, their modules alike.
+    const std::int32_t pattern = edges_[i + 8] - edges_[i], next = edges_[i + 16] - edges_[i + 8];
+    if (IsStart(i) && SameModule(pattern, 17, next, 17) && CodewordAt(i + 8)) return true;
+    if (i + 17 <= edgeCount_) {
+      const std::int32_t stop = edges_[i + 17] - edges_[i + 8];
+      if (SameModule(pattern, 17, stop, 18) && IsStop(i + 8, pattern / 17) && CodewordAt(i)) return true;
+    }
+  }
+  return false;
+}
+
+bool PDFDecoder::RapWithCodeword() const {
+  std::uint8_t address = 0;
+  // Two row address patterns with one or two codewords between them, every run's modules as wide as
+  // the first pattern's and every element near a whole number of them: every row of every
+  // MicroPDF417 size holds such a stretch.
+  for (unsigned i = firstDark_ ? 0 : 1; i + 20 <= edgeCount_; i += 2) {
+    const std::int32_t rap = edges_[i + 6] - edges_[i];
+    // Modules of a pixel and a half at least: at one sample a pixel, bars of random whole widths read
+    // as patterns of one-pixel modules.
+    if (rap < 15 * 256 || !WholeModules(edges_, i, 6, 10) || !ReadRap(i, address)) continue;
+    unsigned j = i + 6;
+    for (unsigned words = 0; words <= 2; ++words) {
+      if (words > 0 && j + 6 <= edgeCount_ && SameModule(rap, 10, edges_[j + 6] - edges_[j], 10) &&
+          WholeModules(edges_, j, 6, 10) && ReadRap(j, address)) {
+        return true;
+      }
+      if (words == 2 || j + 8 > edgeCount_ || !SameModule(rap, 10, edges_[j + 8] - edges_[j], 17) ||
+          !WholeModules(edges_, j, 8, 17) || !CodewordAt(j)) {
+        break;
+      }
+      j += 8;
+    }
+  }
+  return false;
+}
+
 int PDFDecoder::Start(const GrayImage& image, const Region& region, DecodedLabel& label) {
   status = 0;
-  if (regionsLeft_ == 0) return 0;
+  const bool patterned = ShowsPatterns(image, region);
+  if (patterned ? patternedLeft_ == 0 : regionsLeft_ == 0) return 0;
   const int result = ReadOffered(image, region, label);
-  if (result == 0) --regionsLeft_;
+  if (result != 0) {
+    regionsLeft_ += kRegionsPerRead;
+    patternedLeft_ += kPatternedRegionsPerRead;
+    lineRunsLeft_ += kLineRunsPerRead;
+  } else if (patterned) {
+    --patternedLeft_;
+  } else {
+    --regionsLeft_;
+  }
   return result;
 }
 

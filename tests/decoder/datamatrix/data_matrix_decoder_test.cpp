@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dm_scenes.h"
@@ -141,34 +142,140 @@ TEST_F(Direct, StrictScoreRejectsAFakeLOfTwoBarsBesideTexture) {
 
 // A fitted region corner may move an eighth of the mean side (the smaller mean), a quarter of the
 // mean vertical side across a narrow region; beyond that the layout fails.
-// Every read passes an outline: once an image has taken its outlines in vain the decoder is spent (so
-// the code search may stop there) and takes no L, a good symbol's included, until the next image.
-TEST_F(Direct, SpentOutlinesEndTheImage) {
-  testkit::Scene good = Render(8, 4, 0);
+// A Data Matrix scene with its data area wiped to the paper's level: the L and the clock track
+// stay, so each try passes the clock-track check, reaches an outline and decodes nothing.
+testkit::Scene Wiped() {
   testkit::Scene wiped = Render(8, 4, 0);
-  ASSERT_TRUE(good.ok && wiped.ok);
-  // The data area wiped to the paper's level: the L and the clock track stay, so each try reaches an
-  // outline and decodes nothing.
   const int left = static_cast<int>(wiped.corners[0].x) + 6, top = static_cast<int>(wiped.corners[0].y) + 6;
   const int right = static_cast<int>(wiped.corners[2].x) - 6, bottom = static_cast<int>(wiped.corners[2].y) - 6;
-  ASSERT_LT(left, right);
-  ASSERT_LT(top, bottom);
   const auto paper = wiped.frame.pixels[static_cast<std::size_t>(top - 12) * 640 + static_cast<std::size_t>(left)];
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) wiped.frame.pixels[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = paper;
   }
-  decoder->ResetPerImage();
-  unsigned tries = 0;
-  while (!decoder->Spent() && tries < DataMatrixDecoder::kFruitlessLs) {
-    EXPECT_FALSE(Read(wiped, false));
-    ++tries;
+  return wiped;
+}
+
+// A ruled grid over a scene's frame outside the symbol and its quiet zone: lines of 2 pixels every
+// 16, in the upper part of the frame. Answers the L's of its cells, as the code search finds them.
+std::vector<std::pair<LineSegment, LineSegment>> RuleGrid(testkit::Scene& s) {
+  std::vector<std::pair<LineSegment, LineSegment>> ls;
+  for (int y = 8; y < 120; ++y) {
+    for (int x = 8; x < 632; ++x) {
+      if ((x - 8) % 16 < 2 || (y - 8) % 16 < 2) s.frame.pixels[static_cast<std::size_t>(y) * 640 + x] = 150;
+    }
   }
-  EXPECT_EQ(tries, DataMatrixDecoder::kFruitlessOutlines);
-  EXPECT_FALSE(Read(good, false)) << "spent until the next image";
+  for (int cy = 1; cy <= 6; ++cy) {
+    for (int cx = 0; cx + 3 < 38; cx += 2) {
+      const Point corner{8 + 16 * cx, 8 + 16 * cy};
+      const int reach = 16 * (1 + cx % 3);
+      ls.push_back({LineSegment{corner, Point{corner.x, corner.y - 16 * (cy < 3 ? cy : 3)}},
+                    LineSegment{Point{corner.x + reach, corner.y}, corner}});
+    }
+  }
+  return ls;
+}
+
+TEST(ClockTrackCheck, RunsOfOneModuleAlternate) {
+  struct Case {
+    const char* name;
+    std::vector<int> runs;  // run lengths in pixels, dark first
+    int contrast;
+    bool regular;
+  };
+  const Case cases[] = {
+      {"track of 4-pixel modules", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 600, true},
+      {"track of 2-pixel modules, blurred runs", {2, 3, 2, 2, 1, 2, 3, 2, 2, 2, 2, 2}, 300, true},
+      {"track cut at both ends", {1, 5, 5, 5, 5, 5, 5, 5, 5, 2}, 600, true},
+      {"grid: thin lines, wide cells", {2, 14, 2, 14, 2, 14, 2, 14, 2, 14}, 600, false},
+      {"text: runs of many lengths", {3, 9, 2, 5, 12, 2, 4, 7, 3, 3, 10}, 600, false},
+      {"too few runs for eight modules", {6, 6, 6, 6, 6, 6}, 600, false},
+      {"too faint", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 10, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> levels;
+    bool dark = true;
+    for (int r : c.runs) {
+      for (int k = 0; k < r; ++k) levels.push_back(static_cast<std::uint16_t>(dark ? 200 : 200 + c.contrast));
+      dark = !dark;
+    }
+    EXPECT_EQ(ClockTrackCheck::Regular(levels.data(), static_cast<unsigned>(levels.size()), 200,
+                                       static_cast<std::uint32_t>(200 + c.contrast)),
+              c.regular)
+        << c.name;
+  }
+}
+
+// The check on drawn symbols (sizes, modules, turns, tilt, light on dark) and on the L's of a ruled grid.
+TEST_F(Direct, ClockCheckPassesSymbolsNotGrids) {
+  struct Case {
+    int size;
+    double module, angle;
+    bool invert;
+    double tilt;
+  };
+  const Case cases[] = {{5, 4, 0, false, 0},  {8, 3, 17, false, 0},  {12, 2, 90, false, 0}, {8, 6, 200, true, 0},
+                        {24, 2.5, 5, false, 0}, {4, 5, 300, false, 12}, {28, 3, 45, false, 0}};
+  ClockTrackCheck check;
+  for (const Case& c : cases) {
+    testkit::Scene s = Render(c.size, c.module, c.angle, c.invert, c.tilt);
+    ASSERT_TRUE(s.ok) << c.size << ": " << s.error;
+    const Point corner = At(s.corners[3]), up = At(s.corners[0]), along = At(s.corners[2]);
+    EXPECT_TRUE(check.Passes(Image(s), LineSegment{corner, up}, LineSegment{along, corner}))
+        << "size " << c.size << ", " << c.module << " px, " << c.angle << " degrees";
+  }
+  testkit::Scene s = Render(8, 4, 0);
+  ASSERT_TRUE(s.ok) << s.error;
+  for (const auto& l : RuleGrid(s)) {
+    EXPECT_FALSE(check.Passes(Image(s), l.first, l.second)) << l.first.start.x << "," << l.first.start.y;
+  }
+  // L's the search may hand over from outside input: past the frame's edges, far beyond them, of no length.
+  const std::pair<LineSegment, LineSegment> odd[] = {
+      {{{5, 470}, {5, 300}}, {{700, 470}, {5, 470}}},
+      {{{-40, 100}, {-40, -2000}}, {{2000, 100}, {-40, 100}}},
+      {{{2000000000, 5}, {-2000000000, 5}}, {{5, -2000000000}, {2000000000, 5}}},
+      {{{100, 100}, {100, 100}}, {{100, 100}, {100, 100}}},
+  };
+  for (const auto& l : odd) EXPECT_FALSE(check.Passes(Image(s), l.first, l.second)) << l.first.start.x;
+}
+
+// Print beside a symbol spends only the budget of L's without a clock track: a symbol after more grid
+// L's than that budget still reads, and the grid's L's past it are refused unread.
+TEST_F(Direct, GridLsSpendNotTheSymbolsBudget) {
+  testkit::Scene s = Render(8, 4, 0);
+  ASSERT_TRUE(s.ok) << s.error;
+  const auto ls = RuleGrid(s);
+  ASSERT_GT(ls.size(), static_cast<std::size_t>(DataMatrixDecoder::kFruitlessLs));
+  decoder->ResetPerImage();
+  for (const auto& l : ls) EXPECT_FALSE(decoder->Start(Image(s), l.first, l.second, false, *label));
+  EXPECT_TRUE(decoder->UncheckedSpent());
+  EXPECT_FALSE(decoder->Spent()) << "a symbol's L may still come";
+  ASSERT_TRUE(Read(s, false));
+  EXPECT_EQ(Text(), "DIRECT 12345");
+}
+
+// L's with a clock track that read nothing (damaged symbols) spend a budget of their own: a good
+// symbol reads after one fewer of them than the budget; after the whole budget and the grid's L's the
+// decoder is spent until the next image; every read widens the budgets.
+TEST_F(Direct, DamagedSymbolsSpendTheirOwnBudget) {
+  testkit::Scene good = Render(8, 4, 0);
+  testkit::Scene wiped = Wiped();
+  ASSERT_TRUE(good.ok && wiped.ok);
+  decoder->ResetPerImage();
+  for (unsigned i = 0; i + 1 < DataMatrixDecoder::kFruitlessClockedLs; ++i) EXPECT_FALSE(Read(wiped, false)) << i;
+  ASSERT_TRUE(Read(good, false)) << "behind damaged symbols";
+  EXPECT_EQ(Text(), "DIRECT 12345");
+  // The read widened the budget: as many tries again before it is spent.
+  unsigned tries = 0;
+  while (Read(wiped, false) || ++tries < DataMatrixDecoder::kClockedLsPerRead + 1) {
+  }
+  EXPECT_FALSE(Read(good, false)) << "clocked L's spent";
+  EXPECT_FALSE(decoder->Spent()) << "the L's without a track are not";
+  const auto ls = RuleGrid(wiped);
+  for (const auto& l : ls) decoder->Start(Image(wiped), l.first, l.second, false, *label);
+  EXPECT_TRUE(decoder->Spent());
   decoder->ResetPerImage();
   EXPECT_FALSE(decoder->Spent());
   EXPECT_TRUE(Read(good, false));
-  EXPECT_EQ(Text(), "DIRECT 12345");
 }
 
 TEST(DataRegionFit, CornerDisplacementBound) {

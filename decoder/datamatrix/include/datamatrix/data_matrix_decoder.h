@@ -14,6 +14,7 @@
 #include "engine/decode_option.h"
 #include "engine/decoder_interfaces.h"
 #include "engine/linear_front.h"
+#include "datamatrix/data_matrix_clock_check.h"
 #include "datamatrix/data_matrix_codeword.h"
 #include "datamatrix/data_matrix_conversion.h"
 #include "datamatrix/data_matrix_ecc000.h"
@@ -209,20 +210,33 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageS
   DataMatrixDecoder(const DataMatrixDecoder&) = delete;
   DataMatrixDecoder& operator=(const DataMatrixDecoder&) = delete;
 
-  // The L candidates an image may take as far as their outlines in vain (fitting the clock edges,
-  // sizing and decoding cost some 0.3 M a candidate). A symbol reads within its first few L's; a
-  // field of finder-like tiles or bar stubs gives an L at nearly every tile.
+  // Per-image budgets. An L whose opposite sides show an alternating clock track (ClockTrackCheck,
+  // 1-12 k) is a symbol or a close imitation of one; other L's are corners of grids, text, bars and
+  // finder-like tiles. Each kind has its own budget of tries in vain, so that print beside a symbol
+  // never spends what the symbol's L needs.
+  //
+  // The L's without a clock track an image may take as far as their outlines in vain (fitting the
+  // clock edges, sizing and decoding cost some 0.3 M a candidate). A symbol whose track the check
+  // misses (blur, tilt, a worn track) reads within its first few L's.
   static constexpr unsigned kFruitlessOutlines = 48;
-  // The L candidates an image may take in vain at all: refining the L and tracing the clock edges
-  // cost some 37 k each, and a field of tiles offers 800-960 L's that never reach an outline. Symbols
-  // read within their first 28 (19 in the corpus and cost frames).
+  // The L's without a clock track an image may take in vain at all: refining the L and tracing the
+  // clock edges cost some 37 k each, and a field of tiles offers 800-960 L's that never reach an
+  // outline. Symbols that fail the check read within their first 28.
   static constexpr unsigned kFruitlessLs = 64;
+  // The L's with a clock track an image may take in vain: damaged symbols, or tiles of L's with
+  // their tracks (each some 0.4 M). Eight damaged symbols offer some 24.
+  static constexpr unsigned kFruitlessClockedLs = 24;
+  // What each read adds to the budgets: a frame that holds symbols holds more of them and of their
+  // look-alikes.
+  static constexpr unsigned kLsPerRead = 16, kOutlinesPerRead = 12, kClockedLsPerRead = 16;
   void ResetPerImage() override {
     outlinesLeft_ = kFruitlessOutlines;
     lsLeft_ = kFruitlessLs;
+    clockedLeft_ = kFruitlessClockedLs;
   }
-  // Every read passes an outline, so with the outlines spent no L can read either.
-  bool Spent() const override { return lsLeft_ == 0 || outlinesLeft_ == 0; }
+  // Every read passes an outline, so with the outlines spent no L without a clock track can read either.
+  bool UncheckedSpent() const { return lsLeft_ == 0 || outlinesLeft_ == 0; }
+  bool Spent() const override { return UncheckedSpent() && clockedLeft_ == 0; }
 
   // first: from the L corner outward; second: toward the corner (pixels).
   bool Start(const GrayImage& image, const LineSegment& first, const LineSegment& second, bool negative,
@@ -274,6 +288,8 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageS
  private:
   unsigned outlinesLeft_ = kFruitlessOutlines;
   unsigned lsLeft_ = kFruitlessLs;
+  unsigned clockedLeft_ = kFruitlessClockedLs;
+  bool clocked_ = false;  // the current L passed the clock-track check
   // Start past the settings: the L refined, its clock edges traced, the outlines sized and decoded.
   bool Read(const GrayImage& image, const LineSegment& first, const LineSegment& second, bool negative,
             DecodedLabel& label);
@@ -343,6 +359,7 @@ class DataMatrixDecoder final : public AbstractLPatternDecoder, public PerImageS
   bool allowPositive_ = false;
   bool allowNegative_ = false;
 
+  ClockTrackCheck clockCheck_;
   CalcEdgePositionSubroutine edgePosition_;
   CalcEdgeLineSubroutine edgeLine_;
   mutable EdgeLineMemo edgeLines_;

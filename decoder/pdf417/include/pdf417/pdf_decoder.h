@@ -50,22 +50,43 @@ class PDFDecoder : public AbstractStackCodeDecoder, public PerImageState {
   static constexpr std::int64_t kCodewordTotal32 = 0x7FFFFFFF / 18;
   static constexpr std::int64_t kRapTotal32 = 0x7FFFFFFF / 11;
 
+  // Per-image budgets. A region offered passes a cheap check first (ShowsPatterns, some 0.1 M against
+  // some 1.1 M for the image pipeline): a start pattern with the left row indicator after it, or the
+  // right row indicator before a stop pattern, or with MicroPDF417 on a row address pattern with a
+  // codeword beside it. Regions that pass and regions that fail spend budgets of their own, so that
+  // text, grids or bars met first never spend what a symbol's region needs.
+  //
   // The line reader's fruitless runs an image may spend after its image pipeline saw patterns but
   // read nothing. A run scans along the region and on past it while its lines meet start patterns,
   // which a field of finder-like print does across the whole frame; a symbol the pipeline misses
   // reads in the first runs offered it.
   static constexpr unsigned kFruitlessLineRuns = 2;
-  // The regions an image may offer without a read. Every symbol that read (samples, drawn scenes,
-  // close-ups) read in the first region offered it; a field of finder-like print makes stacked-looking
-  // regions of many tiles, each some 1.1 M instructions through the image pipeline and its
-  // single-line rerun. The second keeps a spare for a symbol met after one stray region.
+  // The regions without patterns an image may offer in vain: text, ruled lines, finder-like tiles
+  // (the check misses a symbol only where no line of it shows a start or stop pattern whole, and such
+  // a symbol read in the first region offered it). The second keeps a spare for a symbol met after one
+  // stray region.
   static constexpr unsigned kFruitlessRegions = 2;
+  // The regions with patterns an image may offer in vain: damaged symbols (data scribbled over,
+  // start and stop kept) and regions that cut a symbol badly. Eight damaged symbols offer about as
+  // many.
+  static constexpr unsigned kFruitlessPatternedRegions = 8;
+  // What each read adds to the budgets: a frame that holds a symbol may hold more.
+  static constexpr unsigned kRegionsPerRead = 2, kPatternedRegionsPerRead = 4, kLineRunsPerRead = 2;
   void ResetPerImage() override {
     lineRunsLeft_ = kFruitlessLineRuns;
     regionsLeft_ = kFruitlessRegions;
+    patternedLeft_ = kFruitlessPatternedRegions;
   }
-  bool Spent() const override { return regionsLeft_ == 0; }
+  // Spent once neither kind of region can be taken.
+  bool Spent() const override { return regionsLeft_ == 0 && patternedLeft_ == 0; }
   unsigned RegionsLeft() const { return regionsLeft_; }
+
+  // The cheap check of a region (some 0.1 M): along three lines through it, a start pattern with
+  // the left row indicator after it or the right row indicator with a stop pattern, or (MicroPDF417
+  // on) two row address patterns with one or two codewords between them, each run's modules as wide
+  // as the first pattern's. Uses the line reader's work arrays.
+  // False without the line reader's share of the scratch area.
+  bool ShowsPatterns(const GrayImage& image, const Region& region);
 
   // Test switch: with the image pipeline off a region goes to the line reader alone.
   bool usePipeline = true;
@@ -78,6 +99,9 @@ class PDFDecoder : public AbstractStackCodeDecoder, public PerImageState {
     std::uint16_t count[2];
   };
 
+  bool StartWithIndicator() const;
+  bool CodewordAt(unsigned i) const;
+  bool RapWithCodeword() const;
   int ReadOffered(const GrayImage& image, const Region& region, DecodedLabel& label);
   bool ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose, DecodedLabel& label);
   void ClearVotes();
@@ -136,6 +160,7 @@ class PDFDecoder : public AbstractStackCodeDecoder, public PerImageState {
   unsigned rows_ = 0, columns_ = 0;
   unsigned lineRunsLeft_ = kFruitlessLineRuns;
   unsigned regionsLeft_ = kFruitlessRegions;
+  unsigned patternedLeft_ = kFruitlessPatternedRegions;
 
   // MicroPDF417: what each line read, placed once the size is known.
   struct MicroLine {
