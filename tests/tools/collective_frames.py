@@ -852,6 +852,8 @@ def check(args):
                     where = "also alone" if (name, data) in alone_labels else "frame only"
                     wrong.append((setting, path, fr["case"], fr["frame"], name, data, x, y, where))
             report.append(table(setting, path, results, wrong, aside[(setting, path)]))
+    if args.peer:
+        report.append(peer_table(args.peer, frames))
     lost = [r for r in results if r[7] and not r[8]]
     text = "\n".join(report)
     text += "\nLost (read alone, not in their frame): %d\n" % len(lost)
@@ -905,6 +907,51 @@ def against(path, results, wrong):
         for r in alone_lost:
             out += "    no longer read alone: %s %s \"%s\"\n" % (r[3], BY_KEY[r[4]]["name"], r[6])
     return out
+
+
+def peer_text(fmt, text):
+    """zxing-cpp's text in the form readerd-decode prints: no bracketed AIs or group separators, a
+    DataBar's GTIN with its AI, Codabar without its start and stop, UPC-E without its number system."""
+    plain = "".join(c for c in unescape(text) if c not in "()\x1d ")
+    if fmt == "DataBar" and len(plain) == 14:
+        plain = "01" + plain
+    if fmt == "Codabar" and len(plain) >= 2 and plain[0] in "ABCDabcd" and plain[-1] in "ABCDabcd":
+        plain = plain[1:-1]
+    if fmt == "UPC-E" and len(plain) == 8:
+        plain = plain[1:]
+    return plain
+
+
+def peer_table(path, frames):
+    """zxing-cpp's reads of the same frames (a file of PICTURE, FORMAT, TEXT lines): the measure of
+    what a reader that reads every symbol it finds keeps."""
+    reads = {}
+    for line in open(path):
+        f = line.rstrip("\n").split("\t")
+        if len(f) == 3:
+            reads.setdefault(f[0], set()).add(peer_text(f[1], f[2]))
+    out = ["== zxing-cpp 1.4 (ReadBarcodes, every format it has), the same frames =="]
+    for case in ("mixed", "damaged", "clutter"):
+        tally = {}
+        for fr in frames:
+            if fr["case"] != case:
+                continue
+            for s in fr["symbols"]:
+                if "alone" not in s:
+                    continue
+                t = tally.setdefault(s["family"], [0, 0, 0])
+                t[0] += 1
+                if s["data"] in reads.get(s["alone"], ()):
+                    t[1] += 1
+                    t[2] += s["data"] not in reads.get(fr["frame"], ())
+        alone = sum(t[1] for t in tally.values())
+        lost = sum(t[2] for t in tally.values())
+        out.append("%s: %d read alone, %d of them lost in their frame (%.1f %% kept)" % (
+            case, alone, lost, 100.0 * (alone - lost) / max(1, alone)))
+        out.append("  " + ", ".join("%s %d/%d lost %d" % (BY_KEY[k]["name"], t[1], t[0], t[2])
+                                    for k, t in sorted(tally.items(), key=lambda kv: FAMILIES.index(BY_KEY[kv[0]]))
+                                    if t[1]))
+    return "\n".join(out) + "\n"
 
 
 def table(setting, path, results, wrong, aside):
@@ -962,8 +1009,14 @@ def main():
     c.add_argument("--results", help="a file for every symbol's verdict and every wrong label")
     c.add_argument("--tree", help="settings/tree/tree.def (default: this tree's)")
     c.add_argument("--against", help="another build's --results file: what changed from it")
+    c.add_argument("--peer", help="zxing-cpp's reads of the frames (the test writes them): its table too")
     args = p.parse_args()
-    return draw(args) if args.command == "draw" else check(args)
+    try:
+        return draw(args) if args.command == "draw" else check(args)
+    except (OSError, RuntimeError, ValueError) as e:
+        # Status 1 is the check's verdict: a check that could not run says 2.
+        print("collective_frames.py: %s" % e, file=sys.stderr)
+        return 2
 
 
 if __name__ == "__main__":
