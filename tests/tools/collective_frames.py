@@ -251,6 +251,7 @@ CLUTTER = ["grid", "text", "grating", "bars", "dots"]
 REGIONS = ["top-left", "top", "top-right", "left", "middle", "right", "bottom-left", "bottom", "bottom-right"]
 # How many frames each case draws.
 MIXED_FRAMES = 48
+DENSE_FRAMES = 8  # mixed frames of twenty symbols, the factory's most labels a frame
 CLUTTER_ROUNDS = 1  # frames a (family, item) pair
 
 
@@ -559,79 +560,76 @@ class Builder:
         return dict(frame=name, case=case, symbols=listed, look=paper.shown, **info)
 
     def mixed(self, n):
-        if True:
-            rng = Rng("mixed", n)
-            paper = Paper(rng, self.tiles)
-            want = 4 + n % 17  # 4 to 20 in turn
-            layout, symbols = Layout(), []
-            # Every family in turn over the frames, then the rest at random.
-            order = [FAMILIES[(n * 7 + k) % len(FAMILIES)] for k in range(want)]
-            for k in range(want):
-                family = order[k]
-                for attempt in range(6):
-                    # Bars at 2-3 px a module mostly, and everything small in a crowd: more of them fit.
-                    bars = family["kind"] in ("bars", "stacked")
-                    if attempt >= 2:
-                        px = 2
-                    elif want >= 12:
-                        px = 2 if bars else 3
-                    else:
-                        px = rng.pick([2, 2, 3, 4]) if bars else rng.between(2, 4)
-                    s = self.symbol(family, px, rng, short=want >= 12 or attempt >= 2)
-                    if self.place(layout, s, rng):
-                        symbols.append(s)
-                        break
-            return self.emit("mixed%02d" % n, "mixed", paper, symbols, [], dict(want=want))
+        rng = Rng("mixed", n)
+        paper = Paper(rng, self.tiles)
+        dense = n >= MIXED_FRAMES
+        want = 20 if dense else 4 + n % 17  # 4 to 20 in turn, then frames of 20
+        layout, symbols = Layout(), []
+        # The families in turn from a place of the frame's own; a dense frame passes over a family
+        # that finds no room and takes the next, until it holds twenty.
+        order = [FAMILIES[(n * 7 + k) % len(FAMILIES)] for k in range(2 * len(FAMILIES) if dense else want)]
+        for family in order:
+            if len(symbols) == want:
+                break
+            for attempt in range(2 if dense else 6):
+                # Bars at 2-3 px a module mostly, and everything small in a crowd: more of them fit.
+                bars = family["kind"] in ("bars", "stacked")
+                if attempt >= 2:
+                    px = 2
+                elif want >= 12:
+                    px = 2 if bars else 3
+                else:
+                    px = rng.pick([2, 2, 3, 4]) if bars else rng.between(2, 4)
+                s = self.symbol(family, px, rng, short=want >= 12 or attempt >= 2)
+                if self.place(layout, s, rng):
+                    symbols.append(s)
+                    break
+        return self.emit("mixed%02d" % n, "mixed", paper, symbols, [], dict(want=want))
 
     def damaged(self, key, k):
         family, region = BY_KEY[key], REGIONS[k]
-        if True:
-            if True:
-                rng = Rng("damaged", key, region)
-                paper = Paper(rng, self.tiles)
-                layout = Layout()
-                px = 2 + k % 3
-                good = self.symbol(family, px, rng, turned=family["kind"] != "bars" or rng.chance(0.5))
-                for _ in range(20):
-                    if self.place(layout, good, rng, region):
-                        break
-                    px = max(2, px - 1)
-                    good = self.symbol(family, px, rng)
-                else:
-                    raise RuntimeError("no room for %s at %s" % (key, region))
-                symbols = [good]
-                broken = (k * 4 + len(key)) % 9  # 0 to 8 over the regions
-                for _ in range(broken):
-                    s = self.symbol(family, rng.between(2, 4), rng, damaged=True)
-                    if self.place(layout, s, rng):
-                        symbols.append(s)
-                return self.emit("damaged_%s_%s" % (key, region), "damaged", paper, symbols, [],
-                          dict(family=key, region=region, scribbled=len(symbols) - 1))
+        rng = Rng("damaged", key, region)
+        paper = Paper(rng, self.tiles)
+        layout = Layout()
+        px = 2 + k % 3
+        good = self.symbol(family, px, rng, turned=family["kind"] != "bars" or rng.chance(0.5))
+        for _ in range(20):
+            if self.place(layout, good, rng, region):
+                break
+            px = max(2, px - 1)
+            good = self.symbol(family, px, rng)
+        else:
+            raise RuntimeError("no room for %s at %s" % (key, region))
+        symbols = [good]
+        broken = (k * 4 + len(key)) % 9  # 0 to 8 over the regions
+        for _ in range(broken):
+            s = self.symbol(family, rng.between(2, 4), rng, damaged=True)
+            if self.place(layout, s, rng):
+                symbols.append(s)
+        return self.emit("damaged_%s_%s" % (key, region), "damaged", paper, symbols, [],
+                         dict(family=key, region=region, scribbled=len(symbols) - 1))
 
     def clutter(self, key, kind, round_):
         family = BY_KEY[key]
-        if True:
-            if True:
-                if True:
-                    rng = Rng("clutter", family["key"], kind, round_)
-                    paper = Paper(rng, self.tiles)
-                    for _ in range(50):
-                        px = rng.between(2, 4)
-                        s = self.symbol(family, px, rng)
-                        layout = Layout()
-                        if not self.place(layout, s, rng):
-                            continue
-                        item = clutter_item(kind, px, rng)
-                        gap = s["quiet"] + px * rng.between(3, 12)
-                        spot = beside(s["box"], item.size, gap, rng)
-                        if spot is not None:
-                            break
-                    else:
-                        raise RuntimeError("no room for %s beside %s" % (kind, family["key"]))
-                    x, y, iw, ih, side = spot
-                    return self.emit("clutter_%s_%s_%d" % (family["key"], kind, round_), "clutter", paper, [s],
-                              [(item.crop((0, 0, iw, ih)), (x, y))],
-                              dict(family=family["key"], item=kind, gap_modules=(gap - s["quiet"]) // px, side=side))
+        rng = Rng("clutter", key, kind, round_)
+        paper = Paper(rng, self.tiles)
+        for _ in range(50):
+            px = rng.between(2, 4)
+            s = self.symbol(family, px, rng)
+            layout = Layout()
+            if not self.place(layout, s, rng):
+                continue
+            item = clutter_item(kind, px, rng)
+            gap = s["quiet"] + px * rng.between(3, 12)
+            spot = beside(s["box"], item.size, gap, rng)
+            if spot is not None:
+                break
+        else:
+            raise RuntimeError("no room for %s beside %s" % (kind, key))
+        x, y, iw, ih, side = spot
+        return self.emit("clutter_%s_%s_%d" % (key, kind, round_), "clutter", paper, [s],
+                         [(item.crop((0, 0, iw, ih)), (x, y))],
+                         dict(family=key, item=kind, gap_modules=(gap - s["quiet"]) // px, side=side))
 
 
 def region_spot(region, w, h, q, rng):
@@ -705,7 +703,7 @@ def draw(args):
     for name in os.listdir(args.out):
         if name.endswith(".png") or name == "manifest.json":
             os.unlink(os.path.join(args.out, name))
-    tasks = [("mixed", n) for n in range(MIXED_FRAMES)]
+    tasks = [("mixed", n) for n in range(MIXED_FRAMES + DENSE_FRAMES)]
     tasks += [("damaged", key, k) for key in DAMAGED for k in range(len(REGIONS))]
     tasks += [("clutter", f["key"], kind, r) for f in FAMILIES for kind in CLUTTER for r in range(CLUTTER_ROUNDS)]
     with multiprocessing.Pool(args.jobs, initializer=start_builder, initargs=(args.out, args.zint)) as pool:
