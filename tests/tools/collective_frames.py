@@ -5,14 +5,19 @@
 # the same spot of the same paper. What reads alone must read in the crowd, and no label may be
 # data that no symbol of the frame holds.
 #
-#   collective_frames.py draw --out DIR [--zint PATH]
+#   collective_frames.py draw --out DIR [--zint PATH] [--jobs N]
 #       draws the frames into DIR (kept: drawn again only when this script or zint changes) and
 #       writes DIR/manifest.json, what each frame holds.
 #   collective_frames.py check --frames DIR --decode READERD_DECODE [--settings factory,every]
 #                              [--paths as-is,camera] [--jobs N] [--results FILE] [--tree TREE_DEF]
+#                              [--against RESULTS] [--peer ZXING_READS]
 #       reads every frame with that readerd-decode and prints, per case and family, the symbols
 #       read alone and lost in their frame, then each lost symbol and each wrong label. Exit
-#       status 1 when a symbol was lost or a label was wrong, 0 when none.
+#       status 1 when a symbol was lost or a label was wrong, 0 when none, 2 when it could not run.
+#       --against: what changed from another build's --results file; --peer: zxing-cpp's reads of
+#       the same frames (readerd_decode_collective_test writes them) in a table beside.
+#   collective_frames.py every [--tree TREE_DEF]
+#       prints the every-family command the check gives readerd-decode -c.
 #
 # The cases:
 #   mixed   4-20 good symbols of mixed families at random spots, 2-4 px a module, each with its
@@ -732,6 +737,10 @@ TEXT_NAMES = {"Passport", "Visa A", "Visa B", "Travel document 1", "Travel docum
               "OCR G2 dot date", "OCR G2 delivery slip"}
 
 
+def default_tree():
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../settings/tree/tree.def")
+
+
 def every_family(tree):
     """scripts/cost-bench's every-family command, without the switches that make a UPC/EAN symbol
     need an add-on or a composite part (with them no EAN or UPC drawn here reads at all)."""
@@ -816,7 +825,7 @@ def check(args):
     for fr in frames:
         names.append(fr["frame"])
         names += [s["alone"] for s in fr["symbols"] if "alone" in s]
-    tree = args.tree or os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../settings/tree/tree.def")
+    tree = args.tree or default_tree()
     settings = {"factory": [], "every": [every_family(tree)]}
     results = []  # (setting, path, case, frame, family, detail, data, alone, crowd, px, angle)
     wrong = []  # (setting, path, case, picture, symbology, data, x, y, where)
@@ -1008,7 +1017,12 @@ def main():
     c.add_argument("--tree", help="settings/tree/tree.def (default: this tree's)")
     c.add_argument("--against", help="another build's --results file: what changed from it")
     c.add_argument("--peer", help="zxing-cpp's reads of the frames (the test writes them): its table too")
+    e = sub.add_parser("every", help="print the every-family command (for readerd-decode -c) the check uses")
+    e.add_argument("--tree", help="settings/tree/tree.def (default: this tree's)")
     args = p.parse_args()
+    if args.command == "every":
+        print(every_family(args.tree or default_tree()))
+        return 0
     try:
         return draw(args) if args.command == "draw" else check(args)
     except (OSError, RuntimeError, ValueError) as e:
