@@ -864,9 +864,12 @@ def check(args):
     lost = [r for r in results if r[7] and not r[8]]
     text = "\n".join(report)
     text += "\nLost (read alone, not in their frame): %d\n" % len(lost)
+    looks = {fr["frame"]: fr.get("look", {}) for fr in frames}
     for r in lost:
-        text += "  %s %s %s: %s \"%s\" (%s px, %s deg)\n" % (r[0], r[1], os.path.join(args.frames, r[3] + ".png"),
-                                                           BY_KEY[r[4]]["name"], r[6], r[9], r[10])
+        look = looks[r[3]]
+        text += "  %s %s %s: %s \"%s\" (%s px, %s deg; blur %s, noise %s)\n" % (
+            r[0], r[1], os.path.join(args.frames, r[3] + ".png"), BY_KEY[r[4]]["name"], r[6], r[9], r[10],
+            look.get("blur", "?"), look.get("noise", "?"))
     text += "Wrong labels (no symbol's data): %d\n" % len(wrong)
     for w in wrong:
         text += "  %s %s %s: %s \"%s\" at (%d,%d), %s\n" % (w[0], w[1], os.path.join(args.frames, w[3] + ".png"), w[4],
