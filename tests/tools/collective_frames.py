@@ -257,7 +257,7 @@ REGIONS = ["top-left", "top", "top-right", "left", "middle", "right", "bottom-le
 # How many frames each case draws.
 MIXED_FRAMES = 48
 DENSE_FRAMES = 8  # mixed frames of twenty symbols, the factory's most labels a frame
-CLUTTER_ROUNDS = 1  # frames a (family, item) pair
+CLUTTER_ROUNDS = 3  # frames a (family, item) pair
 
 
 # --- Drawing a symbol --------------------------------------------------------------------------------
