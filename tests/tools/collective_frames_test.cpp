@@ -10,14 +10,17 @@
 // measures another build's readerd-decode on the same frames.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -77,9 +80,13 @@ std::string PeerPass(const std::vector<std::uint8_t>& grey, int width, int heigh
   sigemptyset(&guard.sa_mask);
   sigaction(SIGABRT, &guard, &previous);
   std::string lines;
+  ZXing::Results results;
   if (sigsetjmp(peerAborted, 1) == 0) {
-    const ZXing::Results results =
-        ZXing::ReadBarcodes({grey.data(), width, height, ZXing::ImageFormat::Lum}, hints);
+    try {
+      results = ZXing::ReadBarcodes({grey.data(), width, height, ZXing::ImageFormat::Lum}, hints);
+    } catch (const std::exception&) {
+      results.clear();  // it throws on some damaged symbols: read as nothing
+    }
     for (const ZXing::Result& r : results) {
       if (!r.isValid()) continue;
       std::string text;
@@ -102,7 +109,7 @@ std::string PeerPass(const std::vector<std::uint8_t>& grey, int width, int heigh
 // zxing-cpp's reads of a picture, the text's bytes outside printable ASCII (and the backslash) as
 // \xHH. A frame of many symbols is read a format at a time: with every format at once this zxing-cpp
 // reported fewer of them. Debian's zxing-cpp keeps its assertions, and one of them fails on some
-// DataBar pictures: such a read gives nothing.
+// DataBar pictures; it throws on some damaged symbols: such a read gives nothing.
 std::string PeerReads(const std::string& path, bool crowd) {
   imagefile::Frame frame;
   if (!imagefile::LoadImageFile(path, frame)) return "";
@@ -131,7 +138,7 @@ std::string PeerReads(const std::string& path, bool crowd) {
 // the digest of the frames they were made of and the version of the way they are read (bumped when
 // PeerReads changes).
 bool PeerFile(const std::string& folder, const std::string& frames, const std::string& file) {
-  const std::string digest = frames + " p2";
+  const std::string digest = frames + " p3";
   std::ifstream kept(file);
   std::string head;
   if (std::getline(kept, head) && head == "# " + digest) return true;
@@ -141,11 +148,19 @@ bool PeerFile(const std::string& folder, const std::string& frames, const std::s
   std::sort(pictures.begin(), pictures.end());
   std::ofstream out(file + ".new");
   out << "# " << digest << "\n";
+  // Its failed assertions say so on the standard error, a line each: not in the test's output.
+  std::fflush(stderr);
+  const int error = ::dup(2), quiet = ::open("/dev/null", O_WRONLY);
+  ::dup2(quiet, 2);
   for (const std::string& picture : pictures) {
     const bool alone = picture.find("_alone") != std::string::npos;
     std::istringstream lines(PeerReads(folder + "/" + picture + ".png", !alone));
     for (std::string line; std::getline(lines, line);) out << picture << "\t" << line << "\n";
   }
+  std::fflush(stderr);
+  ::dup2(error, 2);
+  ::close(error);
+  ::close(quiet);
   out.close();
   return out && std::rename((file + ".new").c_str(), file.c_str()) == 0;
 }
