@@ -10,7 +10,7 @@
 #       writes DIR/manifest.json, what each frame holds.
 #   collective_frames.py check --frames DIR --decode READERD_DECODE [--settings factory,every]
 #                              [--paths as-is,camera] [--jobs N] [--results FILE] [--tree TREE_DEF]
-#                              [--against RESULTS] [--peer ZXING_READS]
+#                              [--against RESULTS] [--peer ZXING_READS] [--only PATTERN]
 #       reads every frame with that readerd-decode and prints, per case and family, the symbols
 #       read alone and lost in their frame, then each lost symbol and each wrong label. Exit
 #       status 1 when a symbol was lost or a label was wrong, 0 when none, 2 when it could not run.
@@ -29,6 +29,7 @@
 #           screen) 3-12 modules beyond its quiet zone.
 # Every frame comes from a seed of its own, so the same frames are drawn on every machine.
 import argparse
+import fnmatch
 import hashlib
 import json
 import multiprocessing
@@ -820,7 +821,9 @@ def sort_labels(frame, labels, symbols):
 
 def check(args):
     with open(os.path.join(args.frames, "manifest.json")) as f:
-        frames = json.load(f)["frames"]
+        frames = [fr for fr in json.load(f)["frames"] if fnmatch.fnmatchcase(fr["frame"], args.only)]
+    if not frames:
+        raise ValueError("no frame matches %s" % args.only)
     names = []
     for fr in frames:
         names.append(fr["frame"])
@@ -988,7 +991,9 @@ def table(setting, path, results, wrong, aside):
             where = {}
             for r in fl:
                 where[r[5]] = where.get(r[5], 0) + 1
-            shown = ", ".join("%s %d" % kv for kv in sorted(where.items()))
+            # "5 symbols" before "12 symbols".
+            order = lambda kv: (int(kv[0].split()[0]) if kv[0][0].isdigit() else 0, kv[0])
+            shown = ", ".join("%s %d" % kv for kv in sorted(where.items(), key=order))
             out.append("  %-29s %4d/%-4d %5d %4.0f%%  %s" % (f["name"], len(fr), len(drawn), len(fl),
                                                             100.0 * (len(fr) - len(fl)) / max(1, len(fr)), shown))
         if case != "mixed":
@@ -1020,6 +1025,8 @@ def main():
     c.add_argument("--tree", help="settings/tree/tree.def (default: this tree's)")
     c.add_argument("--against", help="another build's --results file: what changed from it")
     c.add_argument("--peer", help="zxing-cpp's reads of the frames (the test writes them): its table too")
+    c.add_argument("--only", default="*", help="only the frames whose name matches this shell pattern "
+                                               "(e.g. 'mixed*', 'damaged_aztec_*', 'clutter_*_grid_*')")
     e = sub.add_parser("every", help="print the every-family command (for readerd-decode -c) the check uses")
     e.add_argument("--tree", help="settings/tree/tree.def (default: this tree's)")
     args = p.parse_args()
