@@ -690,8 +690,9 @@ def build(task):
 
 
 def digest(zint):
-    # The drawing part of this script: a change to the reading part keeps the frames.
-    me = open(os.path.abspath(__file__), "rb").read().split(b"# --- Reading them")[0]
+    # The drawing code of this script: a change to its head or to the reading part keeps the frames.
+    me = open(os.path.abspath(__file__), "rb").read()
+    me = me[me.index(b"\nW, H = "):me.index(b"# --- Reading them")]
     version = subprocess.run([zint, "--version"], capture_output=True, text=True).stdout
     import PIL
     return hashlib.sha256(me + version.encode() + PIL.__version__.encode() + VERSION.encode()).hexdigest()[:16]
