@@ -206,7 +206,7 @@ def m_text(lo, hi):
 
 
 FAMILIES = [
-    # key, name, zint options, kind, make, quiet, keep (left, right, inner ranges), family on in the factory settings
+    # key, name, zint options, kind, make, quiet, keep (left, right[, an inner range kept])
     dict(key="code128", name="Code 128", zint="-b CODE128", kind="bars", make=m_code128, quiet=10, keep=(11, 13)),
     dict(key="gs1_128", name="GS1-128", zint="-b GS1_128 --gs1", kind="bars", make=m_gs1_128, quiet=10),
     dict(key="code39", name="Code 39", zint="-b CODE39", kind="bars", make=m_code39, quiet=10, keep=(13, 12)),
@@ -220,13 +220,15 @@ FAMILIES = [
     dict(key="matrix2of5", name="Matrix 2 of 5", zint="-b C25STANDARD", kind="bars", make=m_digits(4, 8), quiet=10),
     dict(key="msi", name="MSI Plessey", zint="-b MSI_PLESSEY --vers=1", kind="bars", make=m_digits(4, 9), quiet=10),
     dict(key="uk_plessey", name="UK Plessey", zint="-b PLESSEY", kind="bars", make=m_uk_plessey, quiet=10),
-    dict(key="telepen", name="Telepen numeric", zint="-b TELEPEN_NUM", kind="bars", make=m_digits(2, 5, True), quiet=10),
+    dict(key="telepen", name="Telepen numeric", zint="-b TELEPEN_NUM", kind="bars", make=m_digits(2, 5, True),
+         quiet=10),
     dict(key="ean13", name="EAN-13", zint="-b EANX", kind="bars", make=m_ean13, quiet=10, keep=(3, 3, (45, 50))),
     dict(key="ean8", name="EAN-8", zint="-b EANX", kind="bars", make=m_ean8, quiet=10),
     dict(key="upca", name="UPC-A", zint="-b UPCA", kind="bars", make=m_upca, quiet=10),
     dict(key="upce", name="UPC-E", zint="-b UPCE", kind="bars", make=m_upce, quiet=10),
     dict(key="databar", name="GS1 DataBar", zint="-b DBAR_OMN", kind="bars", make=m_databar(), quiet=4),
-    dict(key="databar_stacked", name="GS1 DataBar Stacked", zint="-b DBAR_STK", kind="stacked", make=m_databar(), quiet=4),
+    dict(key="databar_stacked", name="GS1 DataBar Stacked", zint="-b DBAR_STK", kind="stacked", make=m_databar(),
+         quiet=4),
     dict(key="databar_stacked_omni", name="GS1 DataBar Stacked Omni", zint="-b DBAR_OMNSTK", kind="stacked",
          make=m_databar(), quiet=4),
     dict(key="databar_limited", name="GS1 DataBar Limited", zint="-b DBAR_LTD", kind="bars", make=m_databar(True),
@@ -276,7 +278,7 @@ class Drawer:
         if family["key"] == "maxicode":
             scale = 1  # zint draws MaxiCode's hexagons out of place below about 0.7: made smaller after
         elif family["key"] == "dotcode":
-            scale = {2: 1.5, 3: 1.5, 4: 2}[px]
+            scale = {2: 1.5, 3: 1.5, 4: 2}[px]  # dots 2 px apart read nowhere alone: 3 px at least
         else:
             scale = px / 2
         opts += ["--scale=%g" % scale]

@@ -114,7 +114,8 @@ std::string PeerReads(const std::string& path, bool crowd) {
   imagefile::Frame frame;
   if (!imagefile::LoadImageFile(path, frame)) return "";
   std::vector<std::uint8_t> grey(frame.pixels.size());
-  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(std::min(1023, int{frame.pixels[i]}) >> 2);
+  for (std::size_t i = 0; i < grey.size(); ++i)
+    grey[i] = static_cast<std::uint8_t>(std::min(1023, int{frame.pixels[i]}) >> 2);
   using F = ZXing::BarcodeFormat;
   const F kEach[] = {F::Aztec, F::Codabar, F::Code39, F::Code93, F::Code128, F::DataBar, F::DataBarExpanded,
                      F::DataMatrix, F::EAN8, F::EAN13, F::ITF, F::MaxiCode, F::PDF417, F::QRCode, F::UPCA, F::UPCE,
@@ -204,8 +205,8 @@ TEST(CollectiveFrames, EverySymbolReadAloneReadsInItsFrameAndNoLabelIsWrong) {
     int symbols = 0, alone = 0;
     std::vector<std::string> lost;
   };
-  std::map<std::string, Tally> runs;                            // setting and path
-  std::map<std::vector<std::string>, Tally> families;           // setting, path, case, family
+  std::map<std::string, Tally> runs;                   // setting and path
+  std::map<std::vector<std::string>, Tally> families;  // setting, path, case, family
   std::ifstream in(results);
   ASSERT_TRUE(in) << "the check wrote no " << results << ":\n" << said;
   for (std::string line; std::getline(in, line);) {
