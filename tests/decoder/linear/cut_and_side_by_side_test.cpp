@@ -31,6 +31,13 @@ TEST(CutAndSideBySide, FaultPicturesReadRightOrNotAtAll) {
       {"ean8-addon2-cut-last-digit.png", kAddons, {"55839273", "5583927311"}},
       // Two symbols 9 modules apart read as one.
       {"matrix2of5-pair-joined.png", R"(set "read":{"matrix2of5":true})", {"832975", "122222222"}},
+      // A five-digit add-on cut inside its second character's last bar, shown on paper (the camera
+      // path): sent as a two-digit one.
+      {"upca-addon5-cut-read-as-addon2.png", kAddons, {"492039995059", "49203999505925612"}},
+      // Cut by the frame at its start: one digit short (the start taken from a character's narrow bars).
+      {"iata2of5-cut-read-short.png", kEveryFamily, {"333333399999992222222270"}},
+      // Cut by the frame at its start, met from its stop: two digits short, the check digit passed.
+      {"msi-one-check-cut-read-short.png", kEveryFamily, {}},
       // Cut 37 modules before its end, within its check digits: its stop is gone.
       {"msi-two-checks-cut.png", R"(set "read":{"msi_plessey":true})", {}},
   };
@@ -124,6 +131,64 @@ TEST(CutAndSideBySide, AddonCutByTheFrameGivesNoOtherAddon) {
   }
 }
 
+// An add-on printed 7 to 12 modules past its main symbol (zint's gap option), the standard's range:
+// the UPC-E guard's own quiet zone is 9 modules, and an add-on closer than that had cost the main
+// symbol too. The main symbol reads, at zint's gap of 7 with its whole add-on, elsewhere at least
+// alone, and never with another add-on.
+TEST(CutAndSideBySide, AddonSevenToTwelveModulesOffReads) {
+  struct Case {
+    int symbology;
+    const char* data;
+    const char* main;   // the main symbol's label
+    const char* addon;
+  };
+  const Case cases[] = {
+      {BARCODE_UPCE, "0106782+10", "1067828", "10"},
+      {BARCODE_UPCE, "0123456+51299", "1234565", "51299"},
+      {BARCODE_EANX, "5583927+11", "55839273", "11"},
+      {BARCODE_EANX, "590123412345+86104", "5901234123457", "86104"},
+      {BARCODE_UPCA, "01234567890+12", "012345678905", "12"},
+  };
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command(kAddons).substr(0, 1), "\x06");
+  for (const Case& c : cases) {
+    const std::string whole = std::string(c.main) + c.addon;
+    for (int gap = 7; gap <= 12; ++gap) {
+      for (double module : {2.0, 3.0}) {
+        testkit::SceneOptions o;
+        o.symbology = c.symbology;
+        o.data = c.data;
+        o.option_2 = gap;
+        o.module = module;
+        o.bar_height = 40;
+        o.blur = module / 5;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        std::set<std::string> labels;
+        std::string got;
+        for (const readerd_decode::Label& label : reader.Decode(s.frame.pixels)) {
+          labels.insert(label.data);
+          got += " " + readerd_decode::Describe(label);
+        }
+        const std::string what = std::string(c.data) + " add-on " + std::to_string(gap) + " modules off at " +
+                                 std::to_string(module) + " px:" + got;
+        EXPECT_TRUE(labels.count(whole) != 0 || (gap > 7 && labels.count(c.main) != 0)) << what;
+        for (const std::string& label : labels) EXPECT_TRUE(label == whole || label == c.main) << what;
+      }
+    }
+  }
+  // The UPC-E of upce-addon-gap7-no-label.png: no label at all before.
+  for (bool asIs : {true, false}) {
+    std::vector<std::uint16_t> frame;
+    imagefile::FrameLoader loader;
+    const std::string path = Faults() + "upce-addon-gap7-no-label.png";
+    if (!(asIs ? loader.Load(path, frame) : loader.LoadCamera(path, frame))) continue;
+    std::set<std::string> labels;
+    for (const readerd_decode::Label& label : reader.Decode(frame)) labels.insert(label.data);
+    EXPECT_EQ(labels, (std::set<std::string>{"106782810"})) << (asIs ? "as it is" : "as the camera sees it");
+  }
+}
+
 // An MSI, the frame's edge moved through its last characters, its stop and its quiet zone module by
 // module: the whole label or nothing.
 TEST(CutAndSideBySide, MsiCutByTheFrameGivesNoShorterLabel) {
@@ -175,6 +240,64 @@ TEST(CutAndSideBySide, MsiCutByTheFrameGivesNoShorterLabel) {
                      std::string(c.data) + " at " + std::to_string(module) + " px cut " +
                          std::to_string(width - cut) + " modules before its end" +
                          (onPaper ? ", paper past the cut" : ""));
+        }
+      }
+    }
+  }
+}
+
+// The 2 of 5 family and MSI, the frame's edge moved through the symbol module by module from either
+// end (turned half round, the start meets the edge): the whole symbol's label or nothing. Their starts
+// and stops are narrow bars and spaces, which a cut character shows as well, and the frame's edge
+// had passed for a quiet zone of any length.
+TEST(CutAndSideBySide, TwoOfFiveAndMsiCutAtEveryModuleGiveNoShorterLabel) {
+  struct Case {
+    const char* name;
+    int symbology;
+    int option2;
+    const char* data;
+  };
+  const Case cases[] = {
+      {"IATA 2 of 5", BARCODE_C25IATA, 0, "3333339999"},
+      {"Industrial 2 of 5", BARCODE_C25IND, 0, "8329751222"},
+      {"Interleaved 2 of 5", BARCODE_C25INTER, 0, "83297512"},
+      {"Matrix 2 of 5", BARCODE_C25STANDARD, 0, "8329751222"},
+      {"Chinese Post", BARCODE_C25LOGIC, 0, "68036014458"},
+      {"MSI Plessey", BARCODE_MSI_PLESSEY, 1, "7528647966048"},
+      {"MSI Plessey", BARCODE_MSI_PLESSEY, 4, "75286479660"},
+  };
+  for (const Case& c : cases) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(kEveryFamily).substr(0, 1), "\x06");
+    // One check digit, as the fault picture was read (the last of zint's two is a modulo 10 one).
+    ASSERT_EQ(reader.Command(R"(set "code":{"msi_plessey":{"check_check_digit":"CHECK_1CD_MOD10"}})").substr(0, 1),
+              "\x06");
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    o.option_2 = c.option2;
+    o.data = c.data;
+    o.bar_height = 40;
+    for (double module : {2.0, 3.0}) {
+      o.module = module;
+      o.blur = module / 5;
+      for (double angle : {0.0, 180.0}) {
+        o.angle = angle;
+        o.centre_x = testkit::kFrameWidth / 2.0;
+        testkit::Scene whole = testkit::RenderScene(o);
+        ASSERT_TRUE(whole.ok) << whole.error;
+        std::set<std::string> texts;
+        for (const readerd_decode::Label& label : reader.Decode(whole.frame.pixels)) texts.insert(label.data);
+        ASSERT_EQ(texts.size(), 1u) << c.name << " " << c.data << " uncut at " << module << " px";
+        const double width = whole.symbol_width;
+        for (double cut = 1; cut < width + 3; cut += 1) {
+          // The frame's right edge `cut` modules from the symbol's right end as drawn (its start
+          // when turned).
+          o.centre_x = testkit::kFrameWidth - (cut - width / 2) * module;
+          testkit::Scene s = testkit::RenderScene(o);
+          ASSERT_TRUE(s.ok) << s.error;
+          ExpectOnly(reader, s.frame.pixels, texts,
+                     std::string(c.name) + " " + c.data + " at " + std::to_string(module) + " px, turned " +
+                         std::to_string(angle) + ", " + std::to_string(cut) + " modules in view");
         }
       }
     }
