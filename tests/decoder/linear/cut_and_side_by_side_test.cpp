@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -367,6 +368,98 @@ TEST(CutAndSideBySide, SymbolsSideBySideAreNeverJoined) {
         ExpectOnly(reader, frame, {c.left, c.right},
                    std::string(c.name) + " at " + std::to_string(module) + " px, " + std::to_string(gap) +
                        " modules apart");
+      }
+    }
+  }
+}
+
+// Two symbols of one family, one above the other, touching (their bars meet), in one frame, sheared:
+// each row moved along by `shear` pixels for every pixel down, so that the bars slant while the
+// symbols' common edge stays level and lines square to the bars cross from one into the other.
+std::vector<std::uint16_t> Touching(testkit::SceneOptions o, const std::string& top, const std::string& bottom,
+                                    double shear, bool& ok) {
+  o.data = top;
+  const testkit::Scene a = testkit::RenderScene(o);
+  ok = a.ok;
+  if (!ok) return {};
+  const double h = a.symbol_height * o.module;
+  const double cy = testkit::kFrameHeight / 2.0;
+  o.centre_y = cy - h / 2;
+  const testkit::Scene t = testkit::RenderScene(o);
+  o.data = bottom;
+  o.centre_y = cy + h / 2;
+  const testkit::Scene b = testkit::RenderScene(o);
+  ok = t.ok && b.ok;
+  if (!ok) return {};
+  const int w = testkit::kFrameWidth;
+  std::vector<std::uint16_t> both = t.frame.pixels, frame(both.size(), static_cast<std::uint16_t>(o.light));
+  for (std::size_t i = 0; i < both.size() && i < b.frame.pixels.size(); ++i) both[i] = std::min(both[i], b.frame.pixels[i]);
+  for (int y = 0; y < testkit::kFrameHeight; ++y) {
+    const double dx = shear * (y - cy);
+    const int whole = static_cast<int>(std::floor(dx));
+    const double part = dx - whole;
+    for (int x = 0; x < w; ++x) {
+      const int x0 = x - whole - 1, x1 = x - whole;
+      if (x0 < 0 || x1 >= w) continue;
+      const std::size_t row = static_cast<std::size_t>(y) * w;
+      frame[row + x] = static_cast<std::uint16_t>(part * both[row + x0] + (1 - part) * both[row + x1] + 0.5);
+    }
+  }
+  return frame;
+}
+
+// Touching symbols of every linear family, one above the other, sheared a little: either one's label
+// or none, never one made of both.
+TEST(CutAndSideBySide, TouchingSymbolsOneAboveTheOtherAreNeverMixed) {
+  struct Case {
+    const char* name;
+    int symbology;
+    int option2;
+    const char* top;
+    const char* bottom;
+  };
+  const Case cases[] = {
+      {"Code 128", BARCODE_CODE128, 0, "AB12cd", "AB12ef"},
+      {"Code 128", BARCODE_CODE128, 0, "x7Kq2", "x7Kp3"},
+      {"Code 128", BARCODE_CODE128, 0, "Q\t7K2", "Qq7K2"},  // code set A over code set B
+      {"Code 39", BARCODE_CODE39, 0, "AB12CD", "AB12EF"},
+      {"Code 93", BARCODE_CODE93, 0, "AB12CD", "AB12EF"},
+      {"Codabar", BARCODE_CODABAR, 0, "A1234B", "A1299B"},
+      {"Interleaved 2 of 5", BARCODE_C25INTER, 0, "12345678", "12349876"},
+      {"IATA 2 of 5", BARCODE_C25IATA, 0, "123456", "123987"},
+      {"Industrial 2 of 5", BARCODE_C25IND, 0, "123456", "123987"},
+      {"Matrix 2 of 5", BARCODE_C25STANDARD, 0, "123456", "123987"},
+      {"MSI Plessey", BARCODE_MSI_PLESSEY, 1, "1234567", "1234987"},
+      {"Code 11", BARCODE_CODE11, 1, "123-45", "123-98"},
+      {"EAN-13", BARCODE_EANX, 0, "590123412345", "590123498765"},
+      {"UPC-E", BARCODE_UPCE, 0, "0123456", "0123987"},
+  };
+  for (const Case& c : cases) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(kEveryFamily).substr(0, 1), "\x06");
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    o.option_2 = c.option2;
+    o.bar_height = 20;
+    std::set<std::string> texts;
+    for (const char* d : {c.top, c.bottom}) {
+      o.data = d;
+      o.module = 2.5;
+      testkit::Scene alone = testkit::RenderScene(o);
+      ASSERT_TRUE(alone.ok) << alone.error;
+      for (const readerd_decode::Label& label : reader.Decode(alone.frame.pixels)) texts.insert(label.data);
+    }
+    ASSERT_EQ(texts.size(), 2u) << c.name;
+    for (double module : {2.0, 2.5, 3.0}) {
+      o.module = module;
+      o.blur = module / 5;
+      for (double shear : {0.01, 0.015, 0.02, 0.03, 0.035, 0.05, -0.02, -0.03}) {
+        bool ok = false;
+        const std::vector<std::uint16_t> frame = Touching(o, c.top, c.bottom, shear, ok);
+        ASSERT_TRUE(ok) << c.name;
+        ExpectOnly(reader, frame, texts,
+                   std::string(c.name) + " " + c.top + " over " + c.bottom + " at " + std::to_string(module) +
+                       " px, sheared " + std::to_string(shear));
       }
     }
   }
