@@ -465,5 +465,63 @@ TEST(CutAndSideBySide, TouchingSymbolsOneAboveTheOtherAreNeverMixed) {
   }
 }
 
+// A UPC/EAN with its add-on and other print beside the add-on, 3-12 modules past it (a Code 128, a
+// Code 39 or an Interleaved 2 of 5), every family on: the main symbol alone or with its add-on, or the
+// other symbol's own label, never an add-on or a symbol made of both.
+TEST(CutAndSideBySide, AddonWithPrintBesideItReadsRightOrNotAtAll) {
+  struct Retail {
+    int symbology;
+    const char* data;
+    const char* main;
+    const char* addon;
+  };
+  const Retail retail[] = {
+      {BARCODE_EANX, "590123412345+86104", "5901234123457", "86104"},
+      {BARCODE_UPCA, "01234567890+12", "012345678905", "12"},
+      {BARCODE_UPCE, "0123456+51299", "1234565", "51299"},
+      {BARCODE_EANX, "5583927+11", "55839273", "11"},
+  };
+  struct Other {
+    int symbology;
+    const char* data;
+  };
+  const Other others[] = {{BARCODE_CODE128, "A17"}, {BARCODE_CODE39, "K2"}, {BARCODE_C25INTER, "1234"}};
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command(kEveryFamily).substr(0, 1), "\x06");
+  ASSERT_EQ(reader.Command(kAddons).substr(0, 1), "\x06");
+  const double module = 2.0;
+  for (const Retail& r : retail) {
+    for (const Other& other : others) {
+      testkit::SceneOptions a;
+      a.symbology = r.symbology;
+      a.data = r.data;
+      a.module = module;
+      a.bar_height = 40;
+      a.blur = 0.4;
+      testkit::SceneOptions b = a;
+      b.symbology = other.symbology;
+      b.data = other.data;
+      testkit::Scene sa = testkit::RenderScene(a), sb = testkit::RenderScene(b);
+      ASSERT_TRUE(sa.ok && sb.ok) << sa.error << sb.error;
+      std::set<std::string> texts{r.main, std::string(r.main) + r.addon};
+      for (const readerd_decode::Label& label : reader.Decode(sb.frame.pixels)) texts.insert(label.data);
+      for (int gap = 3; gap <= 12; gap += 3) {
+        const double total = sa.symbol_width + gap + sb.symbol_width;
+        const double x0 = testkit::kFrameWidth / 2.0 - total * module / 2;
+        a.centre_x = x0 + sa.symbol_width * module / 2;
+        b.centre_x = x0 + (sa.symbol_width + gap + sb.symbol_width / 2) * module;
+        const testkit::Scene ta = testkit::RenderScene(a), tb = testkit::RenderScene(b);
+        ASSERT_TRUE(ta.ok && tb.ok);
+        std::vector<std::uint16_t> frame = ta.frame.pixels;
+        for (std::size_t i = 0; i < frame.size() && i < tb.frame.pixels.size(); ++i) {
+          frame[i] = std::min(frame[i], tb.frame.pixels[i]);
+        }
+        ExpectOnly(reader, frame, texts,
+                   std::string(r.data) + " with " + other.data + " " + std::to_string(gap) + " modules past it");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cut_and_side_by_side_test
