@@ -39,6 +39,11 @@ TEST(CutAndSideBySide, FaultPicturesReadRightOrNotAtAll) {
       {"iata2of5-cut-read-short.png", kEveryFamily, {"333333399999992222222270"}},
       // Cut by the frame at its start, met from its stop: two digits short, the check digit passed.
       {"msi-one-check-cut-read-short.png", kEveryFamily, {}},
+      // Two Code 128 touching, one above the other: the vote across lines took characters of both.
+      {"code128-pair-touching-mixed.png",
+       R"(set "read":{"code128":true})",
+       {"-2714417\xEC\xEC\xEC\xEC\x1E\xC0\xC0\xC0" "6094",
+        "\x03iCt7\x03u\x1C?8\x05\x10\x08\x02" "3z7$\x07" "6UH6\x07" "76\x7F" "1\x08{{Y#06Z"}},
       // Cut 37 modules before its end, within its check digits: its stop is gone.
       {"msi-two-checks-cut.png", R"(set "read":{"msi_plessey":true})", {}},
   };
