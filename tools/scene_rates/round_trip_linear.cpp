@@ -367,7 +367,8 @@ Family Retail(const char* name, int kind, bool addOn) {
     static const int symbologies[] = {BARCODE_UPCA, BARCODE_UPCE, BARCODE_EANX, BARCODE_EANX};
     static const std::size_t lengths[] = {11, 6, 12, 7};
     testkit::SceneOptions o = Of(symbologies[kind]);
-    // The reader takes UPC-E add-ons from a gap of 10 modules (upce_addon_gap), zint prints 7.
+    // UPC-E add-ons at a gap of 10 modules, as this row has always been measured (zint prints 7;
+    // upce_addon_gap sweeps 7-12).
     if (kind == 1 && addOn) o.option_2 = 10;
     o.module = size;
     o.quiet_zone = kQuiet;

@@ -909,6 +909,26 @@ bool Code128Decoder::MakeBarSymbolArray(const StackInterface<MultiLineBlockData>
     }
     pick(open[a], 0);
   }
+  // Each two neighbouring characters that won their blocks' votes were read together on some line.
+  // Two symbols one above the other, touching, give each block the lines of both: the vote then takes
+  // some characters from one and the rest from the other, and a substitution finds a mix the check
+  // character lets through.
+  for (unsigned k = 0; k + 1 < used; ++k) {
+    if (held[k] != votes[k].Value(0) || held[k + 1] != votes[k + 1].Value(0)) continue;
+    bool together = false;
+    const MultiLineBlockData& a = blocks.first[k];
+    const MultiLineBlockData& b = blocks.first[k + 1];
+    for (const BlockRecord* r = a.records.first; !together && r <= a.records.top; ++r) {
+      if (r->symbol.value != held[k]) continue;
+      for (const BlockRecord* t = b.records.first; t <= b.records.top; ++t) {
+        if (t->line == r->line && t->symbol.value == held[k + 1]) {
+          together = true;
+          break;
+        }
+      }
+    }
+    if (!together) return false;
+  }
   bars.Clear();
   smallestVote = UINT32_MAX;
   for (unsigned k = 0; k < used; ++k) {

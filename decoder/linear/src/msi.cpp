@@ -61,6 +61,15 @@ bool LoneStopBar(const CommonPartialScanData& w, int pairBar, bool after, bool n
   return narrow > 0 && 2 * width >= narrow && 2 * width <= 3 * narrow;
 }
 
+// A quiet zone at either end lies on the line for a measured module width and a half (a pair is two
+// of them: some two modules and a quarter): the margin test passes where the line ends, at the frame's
+// edge, and a symbol cut there in a space shows at most that space, of one or two modules. Met from
+// its stop end, a pair cut out of a digit passes for the start's, and the digits before the cut pass a
+// single check digit one time in ten.
+bool OnLine(const CommonPartialScanData& w, const BarSymbol& symbol, bool after) {
+  return LineGoesOn(w, 3 * static_cast<std::int64_t>(symbol.moduleWidth) / 2, after);
+}
+
 }  // namespace
 
 bool MSIPlesseyPartialScanDataWithStart::CalcStartBarSymbol(BarSymbol& out, bool negative, unsigned& reference) const {
@@ -94,7 +103,7 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
     if (!x.CalcStartBarSymbol(symbol, negative_, candidate)) return false;
     if (far ? (symbol.value & 1u) != 0 : (symbol.value & 0x20u) == 0) return false;
     second = 10 * symbol.moduleWidth * q / 7;
-    return true;
+    return OnLine(x, symbol, false);
   };
   auto accept = [&](const MSIPlesseyPartialScanDataWithStart& x) {
     start = symbol;
@@ -108,7 +117,8 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
   start.value = (startPattern % 32) / 2;
   if (!bars.Push(start)) return false;
   Tuning().Push(held);
-  if (EndsHere(startPattern, far) && zones.Test(held, 10 * start.moduleWidth * q / 7, true, true)) {
+  if (EndsHere(startPattern, far) && zones.Test(held, 10 * start.moduleWidth * q / 7, true, true) &&
+      OnLine(held, start, true)) {
     return far || LoneStopBar(held, held.count - 2, true, negative_);
   }
 
@@ -122,7 +132,8 @@ bool MSIPlesseyDecoder::ExecuteBinarization(const ScanLineIterator& line, StackI
     symbol.value = far ? (pattern % 256) / 16 : (pattern % 32) / 2;
     if (!bars.Push(symbol)) return false;
     Tuning().Push(digits);
-    if (EndsHere(pattern, far) && zones.Test(digits, 10 * symbol.moduleWidth * q / 7, true, true)) {
+    if (EndsHere(pattern, far) && zones.Test(digits, 10 * symbol.moduleWidth * q / 7, true, true) &&
+        OnLine(digits, symbol, true)) {
       // Read forwards the symbol ends with its stop: the pair closing the window and the lone bar.
       return far || LoneStopBar(digits, digits.count - 2, true, negative_);
     }

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "linear/start_search.h"
+
 namespace DEC2DZarn {
 
 namespace {
@@ -23,6 +25,16 @@ unsigned Five(unsigned word, int first, int step) {
 unsigned ZoneLength(const CommonPartialScanData& w, unsigned q) {
   const unsigned module = w.GetMinWidth(), length = 10 * module * q / 7;
   return length > module / 2 ? length - module / 2 : 0;
+}
+
+// A start's or stop's quiet zone must lie on the line past a module and a half (Chinese Post, whose
+// gaps are wide, two modules): at the frame's edge the margin test passes however short the zone, and
+// a symbol cut there in a space shows at most that space (a cut bar leaves a sliver the test sees).
+// Its narrow bars then pass for a start or stop (IATA's start is two narrow bars), and the read came
+// out a digit or more short. A whole symbol that fills the frame and keeps less of its quiet zone
+// inside it goes unread.
+bool ZoneOnLine(const CommonPartialScanData& w, bool after, bool wideGaps = false) {
+  return LineGoesOn(w, (wideGaps ? 4 : 3) * static_cast<std::int64_t>(w.GetMinWidth()) / 2, after);
 }
 
 unsigned Reverse5(unsigned p) {
@@ -362,17 +374,6 @@ bool T::ChinesePost(bool reverse, BarSymbol& out, unsigned& stopCode) {
   return true;
 }
 
-namespace {
-
-// The widest element the last character measured, bar or space.
-unsigned WidestElement(const TwoOfFivePartialScanData& w) {
-  const unsigned bar = w.bars.wideWidth > w.bars.narrowWidth ? w.bars.wideWidth : w.bars.narrowWidth;
-  const unsigned space = w.spaces.wideWidth > w.spaces.narrowWidth ? w.spaces.wideWidth : w.spaces.narrowWidth;
-  return bar > space ? bar : space;
-}
-
-}  // namespace
-
 bool TwoOfFiveDecoder::Margin(const CommonPartialScanData& w, bool negative, unsigned length, bool after, bool inner,
                               unsigned skip) const {
   return negative ? w.CheckBlackMargin(length, after, inner, skip) : w.CheckMargin(length, after, inner, skip);
@@ -384,7 +385,10 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
   w.SetTypeOf2Of5(p.type, reverse);
   const unsigned width = w.GetConvertedWidthFirst(p.type, reverse, start.moduleWidth);
   bars.Clear();
-  if (!p.smart && !Margin(w, negative, ZoneLength(w, q), false, true, 0)) return false;
+  const bool wideGaps = p.type == TwoOfFivePartialScanData::kChinesePost;
+  if (!p.smart && !(Margin(w, negative, ZoneLength(w, q), false, true, 0) && ZoneOnLine(w, false, wideGaps))) {
+    return false;
+  }
   w.count = p.firstCount;
   BarSymbol kept = start;
   std::int32_t from = w.firstBegin;
@@ -412,9 +416,6 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
       w.InitInterCharacterGap(symbol.end);
     } else {
       w.StockInterCharacterGap(symbol);
-      // The gap between two characters is one of the code's elements: a space wider than any of them
-      // lies between two symbols side by side, not inside one.
-      if (w.gap > WidestElement(w) * 3 / 2) return false;
       if (isStop) {
         if (!bars.IsEmpty()) bars.Top().end = symbol.end;
       } else if (!bars.Push(symbol)) {
@@ -426,7 +427,8 @@ bool TwoOfFiveDecoder::Read(TwoOfFivePartialScanData& w, const BarSymbol& start,
     first = false;
     // A limited reader never ends on more characters than it may hold.
     if (p.maxChars != 0 && bars.Count() > p.maxChars) return false;
-    if (code == p.stopCode && Margin(w, negative, ZoneLength(w, q), true, true, p.smart ? 1 : 0)) {
+    if (code == p.stopCode && Margin(w, negative, ZoneLength(w, q), true, true, p.smart ? 1 : 0) &&
+        ZoneOnLine(w, true, wideGaps)) {
       if (isStop) return !bars.IsEmpty();
       BarSymbol& last = bars.Top();
       last.end = w.elements[w.count - 1].end;
@@ -546,7 +548,7 @@ bool TwoOfFiveDecoder::ExecuteBinarization(const ScanLineIterator& line, StackIn
     TwoOfFivePartialScanData trial = w;
     BarSymbol start{};
     if (!trial.CalcBarSymbol(barsOnly, start)) continue;
-    if (!Margin(trial, negative, ZoneLength(trial, q), false, true, 1)) continue;
+    if (!Margin(trial, negative, ZoneLength(trial, q), false, true, 1) || !ZoneOnLine(trial, false)) continue;
     const unsigned p = start.value;
     const unsigned head = Five(p, 0, 1);  // elements 0-4
     auto valid = [&](int first, int step) { return T2::Check20f5Pattern(Five(p, first, step)); };

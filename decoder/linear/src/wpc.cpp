@@ -91,6 +91,20 @@ bool WPCDecoder::Margin(const CommonPartialScanData& w, std::int64_t length, boo
   return inverted ? w.CheckBlackMargin(n, after, reference, skip) : w.CheckMargin(n, after, reference, skip);
 }
 
+bool WPCDecoder::UpcEGuardClear(const CommonPartialScanData& w, std::int64_t length, bool after, bool reference,
+                                bool inverted, std::uint32_t moduleWidth) const {
+  if (Margin(w, length, after, reference, false, inverted)) return true;
+  // An add-on may stand from 7 modules past the guard, closer than the guard's own quiet zone of 9:
+  // the zone, 6 modules clear at least, ends where the add-on's guard and first character begin. The
+  // six characters before an EAN-13's centre guard end as a UPC-E does, and its right half holds
+  // what reads as an add-on's start.
+  const bool addons =
+      s_.upcEAddon2.Bool() || s_.upcEAddon5.Bool() || s_.upcE1Addon2.Bool() || s_.upcE1Addon5.Bool();
+  return addons && Margin(w, static_cast<std::int64_t>(QuietZone()) * moduleWidth * 6 / 7, after, reference, false,
+                          inverted) &&
+         AddonStartsPast(w, !after, inverted, moduleWidth);
+}
+
 bool WPCDecoder::ExecuteBinarization(const ScanLineIterator& line, StackInterface<BarSymbol>& bars, bool& inverted,
                                      bool& reversed) const {
   if (line.current == nullptr || !line.HasNext()) return false;
@@ -205,8 +219,8 @@ bool WPCDecoder::ReadForward(const ScanLineIterator& line, StackInterface<BarSym
       const std::int64_t w = previous.symbol.end - previous.symbol.begin;
       PartialScanData<10> end;
       if (w > 0 && end.Set(*current, 4, static_cast<unsigned>(w + 24 * w / 35), static_cast<unsigned>(w + 36 * w / 35)) &&
-          Margin(end, q * (end.Width() * 9 / 13) / 7, true, true, false, inverted) &&
-          Sum(end, 0, 4) >= Sum(end, 4, 6)) {
+          Sum(end, 0, 4) >= Sum(end, 4, 6) &&
+          UpcEGuardClear(end, q * (end.Width() * 9 / 13) / 7, true, true, inverted, previous.symbol.moduleWidth)) {
         unsigned pattern = 0;
         std::int64_t eb, es;
         GuardModules(end, 4, 6, inverted, eb, es);
@@ -391,7 +405,8 @@ bool WPCDecoder::ReadBlock(BlockKind kind, const StackInterface<ScanLineIterator
         unsigned pattern = 0;
         ok = ok && Sum(end, 0, 4) >= Sum(end, 4, 6) &&
              WpcWholePattern(end, inverted, prev.barModules + 3, 10 - prev.barModules, pattern) && (pattern & 127u) == 42u &&
-             Margin(end, q * (end.Width() * 9 / 13) / 7, true, true, false, inverted);
+             UpcEGuardClear(end, q * (end.Width() * 9 / 13) / 7, true, true, inverted,
+                            static_cast<std::uint32_t>(end.Width() / 13));
         record = BarSymbol{0, end.elements[0].begin, end.elements[9].end, static_cast<std::uint32_t>(end.Width() / 13),
                            end.contrast, 0};
         break;

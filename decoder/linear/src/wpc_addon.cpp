@@ -3,6 +3,7 @@
 #include "linear/wpc.h"
 
 #include "linear/bar_code_decoder.h"
+#include "linear/start_search.h"
 #include "linear/wpc_addon_extension.h"
 
 #include "wpc_digits.h"
@@ -58,48 +59,11 @@ bool AddonCharacter(const CommonPartialScanData& next, bool inverted, BarSymbolF
   return true;
 }
 
-// The line goes on at least `length` past the window (after it in the walk, or before it): an add-on
-// ends with paper after its last bar, and a line that ends sooner (at the frame's edge, or the side of
-// a region it was not prolonged past) shows none there. A five-digit add-on cut after its second
-// character passes the two-digit add-on's check as often as not, and one cut in its last character
-// reads as another. Callers ask for a little over a module: a symbol that fills the frame keeps only
-// part of its quiet zone inside it, and the walk stops a few pixels short of the edge, while a cut
-// add-on shows at most its separator (a module's space and a module's bar) before the edge, which
-// the walk's margin leaves at a module or less.
-bool LineGoesOn(const CommonPartialScanData& w, std::int64_t length, bool after) {
-  const ScanLineIterator& it = w.iterator;
-  if (w.count <= 0 || it.first == nullptr || it.last == nullptr) return false;
-  const ScanElement* lo = it.first < it.last ? it.first : it.last;
-  const ScanElement* hi = it.first < it.last ? it.last : it.first;
-  std::int64_t low = w.elements[0].begin, high = w.elements[0].end;
-  for (int k = 1; k < w.count; ++k) {
-    if (w.elements[k].begin < low) low = w.elements[k].begin;
-    if (w.elements[k].end > high) high = w.elements[k].end;
-  }
-  // Line positions grow with the elements' order, whichever way the window was walked.
-  const int d = after ? it.step : -it.step;
-  const std::int64_t room =
-      d > 0 ? static_cast<std::int64_t>(hi->end) - high : low - static_cast<std::int64_t>(lo->begin);
-  return room >= length;
-}
-
-}  // namespace
-
-bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted,
-                           std::uint32_t moduleWidth, StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const {
-  if (moduleWidth == 0 || from.count == 0) return false;
-  const std::int64_t m = moduleWidth;
-  const unsigned before = bars.Count();
-  BarSymbol found[5];
-  unsigned n = 0;
-  auto keep = [&](BarSymbol symbol) {
-    // Read backwards, the value carries a marker bit in place of the guard's or separator's modules.
-    if (backwards) symbol.value = (symbol.value & 127u) + 256u;
-    found[n++] = symbol;
-  };
-  // The add-on guard (bar, space, two-module bar) and the first character, 7 to 12 modules off the
-  // main symbol: after its end guard, or before its start guard when the line met it backwards.
-  PartialScanData<7> line7;
+// The add-on guard (bar, space, two-module bar) and its first character, 7 to 12 modules off the
+// main symbol: after its end guard, or before its start guard when the line met it backwards.
+bool FindAddonStart(const CommonPartialScanData& from, bool backwards, bool inverted, std::int64_t m,
+                    PartialScanData<7>& line7, BarSymbolForWPC& c) {
+  if (m <= 0 || from.count == 0) return false;
   bool set;
   if (backwards) {
     ScanLineIterator it = from.iterator;
@@ -114,19 +78,49 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
                     static_cast<unsigned>(19 * m / 2), static_cast<unsigned>(25 * m / 2), static_cast<unsigned>(9 * m));
   }
   if (!set) return false;
-  BarSymbolForWPC c;
   const PartialScanData<7> printed7 = backwards ? Mirrored(line7) : line7;
   // The first character is measured against itself: under perspective the add-on's module is not the
   // main symbol's.
-  if (!AddonStart(printed7, inverted, c) ||
-      !EdgesFit(printed7, 3, c.symbol.value & 127u, c.symbol.end - c.symbol.begin)) {
-    return false;
-  }
+  return AddonStart(printed7, inverted, c) && EdgesFit(printed7, 3, c.symbol.value & 127u, c.symbol.end - c.symbol.begin);
+}
+
+}  // namespace
+
+bool WPCDecoder::AddonStartsPast(const CommonPartialScanData& from, bool backwards, bool inverted,
+                                 std::uint32_t moduleWidth) const {
+  PartialScanData<7> line7;
+  BarSymbolForWPC c;
+  return FindAddonStart(from, backwards, inverted, moduleWidth, line7, c);
+}
+
+bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted,
+                           std::uint32_t moduleWidth, StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const {
+  if (moduleWidth == 0 || from.count == 0) return false;
+  const std::int64_t m = moduleWidth;
+  const unsigned before = bars.Count();
+  BarSymbol found[5];
+  unsigned n = 0;
+  auto keep = [&](BarSymbol symbol) {
+    // Read backwards, the value carries a marker bit in place of the guard's or separator's modules.
+    if (backwards) symbol.value = (symbol.value & 127u) + 256u;
+    found[n++] = symbol;
+  };
+  PartialScanData<7> line7;
+  BarSymbolForWPC c;
+  if (!FindAddonStart(from, backwards, inverted, m, line7, c)) return false;
+  bool set;
   keep(c.symbol);
   // Separator (space, bar) and character, up to five characters.
   PartialScanData<6> line6, kept;  // a failed attempt overwrites line6; kept holds the last character read
   const CommonPartialScanData* last = &line7;
-  // The add-on's quiet zone after its last character, on a line that goes on past it.
+  // The add-on's quiet zone after its last character, on a line that goes on past it: an add-on
+  // ends with paper after its last bar, and a line that ends sooner (at the frame's edge, or
+  // the side of a region it was not prolonged past) shows none there. A five-digit add-on cut after its
+  // second character passes the two-digit add-on's check as often as not, and one cut in its last
+  // character reads as another. Callers ask for a little over a module: a symbol that fills the frame
+  // keeps only part of its quiet zone inside it, and the walk stops a few pixels short of the edge,
+  // while a cut add-on shows at most its separator (a module's space and a module's bar) before the
+  // edge, which the walk's margin leaves at a module or less.
   const std::int64_t zone = QuietZone() * m * 5 / 7;
   auto ends = [&](const CommonPartialScanData& w) {
     return Margin(w, zone, !backwards, true, false, inverted) && LineGoesOn(w, 6 * m / 5, !backwards);
@@ -145,7 +139,9 @@ bool WPCDecoder::ReadAddon(const CommonPartialScanData& from, bool backwards, bo
     if (!set || !AddonCharacter(printed6, inverted, d) ||
         !EdgesFit(printed6, 2, d.symbol.value & 127u, previous.symbol.end - previous.symbol.begin)) {
       // Two characters and no third: a two-digit add-on.
-      if (k == 2 && allow2 && ends(*last)) break;
+      // A five-digit add-on cut by the frame inside its second character's last bar, shown on paper,
+      // is a two-digit one but for a sliver of that bar: its whole quiet zone must be on the line.
+      if (k == 2 && allow2 && ends(*last) && LineGoesOn(*last, zone, !backwards)) break;
       return false;
     }
     keep(d.symbol);
@@ -278,11 +274,14 @@ bool WPCDecoder::ExecuteAddonBlockBinarization(const StackInterface<ScanLineIter
                          static_cast<unsigned>(2 * tolerance)) &&
                AddonCharacter(line6, inverted, c);
         }
-        // Past the second and the fifth character a quiet zone ends the add-on.
-        if (ok && (k == 1 || k == 4) &&
-            LineGoesOn(line6, line6.Width() * 2 / 15, !reversed) &&
+        // Past the second and the fifth character a quiet zone ends the add-on. The smart test passes
+        // over one dark intrusion, so after the second character it needs its whole length on the
+        // line: at the frame's edge a five-digit add-on cut in its third character shows the
+        // separator's bar and then no more.
+        if (ok && (k == 1 || k == 4) && LineGoesOn(line6, line6.Width() * 2 / 15, !reversed) &&
             (Margin(line6, line6.Width() * 7 / 9, !reversed, false, false, inverted) ||
-             Margin(line6, line6.Width(), !reversed, false, true, inverted))) {
+             (Margin(line6, line6.Width(), !reversed, false, true, inverted) &&
+              (k == 4 || LineGoesOn(line6, line6.Width(), !reversed))))) {
           ended = true;
         }
       }

@@ -52,7 +52,10 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
   // When no deletion can pass, the first window is the only one: most fail its margin, which needs
   // no noise weights.
   const bool marginTested = start.DeletionRefused();
-  if (marginTested && !Margin(start, q * (start.Width() * 9 / 13) / 7, false, false, false, inverted)) return false;
+  auto clear = [&](std::int64_t length, bool reference) {
+    return UpcEGuardClear(start, length, false, reference, inverted, static_cast<std::uint32_t>(start.Width() / 13));
+  };
+  if (marginTested && !clear(q * (start.Width() * 9 / 13) / 7, false)) return false;
   start.SetWeights();
   PartialScanData<10> kept;
   BarSymbolForWPC first;
@@ -61,7 +64,7 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
     const std::int64_t width = start.Width();
     const bool tested = firstWindow && marginTested;
     firstWindow = false;
-    if (!tested && !Margin(start, q * (width * 9 / 13) / 7, false, false, false, inverted)) continue;
+    if (!tested && !clear(q * (width * 9 / 13) / 7, false)) continue;
     std::int64_t eb, es;
     GuardModules(start, 0, 6, inverted, eb, es);
     BarSymbolForWPC c;
@@ -70,7 +73,7 @@ bool WPCDecoder::ReadUpcEFromRight(const ScanLineIterator& line, StackInterface<
     if (!WpcWholePattern(start, inverted, c.barModules + 3, 10 - c.barModules, pattern)) continue;
     if ((pattern >> 6) != 42u || (pattern & 127u) != c.symbol.value) continue;
     if (!StartApart(start, pattern, inverted)) continue;
-    if (!Margin(start, q * ((c.symbol.end - c.symbol.begin) * 9 / 7) / 7, false, true, false, inverted)) continue;
+    if (!clear(q * ((c.symbol.end - c.symbol.begin) * 9 / 7) / 7, true)) continue;
     c.symbol.value = pattern;
     first = c;
     kept = start;

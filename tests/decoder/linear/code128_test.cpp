@@ -553,10 +553,11 @@ TEST_F(Code128Fixture, VotesBlocksIntoOneUnambiguousRead) {
   Code128Decoder decoder(detail, tuning, code128, gs1, codablock, false, false);
   for (const VoteCase& vc : cases) {
     auto data = std::make_unique<MultiLineDecodeData>();
-    std::int32_t line = 0;
     for (const auto& candidates : vc.blocks) {
       MultiLineBlockData* block = data->blocks.PushSlot();
       block->Clear();
+      // Line by line across the blocks: the lines of a block's first candidate read the others' too.
+      std::int32_t line = 0;
       for (const Candidate& k : candidates) {
         const BarSymbol symbol = FromWidths({k.widths})[0];
         for (unsigned i = 0; i < k.votes; ++i) block->records.Push(BlockRecord{symbol, line++ % 16});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -31,6 +32,18 @@ TEST(CutAndSideBySide, FaultPicturesReadRightOrNotAtAll) {
       {"ean8-addon2-cut-last-digit.png", kAddons, {"55839273", "5583927311"}},
       // Two symbols 9 modules apart read as one.
       {"matrix2of5-pair-joined.png", R"(set "read":{"matrix2of5":true})", {"832975", "122222222"}},
+      // A five-digit add-on cut inside its second character's last bar, shown on paper (the camera
+      // path): sent as a two-digit one.
+      {"upca-addon5-cut-read-as-addon2.png", kAddons, {"492039995059", "49203999505925612"}},
+      // Cut by the frame at its start: one digit short (the start taken from a character's narrow bars).
+      {"iata2of5-cut-read-short.png", kEveryFamily, {"333333399999992222222270"}},
+      // Cut by the frame at its start, met from its stop: two digits short, the check digit passed.
+      {"msi-one-check-cut-read-short.png", kEveryFamily, {}},
+      // Two Code 128 touching, one above the other: the vote across lines took characters of both.
+      {"code128-pair-touching-mixed.png",
+       R"(set "read":{"code128":true})",
+       {"-2714417\xEC\xEC\xEC\xEC\x1E\xC0\xC0\xC0" "6094",
+        "\x03iCt7\x03u\x1C?8\x05\x10\x08\x02" "3z7$\x07" "6UH6\x07" "76\x7F" "1\x08{{Y#06Z"}},
       // Cut 37 modules before its end, within its check digits: its stop is gone.
       {"msi-two-checks-cut.png", R"(set "read":{"msi_plessey":true})", {}},
   };
@@ -124,6 +137,64 @@ TEST(CutAndSideBySide, AddonCutByTheFrameGivesNoOtherAddon) {
   }
 }
 
+// An add-on printed 7 to 12 modules past its main symbol (zint's gap option), the standard's range:
+// the UPC-E guard's own quiet zone is 9 modules, and an add-on closer than that had cost the main
+// symbol too. The main symbol reads, at zint's gap of 7 with its whole add-on, elsewhere at least
+// alone, and never with another add-on.
+TEST(CutAndSideBySide, AddonSevenToTwelveModulesOffReads) {
+  struct Case {
+    int symbology;
+    const char* data;
+    const char* main;   // the main symbol's label
+    const char* addon;
+  };
+  const Case cases[] = {
+      {BARCODE_UPCE, "0106782+10", "1067828", "10"},
+      {BARCODE_UPCE, "0123456+51299", "1234565", "51299"},
+      {BARCODE_EANX, "5583927+11", "55839273", "11"},
+      {BARCODE_EANX, "590123412345+86104", "5901234123457", "86104"},
+      {BARCODE_UPCA, "01234567890+12", "012345678905", "12"},
+  };
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command(kAddons).substr(0, 1), "\x06");
+  for (const Case& c : cases) {
+    const std::string whole = std::string(c.main) + c.addon;
+    for (int gap = 7; gap <= 12; ++gap) {
+      for (double module : {2.0, 3.0}) {
+        testkit::SceneOptions o;
+        o.symbology = c.symbology;
+        o.data = c.data;
+        o.option_2 = gap;
+        o.module = module;
+        o.bar_height = 40;
+        o.blur = module / 5;
+        testkit::Scene s = testkit::RenderScene(o);
+        ASSERT_TRUE(s.ok) << s.error;
+        std::set<std::string> labels;
+        std::string got;
+        for (const readerd_decode::Label& label : reader.Decode(s.frame.pixels)) {
+          labels.insert(label.data);
+          got += " " + readerd_decode::Describe(label);
+        }
+        const std::string what = std::string(c.data) + " add-on " + std::to_string(gap) + " modules off at " +
+                                 std::to_string(module) + " px:" + got;
+        EXPECT_TRUE(labels.count(whole) != 0 || (gap > 7 && labels.count(c.main) != 0)) << what;
+        for (const std::string& label : labels) EXPECT_TRUE(label == whole || label == c.main) << what;
+      }
+    }
+  }
+  // The UPC-E of upce-addon-gap7-no-label.png: no label at all before.
+  for (bool asIs : {true, false}) {
+    std::vector<std::uint16_t> frame;
+    imagefile::FrameLoader loader;
+    const std::string path = Faults() + "upce-addon-gap7-no-label.png";
+    if (!(asIs ? loader.Load(path, frame) : loader.LoadCamera(path, frame))) continue;
+    std::set<std::string> labels;
+    for (const readerd_decode::Label& label : reader.Decode(frame)) labels.insert(label.data);
+    EXPECT_EQ(labels, (std::set<std::string>{"106782810"})) << (asIs ? "as it is" : "as the camera sees it");
+  }
+}
+
 // An MSI, the frame's edge moved through its last characters, its stop and its quiet zone module by
 // module: the whole label or nothing.
 TEST(CutAndSideBySide, MsiCutByTheFrameGivesNoShorterLabel) {
@@ -175,6 +246,64 @@ TEST(CutAndSideBySide, MsiCutByTheFrameGivesNoShorterLabel) {
                      std::string(c.data) + " at " + std::to_string(module) + " px cut " +
                          std::to_string(width - cut) + " modules before its end" +
                          (onPaper ? ", paper past the cut" : ""));
+        }
+      }
+    }
+  }
+}
+
+// The 2 of 5 family and MSI, the frame's edge moved through the symbol module by module from either
+// end (turned half round, the start meets the edge): the whole symbol's label or nothing. Their starts
+// and stops are narrow bars and spaces, which a cut character shows as well, and the frame's edge
+// had passed for a quiet zone of any length.
+TEST(CutAndSideBySide, TwoOfFiveAndMsiCutAtEveryModuleGiveNoShorterLabel) {
+  struct Case {
+    const char* name;
+    int symbology;
+    int option2;
+    const char* data;
+  };
+  const Case cases[] = {
+      {"IATA 2 of 5", BARCODE_C25IATA, 0, "3333339999"},
+      {"Industrial 2 of 5", BARCODE_C25IND, 0, "8329751222"},
+      {"Interleaved 2 of 5", BARCODE_C25INTER, 0, "83297512"},
+      {"Matrix 2 of 5", BARCODE_C25STANDARD, 0, "8329751222"},
+      {"Chinese Post", BARCODE_C25LOGIC, 0, "68036014458"},
+      {"MSI Plessey", BARCODE_MSI_PLESSEY, 1, "7528647966048"},
+      {"MSI Plessey", BARCODE_MSI_PLESSEY, 4, "75286479660"},
+  };
+  for (const Case& c : cases) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(kEveryFamily).substr(0, 1), "\x06");
+    // One check digit, as the fault picture was read (the last of zint's two is a modulo 10 one).
+    ASSERT_EQ(reader.Command(R"(set "code":{"msi_plessey":{"check_check_digit":"CHECK_1CD_MOD10"}})").substr(0, 1),
+              "\x06");
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    o.option_2 = c.option2;
+    o.data = c.data;
+    o.bar_height = 40;
+    for (double module : {2.0, 3.0}) {
+      o.module = module;
+      o.blur = module / 5;
+      for (double angle : {0.0, 180.0}) {
+        o.angle = angle;
+        o.centre_x = testkit::kFrameWidth / 2.0;
+        testkit::Scene whole = testkit::RenderScene(o);
+        ASSERT_TRUE(whole.ok) << whole.error;
+        std::set<std::string> texts;
+        for (const readerd_decode::Label& label : reader.Decode(whole.frame.pixels)) texts.insert(label.data);
+        ASSERT_EQ(texts.size(), 1u) << c.name << " " << c.data << " uncut at " << module << " px";
+        const double width = whole.symbol_width;
+        for (double cut = 1; cut < width + 3; cut += 1) {
+          // The frame's right edge `cut` modules from the symbol's right end as drawn (its start
+          // when turned).
+          o.centre_x = testkit::kFrameWidth - (cut - width / 2) * module;
+          testkit::Scene s = testkit::RenderScene(o);
+          ASSERT_TRUE(s.ok) << s.error;
+          ExpectOnly(reader, s.frame.pixels, texts,
+                     std::string(c.name) + " " + c.data + " at " + std::to_string(module) + " px, turned " +
+                         std::to_string(angle) + ", " + std::to_string(cut) + " modules in view");
         }
       }
     }
@@ -244,6 +373,156 @@ TEST(CutAndSideBySide, SymbolsSideBySideAreNeverJoined) {
         ExpectOnly(reader, frame, {c.left, c.right},
                    std::string(c.name) + " at " + std::to_string(module) + " px, " + std::to_string(gap) +
                        " modules apart");
+      }
+    }
+  }
+}
+
+// Two symbols of one family, one above the other, touching (their bars meet), in one frame, sheared:
+// each row moved along by `shear` pixels for every pixel down, so that the bars slant while the
+// symbols' common edge stays level and lines square to the bars cross from one into the other.
+std::vector<std::uint16_t> Touching(testkit::SceneOptions o, const std::string& top, const std::string& bottom,
+                                    double shear, bool& ok) {
+  o.data = top;
+  const testkit::Scene a = testkit::RenderScene(o);
+  ok = a.ok;
+  if (!ok) return {};
+  const double h = a.symbol_height * o.module;
+  const double cy = testkit::kFrameHeight / 2.0;
+  o.centre_y = cy - h / 2;
+  const testkit::Scene t = testkit::RenderScene(o);
+  o.data = bottom;
+  o.centre_y = cy + h / 2;
+  const testkit::Scene b = testkit::RenderScene(o);
+  ok = t.ok && b.ok;
+  if (!ok) return {};
+  const int w = testkit::kFrameWidth;
+  std::vector<std::uint16_t> both = t.frame.pixels, frame(both.size(), static_cast<std::uint16_t>(o.light));
+  for (std::size_t i = 0; i < both.size() && i < b.frame.pixels.size(); ++i) both[i] = std::min(both[i], b.frame.pixels[i]);
+  for (int y = 0; y < testkit::kFrameHeight; ++y) {
+    const double dx = shear * (y - cy);
+    const int whole = static_cast<int>(std::floor(dx));
+    const double part = dx - whole;
+    for (int x = 0; x < w; ++x) {
+      const int x0 = x - whole - 1, x1 = x - whole;
+      if (x0 < 0 || x1 >= w) continue;
+      const std::size_t row = static_cast<std::size_t>(y) * w;
+      frame[row + x] = static_cast<std::uint16_t>(part * both[row + x0] + (1 - part) * both[row + x1] + 0.5);
+    }
+  }
+  return frame;
+}
+
+// Touching symbols of every linear family, one above the other, sheared a little: either one's label
+// or none, never one made of both.
+TEST(CutAndSideBySide, TouchingSymbolsOneAboveTheOtherAreNeverMixed) {
+  struct Case {
+    const char* name;
+    int symbology;
+    int option2;
+    const char* top;
+    const char* bottom;
+  };
+  const Case cases[] = {
+      {"Code 128", BARCODE_CODE128, 0, "AB12cd", "AB12ef"},
+      {"Code 128", BARCODE_CODE128, 0, "x7Kq2", "x7Kp3"},
+      {"Code 128", BARCODE_CODE128, 0, "Q\t7K2", "Qq7K2"},  // code set A over code set B
+      {"Code 39", BARCODE_CODE39, 0, "AB12CD", "AB12EF"},
+      {"Code 93", BARCODE_CODE93, 0, "AB12CD", "AB12EF"},
+      {"Codabar", BARCODE_CODABAR, 0, "A1234B", "A1299B"},
+      {"Interleaved 2 of 5", BARCODE_C25INTER, 0, "12345678", "12349876"},
+      {"IATA 2 of 5", BARCODE_C25IATA, 0, "123456", "123987"},
+      {"Industrial 2 of 5", BARCODE_C25IND, 0, "123456", "123987"},
+      {"Matrix 2 of 5", BARCODE_C25STANDARD, 0, "123456", "123987"},
+      {"MSI Plessey", BARCODE_MSI_PLESSEY, 1, "1234567", "1234987"},
+      {"Code 11", BARCODE_CODE11, 1, "123-45", "123-98"},
+      {"EAN-13", BARCODE_EANX, 0, "590123412345", "590123498765"},
+      {"UPC-E", BARCODE_UPCE, 0, "0123456", "0123987"},
+  };
+  for (const Case& c : cases) {
+    readerd_decode::DecodeReader reader;
+    ASSERT_EQ(reader.Command(kEveryFamily).substr(0, 1), "\x06");
+    testkit::SceneOptions o;
+    o.symbology = c.symbology;
+    o.option_2 = c.option2;
+    o.bar_height = 20;
+    std::set<std::string> texts;
+    for (const char* d : {c.top, c.bottom}) {
+      o.data = d;
+      o.module = 2.5;
+      testkit::Scene alone = testkit::RenderScene(o);
+      ASSERT_TRUE(alone.ok) << alone.error;
+      for (const readerd_decode::Label& label : reader.Decode(alone.frame.pixels)) texts.insert(label.data);
+    }
+    ASSERT_EQ(texts.size(), 2u) << c.name;
+    for (double module : {2.0, 2.5, 3.0}) {
+      o.module = module;
+      o.blur = module / 5;
+      for (double shear : {0.01, 0.015, 0.02, 0.03, 0.035, 0.05, -0.02, -0.03}) {
+        bool ok = false;
+        const std::vector<std::uint16_t> frame = Touching(o, c.top, c.bottom, shear, ok);
+        ASSERT_TRUE(ok) << c.name;
+        ExpectOnly(reader, frame, texts,
+                   std::string(c.name) + " " + c.top + " over " + c.bottom + " at " + std::to_string(module) +
+                       " px, sheared " + std::to_string(shear));
+      }
+    }
+  }
+}
+
+// A UPC/EAN with its add-on and other print beside the add-on, 3-12 modules past it (a Code 128, a
+// Code 39 or an Interleaved 2 of 5), every family on: the main symbol alone or with its add-on, or the
+// other symbol's own label, never an add-on or a symbol made of both.
+TEST(CutAndSideBySide, AddonWithPrintBesideItReadsRightOrNotAtAll) {
+  struct Retail {
+    int symbology;
+    const char* data;
+    const char* main;
+    const char* addon;
+  };
+  const Retail retail[] = {
+      {BARCODE_EANX, "590123412345+86104", "5901234123457", "86104"},
+      {BARCODE_UPCA, "01234567890+12", "012345678905", "12"},
+      {BARCODE_UPCE, "0123456+51299", "1234565", "51299"},
+      {BARCODE_EANX, "5583927+11", "55839273", "11"},
+  };
+  struct Other {
+    int symbology;
+    const char* data;
+  };
+  const Other others[] = {{BARCODE_CODE128, "A17"}, {BARCODE_CODE39, "K2"}, {BARCODE_C25INTER, "1234"}};
+  readerd_decode::DecodeReader reader;
+  ASSERT_EQ(reader.Command(kEveryFamily).substr(0, 1), "\x06");
+  ASSERT_EQ(reader.Command(kAddons).substr(0, 1), "\x06");
+  const double module = 2.0;
+  for (const Retail& r : retail) {
+    for (const Other& other : others) {
+      testkit::SceneOptions a;
+      a.symbology = r.symbology;
+      a.data = r.data;
+      a.module = module;
+      a.bar_height = 40;
+      a.blur = 0.4;
+      testkit::SceneOptions b = a;
+      b.symbology = other.symbology;
+      b.data = other.data;
+      testkit::Scene sa = testkit::RenderScene(a), sb = testkit::RenderScene(b);
+      ASSERT_TRUE(sa.ok && sb.ok) << sa.error << sb.error;
+      std::set<std::string> texts{r.main, std::string(r.main) + r.addon};
+      for (const readerd_decode::Label& label : reader.Decode(sb.frame.pixels)) texts.insert(label.data);
+      for (int gap = 3; gap <= 12; gap += 3) {
+        const double total = sa.symbol_width + gap + sb.symbol_width;
+        const double x0 = testkit::kFrameWidth / 2.0 - total * module / 2;
+        a.centre_x = x0 + sa.symbol_width * module / 2;
+        b.centre_x = x0 + (sa.symbol_width + gap + sb.symbol_width / 2) * module;
+        const testkit::Scene ta = testkit::RenderScene(a), tb = testkit::RenderScene(b);
+        ASSERT_TRUE(ta.ok && tb.ok);
+        std::vector<std::uint16_t> frame = ta.frame.pixels;
+        for (std::size_t i = 0; i < frame.size() && i < tb.frame.pixels.size(); ++i) {
+          frame[i] = std::min(frame[i], tb.frame.pixels[i]);
+        }
+        ExpectOnly(reader, frame, texts,
+                   std::string(r.data) + " with " + other.data + " " + std::to_string(gap) + " modules past it");
       }
     }
   }

@@ -393,12 +393,12 @@ TEST_F(Reader, AFadedSeparatorMakesNoTwoDigitAddOn) {
   Set(R"("read":{"upc_a":true,"upc_a_addon2":false,"upc_a_addon5":false})");
 }
 
-// A UPC-E asks q x 9/7 modules of quiet zone after its guard before its add-on is looked for: with
-// the factory q of 7 a 7-module gap gives the UPC-E alone, with q = 5 (about 6.4 modules) the add-on
-// is read as well.
+// A UPC-E asks q x 9/7 modules of quiet zone after its guard, or an add-on standing there when one is
+// switched on: a 7-module gap, the closest the standard allows, gives the add-on with the factory q of
+// 7 as with q = 5 (about 6.4 modules).
 TEST_F(Reader, UpcEAddOnNeedsTheQuietZoneAfterItsGuard) {
   Set(R"("read":{"upc_e_addon2":true})");
-  for (const auto& c : {std::make_pair(7, "1234565"), std::make_pair(5, "123456512")}) {
+  for (const auto& c : {std::make_pair(7, "123456512"), std::make_pair(5, "123456512")}) {
     Set(R"("detail_of_decoder":{"quiet_zone":)" + std::to_string(c.first) + "}");
     testkit::Scene s = Render(BARCODE_UPCE, "0123456+12", 2.2, 0.0, DATA_MODE, 7);
     ASSERT_TRUE(s.ok) << s.error;

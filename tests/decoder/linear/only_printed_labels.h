@@ -19,6 +19,15 @@ inline constexpr char kAddons[] =
     R"(set "read":{"ean13_addon2":true,"ean13_addon5":true,"ean8_addon2":true,"ean8_addon5":true,)"
     R"("upc_a_addon2":true,"upc_a_addon5":true,"upc_e_addon2":true,"upc_e_addon5":true})";
 
+// Every family the reader reads switched on, as the sample pictures are shown.
+inline constexpr char kEveryFamily[] =
+    R"(set "read":{"code11":true,"matrix2of5":true,"msi_plessey":true,"uk_plessey":true,"telepen":true,)"
+    R"("korean_postal_authority":true,"codablock_f":true,"ean13_addon5":true,"micro_pdf417":true,"dot_code":true,)"
+    R"("maxi_code":true,"chinese_sensible_code":true,"postnet":true,"planet":true,"intelligent_mail_barcode":true,)"
+    R"("japanese_postal":true,"netherlands_kix":true,"uk_postal_customer_code":true,"uk_postal_mail_mark":true,)"
+    R"("australian_postal":true,"machine_readable_passports":true,"isbn":true,"win_product_key":true,)"
+    R"("iata":true,"industrial2of5":true,"chinese_post_matrix2of5":true,"scode":true})";
+
 inline std::string Faults() {
   const char* env = std::getenv("READERD_TESTDATA");
   return std::string(env != nullptr ? env : "../shared/testdata") + "/faults/";

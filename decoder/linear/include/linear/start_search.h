@@ -29,6 +29,26 @@ inline bool OpenCandidate(const ScanLineIterator& line, const DecoderDetailSetti
   return true;
 }
 
+// The line goes on at least `length` past the window (after it in the walk, or before it). A margin
+// test passes where the line ends inside the zone, as it does at the frame's edge: a symbol the frame
+// cuts there shows at most one of its elements past the cut, where a printed quiet zone goes on.
+inline bool LineGoesOn(const CommonPartialScanData& w, std::int64_t length, bool after) {
+  const ScanLineIterator& it = w.iterator;
+  if (w.count <= 0 || it.first == nullptr || it.last == nullptr) return false;
+  const ScanElement* lo = it.first < it.last ? it.first : it.last;
+  const ScanElement* hi = it.first < it.last ? it.last : it.first;
+  std::int64_t low = w.elements[0].begin, high = w.elements[0].end;
+  for (int k = 1; k < w.count; ++k) {
+    if (w.elements[k].begin < low) low = w.elements[k].begin;
+    if (w.elements[k].end > high) high = w.elements[k].end;
+  }
+  // Line positions grow with the elements' order, whichever way the window was walked.
+  const int d = after ? it.step : -it.step;
+  const std::int64_t room =
+      d > 0 ? static_cast<std::int64_t>(hi->end) - high : low - static_cast<std::int64_t>(lo->begin);
+  return room >= length;
+}
+
 // Trailing margin; lightMargin picks the dark-on-light test.
 inline bool CheckMarginByColor(const CommonPartialScanData& w, unsigned width, bool lightMargin, unsigned count) {
   return lightMargin ? w.CheckMargin(width, true, true, count) : w.CheckBlackMargin(width, true, true, count);

@@ -133,6 +133,14 @@ class WPCDecoder : public BarSymbolDecoder {
   // Reads an add-on after (or, backwards, before) the window; pushes its characters.
   bool ReadAddon(const CommonPartialScanData& from, bool backwards, bool inverted, std::uint32_t moduleWidth,
                  StackInterface<BarSymbol>& bars, bool allow2, bool allow5) const;
+  // An add-on's guard and first character stand 7 to 12 modules past the window (before it when
+  // backwards).
+  bool AddonStartsPast(const CommonPartialScanData& from, bool backwards, bool inverted,
+                       std::uint32_t moduleWidth) const;
+  // The UPC-E guard's quiet zone past the window, or, with a UPC-E add-on switched on, an add-on
+  // standing in it.
+  bool UpcEGuardClear(const CommonPartialScanData& w, std::int64_t length, bool after, bool reference, bool inverted,
+                      std::uint32_t moduleWidth) const;
   // Answers whether the main symbol alone is taken; when it is not, notes how far past the line
   // an add-on could still stand.
   bool Alone(bool taken, const StackInterface<BarSymbol>& bars, bool reversed, const ScanLineIterator& line) const;
