@@ -214,6 +214,7 @@ bool AztecCodeDecoder::Start(const GrayImage& image, const Region& region, Decod
     --candidatesLeft_;
     return false;
   }
+  if (modeFound_) FoundSymbol();
   AztecFinderGrid gridB;
   gridB.SetRotatedGrid(gridA, static_cast<unsigned>(pattern.orientation), pattern.mirrored);
   // Recorded once the mode message is read, whether or not the data follows.
@@ -232,31 +233,46 @@ bool AztecCodeDecoder::Start(const GrayImage& image, const Region& region, Decod
   }
   if (!settings_.aztecCode.Bool()) return false;
   bool compact = gridB.compact;
+  bool found = modeFound_;
+  // A data decode in vain after a message round a bullseye that found no symbol spends the data
+  // budget, once a candidate.
+  bool vain = false;
   if (compact) {
-    if (DecodeCompactSymbol(image, reversed, gridB, info.layers, info.width, info.total, info.data, mesh_, table_,
-                            label) == 0) {
+    const bool decode = found || dataDecodesLeft_ > 0;
+    if (!decode || DecodeCompactSymbol(image, reversed, gridB, info.layers, info.width, info.total, info.data, mesh_,
+                                       table_, label) == 0) {
+      vain = decode && !found;
       // Perhaps the bullseye of a full-range symbol.
       const unsigned three = 3;
       info = ModeMessageInformation{};
       if (CalcFinderGridAndModeMessage(image, reversed, false, false, gridA.finder, three, rs_, gridA, pattern, info,
                                        modeBits) == 0) {
-        --dataDecodesLeft_;
+        if (vain) --dataDecodesLeft_;
         return false;
       }
+      found = modeFound_;
+      if (found) FoundSymbol();
       gridB.SetRotatedGrid(gridA, static_cast<unsigned>(pattern.orientation), pattern.mirrored);
       compact = false;
     }
   }
   if (!compact) {
     const bool large = info.layers > 4;
-    if (large && largeDecodesLeft_ == 0) return false;
-    if (DecodeFullRangeSymbol(image, reversed, gridB, info.layers, info.width, info.total, info.data, mesh_, table_,
-                              label) == 0) {
-      if (large) --largeDecodesLeft_;
-      --dataDecodesLeft_;
+    const bool decode = found || (dataDecodesLeft_ > 0 && (!large || largeDecodesLeft_ > 0));
+    if (!decode || DecodeFullRangeSymbol(image, reversed, gridB, info.layers, info.width, info.total, info.data,
+                                         mesh_, table_, label) == 0) {
+      if (decode && !found) {
+        vain = true;
+        if (large) --largeDecodesLeft_;
+      }
+      if (vain) --dataDecodesLeft_;
       return false;
     }
   }
+  // A symbol read: every budget counts again from it.
+  FoundSymbol();
+  dataDecodesLeft_ = kFruitlessDataDecodes;
+  largeDecodesLeft_ = kFruitlessLargeDecodes;
   if (quality) {
     layer_.CalcCompleteBinarizationTable(info.layers, info.width, info.total, reversed, compact, modeBits, table_);
     RateForTuning(label);
@@ -341,11 +357,13 @@ int AztecCodeDecoder::DecodeMode(const GrayImage& image, const Region& region, b
     if (!finderRegion_.Start(image, v, r, colour, refined) || modeMessagesLeft_ == 0) return 0;
     grid.SetGrid(refined, k);
     const unsigned frame = k;
+    bullseyeHeld_ = false;
     if (CalcFinderGridAndModeMessage(image, reversed, true, runes, refined, frame, rs, grid, pattern, info,
                                      modeBits) != 0) {
       return 1;
     }
-    --modeMessagesLeft_;
+    // Rings that are no bullseye cost little more than the finder steps: only the candidate counts.
+    if (bullseyeHeld_) --modeMessagesLeft_;
     if (reversed || !tryReversed) return 0;
     grid.compact = true;
     grid.grid.Clear();
@@ -436,6 +454,10 @@ int AztecCodeDecoder::DecodeModeMessage(const GrayImage& image, const AztecFinde
                                         CommonCodeMesh& mesh, RSdecodingOfAztec& rs, OrientationPattern& pattern,
                                         ModeMessageInformation& info, unsigned long long& idealRing) {
   const bool compact = grid.compact;
+  unsigned misreads = 0, modules = 0;
+  const bool bullseye = grid.CountBullseyeMisreads(image, reversed, misreads, modules);
+  if (!bullseye || misreads * kBullseyeGate > modules) return 0;
+  bullseyeHeld_ = true;
   const int c = compact ? 3 : 5, d = compact ? 7 : 9, e = compact ? 6 : 8;
   const unsigned side = compact ? 13 : 17;
   if (!mesh.Reshape(side, side)) return 0;
@@ -469,7 +491,10 @@ int AztecCodeDecoder::DecodeModeMessage(const GrayImage& image, const AztecFinde
     for (int k = 0; k < 2; ++k) {
       if (k == 1 && !candidates.secondValid) break;
       pattern = k == 0 ? candidates.first : candidates.second;
-      if (modeBits_.Start(bits, compact, pattern, runes, quality, rs, info, idealRing)) return 1;
+      if (modeBits_.Start(bits, compact, pattern, runes, quality, rs, info, idealRing)) {
+        modeFound_ = misreads * kFoundBullseye <= modules;
+        return 1;
+      }
     }
   }
   return 0;

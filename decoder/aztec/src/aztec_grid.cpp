@@ -12,6 +12,12 @@ Vector Add(const Vector& a, const Vector& b) { return Vector{a.x + b.x, a.y + b.
 Vector Scale(const Vector& a, int n) { return Vector{a.x * n, a.y * n}; }
 Vector Divide(const Vector& a, int n) { return Vector{a.x / n, a.y / n}; }
 
+// The ring of module (h, v): its Chebyshev distance from the centre.
+int RingOf(int h, int v) {
+  const int a = h < 0 ? -h : h, b = v < 0 ? -v : v;
+  return a > b ? a : b;
+}
+
 bool InInnerArea(const GrayImage& image, const Point& p, unsigned shift) {
   const std::int64_t lo = std::int64_t{1} << shift;
   return p.x >= lo && p.y >= lo && p.x <= (static_cast<std::int64_t>(image.width) - 2) << shift &&
@@ -226,6 +232,39 @@ void AztecFinderGrid::SetGrid(const Region& region, unsigned k) {
     grid.ConfirmGrid(Vector{p.x - centre.x, p.y - centre.y}, i, k);
   }
   finder = region;
+}
+
+bool AztecFinderGrid::CountBullseyeMisreads(const GrayImage& image, bool reversed, unsigned& misreads,
+                                            unsigned& modules) const {
+  const int rings = compact ? 4 : 6;
+  constexpr unsigned kMost = 13 * 13;
+  std::uint16_t level[kMost];
+  unsigned n = 0, sumEven = 0, sumOdd = 0, countEven = 0;
+  for (int v = -rings; v <= rings; ++v) {
+    for (int h = -rings; h <= rings; ++h, ++n) {
+      if (!grid.CalcTempModuleLuminance(image, Vector{h, v}, 8, level[n])) return false;
+      if (RingOf(h, v) % 2 == 0) {
+        sumEven += level[n];
+        ++countEven;
+      } else {
+        sumOdd += level[n];
+      }
+    }
+  }
+  const unsigned meanEven = sumEven / countEven, meanOdd = sumOdd / (n - countEven);
+  // The even rings are dark in a normal symbol: the means must lie that way round.
+  if (reversed ? meanEven <= meanOdd : meanEven >= meanOdd) return false;
+  const unsigned threshold = (meanEven + meanOdd) / 2;
+  misreads = 0;
+  n = 0;
+  for (int v = -rings; v <= rings; ++v) {
+    for (int h = -rings; h <= rings; ++h, ++n) {
+      const bool dark = level[n] < threshold;
+      if (dark != ((RingOf(h, v) % 2 == 0) != reversed)) ++misreads;
+    }
+  }
+  modules = n;
+  return true;
 }
 
 Region AztecFinderGrid::GetInnerFrameCenterRegion() const {

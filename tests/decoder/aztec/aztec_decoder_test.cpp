@@ -3,7 +3,9 @@
 // symbols of one to four layers and runes, turned, tilted, blurred, noisy and inverted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -346,52 +348,74 @@ TEST_F(Decoder, FruitlessCandidatesEndTheImage) {
   EXPECT_TRUE(Read(s, 3));
 }
 
-// Symbols whose mode message reads but whose data does not (a checkerboard's squares give such mode
-// messages) use up the image's data decodes: once they are spent the decoder takes no region, a good
-// symbol's included, until the next image.
-TEST_F(Decoder, VainDataDecodesEndTheImage) {
+// A one-layer compact symbol with its data layer (the two outer module rings) scrambled, mode
+// message intact; with the corners of its first ring dark too, its bullseye misreads four modules of
+// 81: the mode message still reads, but finds no symbol (as a checkerboard's squares give such
+// messages).
+testkit::SceneOptions Scrambled(const testkit::Scene& plain, bool darkFirstRing) {
   testkit::SceneOptions o = Aztec("SPENT", 1, 4);
-  const testkit::Scene plain = testkit::RenderScene(o);
-  ASSERT_TRUE(plain.ok) << plain.error;
-  // The same symbol with its data layer (the two outer module rings) scrambled, bullseye and mode
-  // message intact.
   o.given_rows = plain.rows;
   o.given_cols = plain.cols;
   o.given_modules = plain.modules;
-  const int n = plain.cols;
+  const int n = plain.cols, c = n / 2;
   for (int r = 0; r < n; ++r) {
-    for (int c = 0; c < n; ++c) {
-      const bool data = r < 2 || c < 2 || r >= n - 2 || c >= n - 2;
-      if (data && (3 * r + c) % 4 == 0) o.given_modules[static_cast<std::size_t>(r * n + c)] ^= 1;
+    for (int k = 0; k < n; ++k) {
+      const bool data = r < 2 || k < 2 || r >= n - 2 || k >= n - 2;
+      if (data && (3 * r + k) % 4 == 0) o.given_modules[static_cast<std::size_t>(r * n + k)] ^= 1;
+      const bool corner = std::abs(r - c) == 1 && std::abs(k - c) == 1;
+      if (darkFirstRing && corner) o.given_modules[static_cast<std::size_t>(r * n + k)] = 1;
     }
   }
+  return o;
+}
+
+// Symbols whose mode message reads round a bullseye that finds no symbol, and whose data does not
+// read, use up the image's data decodes: once they are spent the decoder takes no region, a good
+// symbol's included, until the next image, unless the image has shown a symbol. Damaged symbols
+// whose bullseye holds spend nothing, and each renews the candidates' budget: the good symbol after
+// them reads.
+TEST_F(Decoder, VainDataDecodesAfterUnfoundMessagesEndTheImage) {
+  const testkit::Scene plain = testkit::RenderScene(Aztec("SPENT", 1, 4));
+  ASSERT_TRUE(plain.ok) << plain.error;
+  const Region paper{{{8, 8}, {40, 8}, {40, 40}, {8, 40}}};
+  constexpr unsigned kData = AztecCodeDecoder::kFruitlessDataDecodes;
   struct Case {
-    unsigned vain;
+    unsigned found, unfound;  // scrambled symbols whose bullseye holds, then ones whose does not
     bool spent;
   };
-  const Case cases[] = {{AztecCodeDecoder::kFruitlessDataDecodes - 1, false},
-                        {AztecCodeDecoder::kFruitlessDataDecodes, true}};
+  const Case cases[] = {{0, kData - 1, false}, {0, kData, true}, {kData + 2, 0, false}, {1, kData, false}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.found << " found, " << c.unfound << " unfound");
     decoder->ResetPerImage();
-    // Each scrambled symbol in a place of its own, all in one image's bookkeeping.
-    for (unsigned i = 0; i < c.vain; ++i) {
-      o.centre_x = 100 + 80 * i;
+    // Each scrambled symbol in a place of its own, all in one image's bookkeeping; a found one after
+    // all but one of the candidates' budget spent on bare paper.
+    for (unsigned i = 0; i < c.found + c.unfound; ++i) {
+      const bool found = i < c.found;
+      testkit::SceneOptions o = Scrambled(plain, !found);
+      o.centre_x = 60 + 70 * i;
       testkit::Scene s = testkit::RenderScene(o);
       ASSERT_TRUE(s.ok) << s.error;
+      for (unsigned k = 0; found && k + 1 < AztecCodeDecoder::kFruitlessCandidates; ++k) {
+        ASSERT_FALSE(decoder->Start(Image(s), paper, *label)) << k;
+      }
       ASSERT_FALSE(decoder->Start(Image(s), Ring(s, 3), *label)) << i;
       // Recorded: its mode message read.
       ASSERT_EQ(decoder->searchedCount(), i + 1) << i;
     }
-    EXPECT_EQ(decoder->Spent(), c.spent) << c.vain;
+    EXPECT_EQ(decoder->Spent(), c.spent);
     testkit::SceneOptions good = Aztec("SPENT", 1, 4);
     good.centre_y = 360;
     testkit::Scene s = testkit::RenderScene(good);
     ASSERT_TRUE(s.ok) << s.error;
-    EXPECT_EQ(decoder->Start(Image(s), Ring(s, 3), *label), !c.spent) << c.vain;
+    // Found symbols renewed the candidates' budget: it holds one more bare square than it did.
+    if (c.found != 0 && c.unfound == 0) {
+      EXPECT_FALSE(decoder->Start(Image(s), paper, *label));
+    }
+    EXPECT_EQ(decoder->Start(Image(s), Ring(s, 3), *label), !c.spent);
     if (!c.spent) {
       EXPECT_EQ(Text(), "SPENT");
     }
-    EXPECT_TRUE(Read(s, 3)) << c.vain;
+    EXPECT_TRUE(Read(s, 3));
   }
 }
 

@@ -156,6 +156,55 @@ TEST_F(Finder, GrowsFromRingOneToRingThreeOnTheEdges) {
   EXPECT_EQ(three.finder, Ring(3));
 }
 
+// The cheap check before a mode message: a symbol's bullseye misreads no module; a checkerboard and
+// a ruled grid under the same finder grid misread too many to find a symbol, the grid too many to
+// be read at all; the wrong polarity is refused.
+TEST_F(Finder, BullseyeCheckTellsRingsFromCheckerboardsAndGrids) {
+  AztecFinderGrid g;
+  g.compact = true;
+  g.SetGrid(Ring(3), 3);
+  unsigned misreads = 99, modules = 0;
+  ASSERT_TRUE(g.CountBullseyeMisreads(image, false, misreads, modules));
+  EXPECT_EQ(misreads, 0u);
+  EXPECT_EQ(modules, 81u);
+  EXPECT_FALSE(g.CountBullseyeMisreads(image, true, misreads, modules));
+
+  // The same finder grid over print of 8-pixel squares centred where the bullseye was.
+  const Point centre = g.grid.GetTempModuleCenter(Vector{0, 0});
+  const int cx = static_cast<int>(centre.x / 256), cy = static_cast<int>(centre.y / 256);
+  auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  struct Print {
+    const char* name;
+    bool (*dark)(int column, int row, int x, int y);
+    unsigned most;  // misreads * most above modules
+  };
+  const Print prints[] = {
+      {"checkerboard", [](int column, int row, int, int) { return ((column + row) & 1) == 0; },
+       AztecCodeDecoder::kFoundBullseye},
+      {"ruled grid", [](int, int, int x, int y) { return x % 10 == 0 || y % 10 == 0; }, AztecCodeDecoder::kBullseyeGate},
+  };
+  for (const Print& print : prints) {
+    SCOPED_TRACE(print.name);
+    std::vector<std::uint16_t> pixels(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const int column = floorDiv(x - cx + 4, 8), row = floorDiv(y - cy + 4, 8);
+        pixels[static_cast<std::size_t>(y * 640 + x)] = print.dark(column, row, x - cx + 4000, y - cy + 4000) ? 120 : 820;
+      }
+    }
+    const GrayImage other{640, 480, 640, pixels.data(), nullptr};
+    bool counted = false;
+    for (bool reversed : {false, true}) {
+      if (!g.CountBullseyeMisreads(other, reversed, misreads, modules)) continue;
+      counted = true;
+      EXPECT_GT(misreads * print.most, modules) << reversed;
+    }
+    if (print.most == AztecCodeDecoder::kFoundBullseye) {
+      EXPECT_TRUE(counted);
+    }
+  }
+}
+
 TEST_F(Finder, RefinementNeedsEdgesAndGrowthStopsAtTheImageBorder) {
   const Vector steps[4] = {{0, -2048}, {2048, 0}, {0, 2048}, {-2048, 0}};
   Region refined;

@@ -2,7 +2,10 @@
 // reads them: data, AIM identifier, code ID, corners, polarity and the entry's settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +203,119 @@ TEST_F(AztecScenes, SmallBullseyesTurnedHalfAQuarterRead) {
     const Captured c = qrtest::Read(s.frame.pixels, 640, 479);
     EXPECT_EQ(c.calls, 1);
     EXPECT_EQ(c.data, r.expected);
+  }
+}
+
+// Print of several things on one paper: each symbol drawn sharp on its spot (the darker level
+// kept where two meet), ruled lines, then the camera's blur and noise over the whole frame.
+class Paper {
+ public:
+  Paper() : image_(static_cast<std::size_t>(testkit::kFrameWidth) * testkit::kFrameHeight, kPaper) {}
+
+  // A compact Aztec of its layers, module size and centre; damaged, every module outside its 11 x 11
+  // core (bullseye and mode message) flips with a chance of one in three.
+  testkit::Scene Add(const std::string& data, int layers, double module, double x, double y,
+                     std::uint32_t damageSeed = 0) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_AZTEC;
+    o.data = data;
+    o.option_2 = layers;
+    o.module = module;
+    o.centre_x = x;
+    o.centre_y = y;
+    o.quiet_zone = 4;
+    o.light = static_cast<int>(kPaper);
+    o.dark = static_cast<int>(kInk);
+    testkit::Scene s = testkit::RenderScene(o);
+    if (s.ok && damageSeed != 0) {
+      std::mt19937 random(damageSeed);
+      o.given_rows = s.rows;
+      o.given_cols = s.cols;
+      o.given_modules = s.modules;
+      const int c = s.rows / 2;
+      for (int row = 0; row < s.rows; ++row) {
+        for (int col = 0; col < s.cols; ++col) {
+          if (std::abs(row - c) <= 5 && std::abs(col - c) <= 5) continue;
+          if (random() % 3 == 0) o.given_modules[static_cast<std::size_t>(row) * s.cols + col] ^= 1;
+        }
+      }
+      s = testkit::RenderScene(o);
+    }
+    if (s.ok) {
+      for (std::size_t i = 0; i < image_.size(); ++i) image_[i] = std::min(image_[i], static_cast<float>(s.frame.pixels[i]));
+    }
+    return s;
+  }
+
+  // A grid of one-pixel lines: columns x rows cells of cell pixels, its top-left corner at (x, y).
+  void Rule(int x, int y, int columns, int rows, int cell) {
+    const int w = testkit::kFrameWidth;
+    for (int k = 0; k <= rows; ++k) {
+      for (int i = 0; i <= columns * cell; ++i) image_[static_cast<std::size_t>((y + k * cell) * w + x + i)] = kInk;
+    }
+    for (int k = 0; k <= columns; ++k) {
+      for (int j = 0; j <= rows * cell; ++j) image_[static_cast<std::size_t>((y + j) * w + x + k * cell)] = kInk;
+    }
+  }
+
+  std::vector<std::uint16_t> Photograph(std::uint32_t seed) const {
+    testkit::SceneOptions o;
+    o.blur = 0.8;
+    o.noise = 4;
+    o.seed = seed;
+    std::vector<float> image = image_;
+    testkit::Frame f;
+    testkit::FinishFrame(o, image, f);
+    return f.pixels;
+  }
+
+ private:
+  static constexpr float kPaper = 1000, kInk = 60;
+  std::vector<float> image_;
+};
+
+// Damaged symbols whose bullseye and mode message hold read their mode message and fail their data:
+// met first, they must not spend what the good symbol needs, wherever it lies.
+TEST_F(AztecScenes, GoodSymbolBehindDamagedOnesReads) {
+  struct Spot {
+    double x, y;
+  };
+  const Spot spots[] = {{595, 435}, {45, 435}, {595, 45}, {320, 420}, {560, 240}};
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(testing::Message() << "good symbol at " << spot.x << ", " << spot.y);
+    Paper paper;
+    ASSERT_TRUE(paper.Add("DAMAGED ONE 1111", 3, 3, 185, 135, 11).ok);
+    ASSERT_TRUE(paper.Add("DAMAGED TWO 2222", 3, 3, 365, 135, 12).ok);
+    ASSERT_TRUE(paper.Add("DAMAGED SIX 6666", 3, 3, 185, 285, 13).ok);
+    ASSERT_TRUE(paper.Add("GOOD AZTEC 4242", 3, 3, spot.x, spot.y).ok);
+    std::vector<std::uint16_t> frame = paper.Photograph(7);
+    const Captured c = qrtest::Read(frame);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.data, "GOOD AZTEC 4242");
+  }
+}
+
+// The cells of a ruled grid (ten pixels, one-pixel lines) look like a bullseye's square rings: a
+// grid 3-8 modules below a compact symbol must not keep it from reading where it reads alone.
+TEST_F(AztecScenes, CompactSymbolBesideARuledGridReads) {
+  for (int gap = 3; gap <= 8; ++gap) {
+    for (double module : {2.0, 2.4}) {
+      SCOPED_TRACE(testing::Message() << "grid " << gap << " modules below, " << module << " px a module");
+      const double x = 90, y = 110;
+      Paper alone;
+      testkit::Scene s = alone.Add("GRID NEIGHBOUR " + std::to_string(gap), 2, module, x, y);
+      ASSERT_TRUE(s.ok) << s.error;
+      std::vector<std::uint16_t> frame = alone.Photograph(static_cast<std::uint32_t>(gap));
+      ASSERT_EQ(qrtest::Read(frame).calls, 1);
+      Paper paper;
+      paper.Add("GRID NEIGHBOUR " + std::to_string(gap), 2, module, x, y);
+      const int top = static_cast<int>(y + s.symbol_height * module / 2 + gap * module);
+      paper.Rule(6, top, 16, 14, 10);
+      frame = paper.Photograph(static_cast<std::uint32_t>(gap));
+      const Captured c = qrtest::Read(frame);
+      EXPECT_EQ(c.calls, 1);
+      EXPECT_EQ(c.data, "GRID NEIGHBOUR " + std::to_string(gap));
+    }
   }
 }
 

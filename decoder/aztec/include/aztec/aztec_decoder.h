@@ -70,24 +70,37 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
 
   bool Start(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   bool CanPreCheckCentralReading() const override { return true; }
-  // The data decodes of symbols of more than four layers that an image may spend in vain: each
-  // samples and corrects the whole symbol up to four times (some 57 M instructions), and a
-  // checkerboard gives a mode message at every square. A symbol whose mode message reads reads in
-  // its first decode.
+  // A candidate's cheap check is its bullseye, before its mode message: the 81 (compact) or 169
+  // (full range) modules of its rings sampled through the finder grid and read against the level
+  // half-way between the even and the odd rings. Rings that misread more than one module in
+  // kBullseyeGate are no bullseye and read no mode message: a ruled grid's cells misread some 45 %,
+  // speckle, packaging and a PDF417 25-50 %; a symbol's own bullseye none (corpus, cost frames,
+  // fault pictures), at the README's sizes and conditions too.
+  static constexpr unsigned kBullseyeGate = 4;
+  // A mode message read round a bullseye that misreads at most one module in kFoundBullseye finds a
+  // symbol: its data is decoded whatever the budgets below have spent, and the candidates' and mode
+  // messages' budgets count again from it. A symbol's own bullseye misread none; a checkerboard's
+  // squares round their chance one-layer messages 5 of 81, a full-range bullseye read as a compact
+  // one 3 of 81, QR finders, speckle and packaging 14 or more.
+  static constexpr unsigned kFoundBullseye = 32;
+  // The data decodes of symbols of more than four layers that an image may spend in vain after a
+  // mode message that found no symbol: each samples and corrects the whole symbol up to four times
+  // (some 57 M instructions).
   static constexpr unsigned kFruitlessLargeDecodes = 1;
-  // The data decodes of any size an image may spend in vain after their mode message read: a
-  // checkerboard's squares give one-layer compact mode messages, and each data decode after them
-  // samples and corrects the symbol several times (some 1.4 M instructions). No symbol that read had
-  // one behind it. Spent, no further mode message can lead to a read.
+  // The data decodes of any size an image may spend in vain after a mode message that found no
+  // symbol: a checkerboard's squares give one-layer compact mode messages, and each data decode
+  // after them samples and corrects the symbol several times (some 1.4 M instructions). Spent, the
+  // image's rings are taken for such print and no further candidate is tried.
   static constexpr unsigned kFruitlessDataDecodes = 2;
-  // The mode messages an image may read in vain round a bullseye-like finder: a symbol's own finder
-  // gives its message within the first five, a field of ring tiles or a checkerboard a finder at
-  // every tile.
+  // The mode messages an image may fail to read round rings that passed the bullseye check, since
+  // the last symbol found: a symbol's own finder gives its message within the first five, a field
+  // of ring tiles or of Aztec bullseyes a finder at every tile (some 70 k each).
   static constexpr unsigned kFruitlessModeMessages = 16;
-  // The candidate regions an image may offer that give no mode message at all (no bullseye frame
-  // round their centre, or one whose message fails): some 27 k each, and a checkerboard or a field
-  // of squares offers one at nearly every tile. A symbol's mode message came after at most 10 such
-  // regions (corpus, cost frames, every family on).
+  // The candidate regions an image may offer that give no mode message at all, since the last
+  // symbol found (no bullseye frame round their centre, rings that fail the bullseye check, or a
+  // message that fails): some 27 k each, and a checkerboard, a ruled grid or a field of squares
+  // offers one at nearly every tile. A symbol's mode message came after at most 10 such regions
+  // (corpus, cost frames, every family on).
   static constexpr unsigned kFruitlessCandidates = 64;
   void ResetPerImage() override {
     searched_.Clear();
@@ -95,9 +108,14 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
     dataDecodesLeft_ = kFruitlessDataDecodes;
     modeMessagesLeft_ = kFruitlessModeMessages;
     candidatesLeft_ = kFruitlessCandidates;
+    symbolFound_ = false;
   }
   // Every symbol reads through its mode message and a data decode.
-  bool Spent() const override { return modeMessagesLeft_ == 0 || candidatesLeft_ == 0 || dataDecodesLeft_ == 0; }
+  // Once the data decodes are spent, an image that has shown no symbol yet is taken for print that
+  // only mimics one (a checkerboard); one that has goes on for the symbols beside it.
+  bool Spent() const override {
+    return modeMessagesLeft_ == 0 || candidatesLeft_ == 0 || (dataDecodesLeft_ == 0 && !symbolFound_);
+  }
 
   int DecodeMode(const GrayImage& image, const Region& region, bool tryNormalFirst, bool tryReversed, bool runes,
                  RSdecodingOfAztec& rs, bool& reversed, AztecFinderGrid& grid, OrientationPattern& pattern,
@@ -157,6 +175,12 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
 
  private:
   void RateForTuning(DecodedLabel& label) const;
+  // A symbol found: the candidates' and mode messages' budgets count again from it.
+  void FoundSymbol() {
+    symbolFound_ = true;
+    modeMessagesLeft_ = kFruitlessModeMessages;
+    candidatesLeft_ = kFruitlessCandidates;
+  }
 
   const AztecSettings& settings_;
   RSdecodingOfAztec rs_;
@@ -168,6 +192,12 @@ class AztecCodeDecoder final : public AbstractRegionDecoder, public PerImageStat
   unsigned dataDecodesLeft_ = kFruitlessDataDecodes;
   unsigned modeMessagesLeft_ = kFruitlessModeMessages;
   unsigned candidatesLeft_ = kFruitlessCandidates;
+  // Set by the last mode message read: whether its bullseye found a symbol.
+  bool modeFound_ = false;
+  // Whether the image has shown a symbol (a mode message that found one).
+  bool symbolFound_ = false;
+  // Whether rings of the current pass passed the bullseye check.
+  bool bullseyeHeld_ = false;
   Line gridColumns_[kMeshSide];
   Line gridRows_[kMeshSide];
   CommonCodeGrid grid_;

@@ -87,6 +87,11 @@ struct AztecFinderGrid {
   AztecFinderGrid& operator=(const AztecFinderGrid& other);
 
   void SetGrid(const Region& region, unsigned k);
+  // Every module of the bullseye out to ring 4 (compact) or 6, those of the even rings dark (light
+  // when reversed), of the odd rings light: counts the modules read the other way of the level
+  // half-way between the two groups' means; false when a module leaves the image or the means lie
+  // the other way round.
+  bool CountBullseyeMisreads(const GrayImage& image, bool reversed, unsigned& misreads, unsigned& modules) const;
   Region GetInnerFrameCenterRegion() const;
   void SetRotatedGrid(const AztecFinderGrid& other, unsigned orientation, bool mirrored);
 };
