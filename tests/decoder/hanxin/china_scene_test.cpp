@@ -216,6 +216,23 @@ TEST_F(HanXinScenes, FalsePositivePicturesReadNothing) {
   if (pictures == 0) GTEST_SKIP() << "no corpus at " << root;
 }
 
+// A Han Xin Code printed thin, its function information taken uncorrected: it reads its printed
+// text (GB 2312 characters, then GB 18030 four-byte ones), with no tail of check codewords.
+TEST_F(HanXinScenes, ThinPrintPictureReadsItsPrintedData) {
+  const char* env = std::getenv("READERD_TESTDATA");
+  const std::string root = env != nullptr ? std::string(env) : std::string(CORPUS_INPUTS) + "/..";
+  testkit::Frame frame;
+  if (!testkit::LoadImageFile(root + "/faults/hanxin-print-loss.png", frame)) GTEST_SKIP() << "no faults at " << root;
+  std::string printed = "\xb2\xe2\xca\xfd\xc2\xeb\xbe\xdd\xca\xfd\xb7\xfb";
+  for (int i = 0; i < 7; ++i) printed += "\xce\xc4";
+  for (int i = 0; i < 9; ++i) printed += "\x95\x32\x82\x36";
+  printed += "\x98\x35\xf3\x36";
+  for (int i = 0; i < 2; ++i) printed += "\x95\x32\x82\x36";
+  const Captured c = qrtest::Read(frame.pixels, frame.width, frame.height);
+  EXPECT_EQ(c.calls, 1);
+  EXPECT_EQ(c.data, printed);
+}
+
 TEST_F(HanXinScenes, NothingIsAllocatedInsideMain) {
   testkit::Scene s = Render(Row{21, 1, 3.0, 20, 0, 0.6, 6, 0}, "no allocation in main");
   ASSERT_TRUE(s.ok);
