@@ -1,5 +1,7 @@
 #include "dotcode/dotcode_decoder.h"
 
+#include <cstdlib>
+
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 
@@ -112,8 +114,12 @@ void DotCodeDecoder::ResetCollection() {
 void DotCodeDecoder::KeepCentresNearNewest() {
   if (tempCentres.Count() < 2) return;
   const Point newest = *tempCentres.top;
-  const unsigned size = dotStack.modeSize > 2 ? dotStack.modeSize : 2;
-  const std::int32_t reach = static_cast<std::int32_t>(kCollectionReach * size * 256);
+  std::int32_t step = 0;
+  for (const Vector& v : steps.s) {
+    const std::int32_t c = std::abs(v.x) > std::abs(v.y) ? std::abs(v.x) : std::abs(v.y);
+    if (c > step) step = c;
+  }
+  const std::int32_t reach = static_cast<std::int32_t>(kCollectionReach) * step;
   Point* to = tempCentres.first;
   for (const Point* p = tempCentres.first; p <= tempCentres.top; ++p) {
     if (p->x >= newest.x - reach && p->x <= newest.x + reach && p->y >= newest.y - reach && p->y <= newest.y + reach) {

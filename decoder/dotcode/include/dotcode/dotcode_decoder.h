@@ -256,10 +256,10 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   static constexpr unsigned kLatticePairsPerSymbol = 1u << 17;
   static constexpr unsigned kCheapCentres = 8;
   static constexpr unsigned kCheapPassedOver = 8;
-  // The grid's seeds: the collected centres within this many dot sizes of the newest (whose dot
+  // The grid's seeds: the collected centres within this many steps of the newest (whose dot
   // completed the fit). Alike symbols side by side share a lattice, and a grid seeded across two
   // grows over neither.
-  static constexpr unsigned kCollectionReach = 16;
+  static constexpr unsigned kCollectionReach = 24;
 
   // Whether the image's fruitless fits are spent, for tests.
   bool FitsBounded() const { return latticePairsLeft_ <= 0; }
