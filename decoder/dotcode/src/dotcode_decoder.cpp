@@ -1,5 +1,7 @@
 #include "dotcode/dotcode_decoder.h"
 
+#include <cstdlib>
+
 #include "core/geometry.h"
 #include "core/pixel_walk.h"
 
@@ -34,6 +36,9 @@ void DotCodeDecoder::ResetPerImage() {
   ResetCollection();
   reader_.ResetCount();
   gridsLeft_ = kFruitlessGrids;
+  latticePairsLeft_ = kFruitlessLatticePairs;
+  dotsPassedOver_ = 0;
+  stepVectors_.TakePairs();
 }
 
 // ---- Dot collection.
@@ -106,6 +111,24 @@ void DotCodeDecoder::ResetCollection() {
   attemptMarker = 0;
 }
 
+void DotCodeDecoder::KeepCentresNearNewest() {
+  if (tempCentres.Count() < 2) return;
+  const Point newest = *tempCentres.top;
+  std::int32_t step = 0;
+  for (const Vector& v : steps.s) {
+    const std::int32_t c = std::abs(v.x) > std::abs(v.y) ? std::abs(v.x) : std::abs(v.y);
+    if (c > step) step = c;
+  }
+  const std::int32_t reach = static_cast<std::int32_t>(kCollectionReach) * step;
+  Point* to = tempCentres.first;
+  for (const Point* p = tempCentres.first; p <= tempCentres.top; ++p) {
+    if (p->x >= newest.x - reach && p->x <= newest.x + reach && p->y >= newest.y - reach && p->y <= newest.y + reach) {
+      *to++ = *p;
+    }
+  }
+  tempCentres.top = to - 1;
+}
+
 bool DotCodeDecoder::PushTempDotCenterStack(unsigned i) {
   const Dot& dot = dotStack.dots.first[i];
   if (dot.isBlack != dotStack.majorityDark || tempCentres.Count() >= kTempCentres) return false;
@@ -139,17 +162,33 @@ bool DotCodeDecoder::SetTempDotCenterStack() {
 bool DotCodeDecoder::Start(const GrayImage& image, const Dot& dot, DecodedLabel& label) {
   lastStage = 0;
   if (!settings_.read.Bool()) return false;
+  // Past the fruitless fits a collection fitted in vain passes over the dots after it, holds a
+  // symbol's first dots at most and is fitted once, when it holds them.
+  const bool cheap = latticePairsLeft_ <= 0;
+  if (cheap && dotsPassedOver_ > 0) {
+    --dotsPassedOver_;
+    return false;
+  }
   if (searched.IsIncluded(dot.center)) return false;
   if (dotStack.maxSize == 0) {
     unsigned m = image.width / 20 < image.height / 20 ? image.width / 20 : image.height / 20;
     dotStack.maxSize = m > 64 ? 64 : m;
   }
-  if (dotStack.dots.Count() >= DotStack::kDots || tempCentres.Count() >= DotStack::kDots) ResetCollection();
+  const unsigned centresHeld = cheap ? kCheapCentres : DotStack::kDots;
+  if (dotStack.dots.Count() >= DotStack::kDots || tempCentres.Count() >= centresHeld) ResetCollection();
   dotStack.PushDot(dot);
   if (dotStack.totalCount < DotStack::kMinimum) return false;
   if (!SetTempDotCenterStack()) return false;
+  if (cheap && tempCentres.Count() < kCheapCentres) return false;
   const bool light = !dotStack.majorityDark;
-  if (!stepVectors_.Start(image, dotStack.modeSize, light, attemptMarker, tempCentres, steps)) {
+  const bool fits = stepVectors_.Start(image, dotStack.modeSize, light, attemptMarker, tempCentres, steps);
+  latticePairsLeft_ -= stepVectors_.TakePairs();
+  if (!fits) {
+    if (cheap) {
+      ResetCollection();
+      dotsPassedOver_ = kCheapPassedOver;
+      return false;
+    }
     attemptMarker = tempCentres.Count();
     return false;
   }
@@ -161,8 +200,9 @@ bool DotCodeDecoder::Start(const GrayImage& image, const Dot& dot, DecodedLabel&
     tempCentres.Clear();
     return false;
   }
-  --gridsLeft_;  // given back when the label reads
+  --gridsLeft_;  // given back when the grid grows to an outline
   CalcRectangleVectors();
+  KeepCentresNearNewest();
   int minContrast = 0;
   const bool found = CalcDotCenterStack(image, light, minContrast);
   tempCentres.Clear();
@@ -179,11 +219,15 @@ bool DotCodeDecoder::Start(const GrayImage& image, const Dot& dot, DecodedLabel&
   }
   if (!ExpandDataDotGrid(image, light, 32, minContrast)) return false;
   lastStage = 15;
+  // An outline: the grid was no fruitless one, and the frame holds a symbol.
+  ++gridsLeft_;
+  latticePairsLeft_ += kLatticePairsPerSymbol;
   grid.DeleteOuterSegment();
   *searched.top = grid.Outline();
   lastStage = 16;
   if (DecodeDataDotGrid(image, light, label) == 0) return false;
-  ++gridsLeft_;
+  gridsLeft_ += kGridsPerRead;
+  latticePairsLeft_ += kLatticePairsPerSymbol;
   return true;
 }
 

@@ -485,6 +485,7 @@ bool CalcStepVectorSubroutine::FitToCentres(StepVectors& steps) const {
   unsigned n = 0;
   const Point* p = centres_->first;
   const unsigned count = centres_->Count();
+  pairs_ += count * (count - 1) / 2;
   for (unsigned i = 0; i < count; ++i) {
     for (unsigned j = i + 1; j < count; ++j) {
       const std::int64_t dx = p[j].x - p[i].x;
@@ -533,6 +534,7 @@ CalcStepVectorSubroutine::LatticeCounts CalcStepVectorSubroutine::CountLattice(c
   const std::int64_t reach = 4 * (std::abs(v1.x) + std::abs(v1.y) + std::abs(v2.x) + std::abs(v2.y));
   const Point* p = centres_->first;
   const unsigned n = centres_->Count();
+  pairs_ += n * (n - 1) / 2;
   for (unsigned i = 0; i < n; ++i) {
     for (unsigned j = i + 1; j < n; ++j) {
       const std::int64_t dx = p[j].x - p[i].x;

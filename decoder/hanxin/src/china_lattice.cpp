@@ -709,6 +709,7 @@ int get_CHINA_alignment_pattern(int mode, CHINA_FUNCTION_INFO_st* info, CHINA_FI
 }
 
 unsigned char decode_china(int /*kind*/) {
+  ChinaEngine().CHINA_function_info_held = false;
   if (GetChineseSensibleEnable() == 0 || ChinaEngine().CHINA_finder_count <= 0) return kResultNone;
   ChinaEngine().CHINA_runlength_info_REMAINING = ChinaEngine().CHINA_runlength_info_VERIFY;
   ChinaEngine().CHINA_runlength_info_2ND = ChinaEngine().CHINA_runlength_info_VERIFY;
@@ -719,6 +720,7 @@ unsigned char decode_china(int /*kind*/) {
     return kResultNone;
   }
   if (get_param_M(&m, ChinaEngine().CHINA_function_info.version) != 0) return kResultNone;
+  ChinaEngine().CHINA_function_info_held = true;
   // Module positions between lattice lines on a straight scale, then on one that follows the lines'
   // perspective (a tilted symbol of any version).
   if (get_CHINA_alignment_pattern(1, &ChinaEngine().CHINA_function_info, ChinaEngine().CHINA_finder) != 0 &&

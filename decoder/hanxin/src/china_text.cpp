@@ -14,7 +14,8 @@ namespace {
 
 ChinaState::ChinaTextWork& Work() { return ChinaEngine().chinaText; }
 
-// Next n bits, first bit most significant. False when the data ends inside the field.
+// Next n bits, first bit most significant. False when the data ends inside the field: the
+// text read so far stands, the unfinished field is lost and decoding ends.
 bool ReadBits(int n, int* value) {
   int v = 0;
   for (int b = 0; b < n; ++b) {
@@ -28,14 +29,6 @@ bool ReadBits(int n, int* value) {
   }
   *value = v;
   return true;
-}
-
-// A field of a mode: data that ends inside one was cut or misread (a count past the end reads
-// whatever follows as text), so the symbol fails.
-bool Field(int n, int* value) {
-  if (ReadBits(n, value)) return true;
-  Work().g_textFailed = true;
-  return false;
 }
 
 // Bounded writer into ans_DATA: a full output fails the symbol rather than cutting its text.
@@ -66,7 +59,7 @@ bool Numeric() {
   int held = -1;
   for (;;) {
     int v;
-    if (!Field(10, &v)) return false;
+    if (!ReadBits(10, &v)) return false;
     if (v >= 1021) {
       if (held >= 0 && held < 1000) {
         char digits[16];
@@ -89,7 +82,7 @@ bool Text() {
   ChinaEngine().CHINA_Text_submode = 0;
   for (;;) {
     int v;
-    if (!Field(6, &v)) return false;
+    if (!ReadBits(6, &v)) return false;
     if (v == 63) return true;
     if (v == 62) {
       ChinaEngine().CHINA_Text_submode ^= 1;
@@ -115,10 +108,10 @@ bool Text() {
 
 bool Bytes() {
   int n;
-  if (!Field(13, &n)) return false;
+  if (!ReadBits(13, &n)) return false;
   for (int i = 0; i < n; ++i) {
     int v;
-    if (!Field(8, &v)) return false;
+    if (!ReadBits(8, &v)) return false;
     if (!PutEscaped(v)) return false;
   }
   return true;
@@ -127,7 +120,7 @@ bool Bytes() {
 bool TwoByte() {
   for (;;) {
     int v;
-    if (!Field(15, &v)) return false;
+    if (!ReadBits(15, &v)) return false;
     if (v == 32767) return true;
     const int q = v / 190, r = v % 190;
     if (!Put(0x81 + q) || !Put(r < 63 ? r + 0x40 : r + 0x41)) return false;
@@ -136,7 +129,7 @@ bool TwoByte() {
 
 bool FourByte() {
   int v;
-  if (!Field(21, &v)) return false;
+  if (!ReadBits(21, &v)) return false;
   const int q1 = v / 12600, r1 = v - 12600 * q1;
   const int q2 = r1 / 1260, r2 = r1 - 1260 * q2;
   const int q3 = r2 / 10, r3 = r2 - 10 * q3;
@@ -147,12 +140,12 @@ bool Eci() {
   int ones = 0;
   while (ones < 3) {
     int bit;
-    if (!Field(1, &bit)) return false;
+    if (!ReadBits(1, &bit)) return false;
     if (bit == 0) break;
     ++ones;
   }
   int number = 0;
-  if (ones < 3 && !Field(7 * (ones + 1), &number)) return false;
+  if (ones < 3 && !ReadBits(7 * (ones + 1), &number)) return false;
   if (number >= 1000000) {
     // The host would read the text in the wrong character set.
     Work().g_textFailed = true;
@@ -185,7 +178,7 @@ void init_CHINA_finder() {
 int develop_region_text_CHINA(int region) {
   for (;;) {
     int v;
-    if (!Field(12, &v)) return -1;
+    if (!ReadBits(12, &v)) return -1;
     if (v == 4095) return 0;
     if (v == 4094) {
       region = region == 1 ? 2 : 1;

@@ -46,7 +46,8 @@ unsigned char decmulti_all_next(const DECODE_EXEC_STATUS_st* enables, DECODE_EXE
       Engine().decodePhase = 1;
       const unsigned char r = decode_china(0);
       if (r < kResultFailedBit) return r;
-      --chinaLeft;
+      // A symbol's finders with function information that checks are decoded whatever was spent.
+      if (!Engine().CHINA_function_info_held) --chinaLeft;
     }
   }
   const bool open = (maxi && completed->flag[2] == 0) || (aztec && completed->flag[3] == 0) ||

@@ -144,6 +144,62 @@ testkit::Scene Symbol(const char* data, double module, bool invert = false) {
   return testkit::RenderScene(o);
 }
 
+// Dots of print that fit no lattice spend the image's fruitless fits; past them each collection is
+// fitted once at a symbol's first dots, and a symbol after that print still reads from its dots.
+TEST_F(DotCodeDecoding, PastTheFruitlessFitsASymbolStillReads) {
+  const struct {
+    const char* data;
+    double module, angle;
+  } rows[] = {
+      {"AFTER THE PRINT", 5, 0},
+      {"Turned 12", 4.5, 12},
+      {"Quarter 90", 5, 90},
+  };
+  for (const auto& row : rows) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DOTCODE;
+    o.data = row.data;
+    o.module = row.module;
+    o.angle = row.angle;
+    o.quiet_zone = 6;
+    o.centre_x = 470;
+    o.blur = 0.4;
+    const testkit::Scene s = testkit::RenderScene(o);
+    ASSERT_TRUE(s.ok) << s.error;
+    std::vector<std::uint16_t> pixels = s.frame.pixels;
+    // Speckle left of the symbol: round dots of the symbol's size at random places.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> x(20, 300), y(20, 460);
+    std::vector<Dot> print;
+    for (int k = 0; k < 3000; ++k) {
+      const int cx = x(rng), cy = y(rng);
+      for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+          if (dx * dx + dy * dy <= 4) pixels[static_cast<std::size_t>(cy + dy) * 640 + cx + dx] = 150;
+        }
+      }
+      Dot d{};
+      d.center = Point{cx * 256, cy * 256};
+      d.size = 4;
+      d.isBlack = true;
+      print.push_back(d);
+    }
+    GrayImage image{640, 480, 640, pixels.data(), nullptr};
+    decoder->ResetPerImage();
+    for (const Dot& d : print) EXPECT_FALSE(decoder->Start(image, d, *label)) << row.data;
+    EXPECT_TRUE(decoder->FitsBounded()) << row.data;
+    bool read = false;
+    for (const Dot& d : DotsOf(s, true, 0)) {
+      if (decoder->Start(image, d, *label)) {
+        read = true;
+        break;
+      }
+    }
+    EXPECT_TRUE(read) << row.data;
+    EXPECT_EQ(read ? Text() : "", row.data);
+  }
+}
+
 TEST_F(DotCodeDecoding, EntryCollectsDotsBeforeAnAttempt) {
   const testkit::Scene s = Symbol("ENTRY 42", 5);
   ASSERT_TRUE(s.ok) << s.error;

@@ -55,35 +55,30 @@ TEST(ChinaTextTest, NumericGroupsAndTheirEnds) {
   EXPECT_EQ(Bits().Put(1, 4).Put(1000, 10).Put(5, 10).Put(2, 4).Put(11, 6).Put(63, 6).Decode(), "B");
 }
 
-// Data that ends inside a mode's fields was cut or misread (a byte count past the end would read
-// whatever follows as text): the symbol fails. Data that ends where a mode indicator would start
-// ends the text as read.
-TEST(ChinaTextTest, DataEndingInsideAModeFails) {
+// Data that ends inside a mode keeps the text decoded so far: the unfinished field (and a numeric
+// group still held) is lost, and the symbol reads with what came before it.
+TEST(ChinaTextTest, DataEndingInsideAModeKeepsWhatWasDecoded) {
   const struct {
     const char* name;
     Bits bits;
+    std::string text;
   } cases[] = {
-      {"numeric group held at the end", Bits().Put(1, 4).Put(999, 10).Put(888, 10)},
-      {"numeric group cut", Bits().Put(1, 4).Put(999, 10).Put(3, 6)},
-      {"text without its end", Bits().Put(2, 4).Put(10, 6).Put(11, 6)},
-      {"byte count past the end", Bits().Put(3, 4).Put(5, 13).Put('x', 8)},
-      {"byte count cut", Bits().Put(3, 4).Put(5, 9)},
-      {"region 1 without its end", Bits().Put(4, 4).Put(0, 12)},
-      {"region 2 without its end", Bits().Put(5, 4).Put(0, 12).Put(1, 8)},
-      {"two-byte without its end", Bits().Put(6, 4).Put(63, 15)},
-      {"four-byte cut", Bits().Put(7, 4).Put(12600, 17)},
-      {"ECI number cut", Bits().Put(2, 4).Put(10, 6).Put(63, 6).Put(8, 4).Put(0, 1).Put(26, 3)},
+      {"numeric group held at the end", Bits().Put(1, 4).Put(999, 10).Put(888, 10), "999"},
+      {"numeric group cut", Bits().Put(1, 4).Put(123, 10).Put(456, 10).Put(7, 4), "123"},
+      {"text without its end", Bits().Put(2, 4).Put(10, 6).Put(11, 6), "AB"},
+      {"byte count past the end", Bits().Put(3, 4).Put(5, 13).Put('x', 8), "x"},
+      {"byte count cut", Bits().Put(2, 4).Put(12, 6).Put(63, 6).Put(3, 4).Put(5, 9), "C"},
+      {"region 1 without its end", Bits().Put(4, 4).Put(0, 12), B({0xB0, 0xA1})},
+      {"region 2 without its end", Bits().Put(5, 4).Put(0, 12).Put(1, 8), B({0xD8, 0xA1})},
+      {"two-byte without its end", Bits().Put(6, 4).Put(63, 15), B({0x81, 0x80})},
+      {"four-byte cut", Bits().Put(2, 4).Put(13, 6).Put(63, 6).Put(7, 4).Put(12600, 17), "D"},
+      {"ECI number cut", Bits().Put(2, 4).Put(10, 6).Put(63, 6).Put(8, 4).Put(0, 1).Put(26, 3), "A"},
   };
   for (const auto& c : cases) {
-    int answer = 0;
-    c.bits.Decode(&answer);
-    EXPECT_EQ(answer, -1) << c.name;
+    int answer = -1;
+    EXPECT_EQ(c.bits.Decode(&answer), c.text) << c.name;
+    EXPECT_EQ(answer, 0) << c.name;
   }
-  int answer = -1;
-  EXPECT_EQ(Bits().Put(2, 4).Put(10, 6).Put(63, 6).Put(0, 3).Decode(&answer), "A");
-  EXPECT_EQ(answer, 0);
-  EXPECT_EQ(Bits().Put(3, 4).Put(1, 13).Put('x', 8).Decode(&answer), "x");
-  EXPECT_EQ(answer, 0);
 }
 
 TEST(ChinaTextTest, TextSubmodes) {

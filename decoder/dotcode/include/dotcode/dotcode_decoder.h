@@ -64,6 +64,13 @@ class CalcStepVectorSubroutine {
 
   bool Start(const GrayImage& image, unsigned modeSize, bool light, unsigned start, StackInterface<Point>& centres,
              StepVectors& steps);
+  // The centre pairs the fits have weighed since the last call: the fit's work, which grows with the
+  // square of the collection.
+  unsigned TakePairs() {
+    const unsigned n = pairs_;
+    pairs_ = 0;
+    return n;
+  }
 
  private:
   using IndexList = StackInterface<unsigned>;
@@ -95,6 +102,7 @@ class CalcStepVectorSubroutine {
   unsigned Luminance(const Point& p) const;
 
   const CalcDotCenterSubroutine& centre_;
+  mutable unsigned pairs_ = 0;
   // Kept between the calls of one dot collection.
   std::uint32_t smallestDistance_ = 0xFFFFFFFFu;
   int largestContrast_ = 256;
@@ -225,9 +233,36 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   bool Reads() const override { return settings_.read.Bool(); }
   void ResetPerImage() override;
   bool Spent() const override { return gridsLeft_ == 0; }
-  // The dot grids an image may set up and expand in vain. A symbol's grid reads from its first few
-  // seeds; a checkerboard or a field of dots offers a grid at nearly every square.
-  static constexpr unsigned kFruitlessGrids = 16;
+  // A candidate is a collection of dots whose lattice fits (steps that explain its centres); its
+  // grid is set up and grown, and a grid that grows to a symbol's outline is decoded. The budgets
+  // below bound the work on candidates that fail on the way, and grow with what the frame holds.
+  //
+  // The dot grids an image may set up in vain, short of a symbol's outline: a checkerboard, a field
+  // of dots or a moire fits a lattice at nearly every square, each grid some 0.5-2 M instructions.
+  // A grid that grows to an outline, read or not (a damaged symbol), is given back, and its outline
+  // is not searched again; a symbol's own grid grows from its first seeds.
+  static constexpr unsigned kFruitlessGrids = 12;
+  // More of them for each symbol read: a frame that holds symbols holds more (a sheet of labels).
+  static constexpr unsigned kGridsPerRead = 4;
+  // The centre pairs the lattice fits of an image may weigh before anything fits to an outline. A
+  // symbol's first dots give its lattice (a few hundred to a few thousand pairs before it read, in
+  // the photographs and drawn frames); a collection of 64 centres of other print weighs some
+  // 150,000 as it grows, about 9 M instructions, and a moire of two gratings offers 17,000 dots.
+  // Past it a collection holds kCheapCentres, is fitted once and, fitted in vain, passes over the
+  // next kCheapPassedOver dots: every symbol still in the frame is looked for, from its first dots,
+  // at a few thousand instructions a dot.
+  static constexpr unsigned kFruitlessLatticePairs = 1u << 17;
+  // As many more for each grid grown to an outline and each symbol read.
+  static constexpr unsigned kLatticePairsPerSymbol = 1u << 17;
+  static constexpr unsigned kCheapCentres = 8;
+  static constexpr unsigned kCheapPassedOver = 8;
+  // The grid's seeds: the collected centres within this many steps of the newest (whose dot
+  // completed the fit). Alike symbols side by side share a lattice, and a grid seeded across two
+  // grows over neither.
+  static constexpr unsigned kCollectionReach = 24;
+
+  // Whether the image's fruitless fits are spent, for tests.
+  bool FitsBounded() const { return latticePairsLeft_ <= 0; }
 
   // The stages, open to tests.
   int DecodeDataDotGrid(const GrayImage& image, bool light, DecodedLabel& label);
@@ -273,6 +308,8 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   Vector maxHalf{0, 0};
   SearchedRegionStack searched{};
   unsigned gridsLeft_ = kFruitlessGrids;
+  std::int64_t latticePairsLeft_ = kFruitlessLatticePairs;
+  unsigned dotsPassedOver_ = 0;
   StackInterface<DotCenter> centres = StackInterface<DotCenter>::Over(centreStorage_, kCentres);
   StackInterface<Point> tempCentres = StackInterface<Point>::Over(tempStorage_, kTempCentres);
   DotStack dotStack;
@@ -283,6 +320,7 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   unsigned lastStage = 0;
 
  private:
+  void KeepCentresNearNewest();
   bool SetTempDotCenterStack();
   bool PushTempDotCenterStack(unsigned i);
   void ResetCollection();

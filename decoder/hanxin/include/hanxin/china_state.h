@@ -174,6 +174,9 @@ struct ChinaState {
 
   // china_tables
   CHINA_FUNCTION_INFO_st CHINA_function_info;
+  // The last decode_china found function information whose check held: its finders belong to a
+  // symbol (one printed damaged fails later), which other print rarely offers.
+  bool CHINA_function_info_held = false;
 
   // china_text
   unsigned char CHINA_byte_sequence[kChinaByteSequence];

@@ -30,7 +30,9 @@ struct EngineState : CoreState, MaxiCodeState, ChinaState {
   static constexpr int kFruitlessFinderChecks = 1000;
   int COM_finder_checks_left = kFruitlessFinderChecks;
   // The Han Xin decodes after a finder an image may spend in vain: each searches round the finder
-  // for the other three, which a field of finder-like rings or tiles offers everywhere.
+  // for the other three, which a field of finder-like rings or tiles offers everywhere. A decode
+  // whose function information checks (a symbol's, damaged or not) does not count: a frame of
+  // damaged symbols otherwise spent them before its good one.
   static constexpr int kFruitlessChinaDecodes = 4;
   int china_decodes_left = kFruitlessChinaDecodes;
   struct CommonFinderWork {
