@@ -143,8 +143,8 @@ bool CodeSearcher::GroupReadersSpent() const {
   return true;
 }
 
-bool CodeSearcher::GroupsFeedSymbolsOnly() const {
-  return !Searches(CandidateKind::kPostal) && !Searches(CandidateKind::kDots) && !Searches(CandidateKind::kText) &&
+bool CodeSearcher::GroupsFeedSymbolsOnly(bool postalToo) const {
+  return (postalToo || !Searches(CandidateKind::kPostal)) && !Searches(CandidateKind::kDots) && !Searches(CandidateKind::kText) &&
          !searchOcr && !searchMicr && !searchOcrG2 && !searchFastOcrG2;
 }
 

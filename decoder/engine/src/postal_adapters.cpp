@@ -15,6 +15,7 @@ int StackAndPostalCodeDecoder::Start(const GrayImage& image, const Region& regio
 
 int BarAndPostalCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned n, DecodedLabel& label) {
   averagedPass = false;
+  shown = false;
   if (postal != nullptr) {
     const int r = postal->EntryAsBarCode(image, region, label);
     status = 0;
@@ -26,6 +27,7 @@ int BarAndPostalCodeDecoder::Start(const GrayImage& image, const Region& region,
   const int r = wrapped->Start(image, region, n, label);
   status = wrapped->status;
   averagedPass = wrapped->averagedPass;
+  shown = wrapped->shown;
   return r;
 }
 

@@ -244,9 +244,10 @@ TEST(SearchPlan, SpentPoolStartsNothing) {
   EXPECT_EQ(searcher->searcherPoolUsed, 1u);
 }
 
-// Over a grating every ring crossing starts a contour that runs on to the frame's edge. With no
-// postal, dot or text family on, crossings inside one start none; with a postal family on (postal
-// bars are such runs) each starts its contour. A symbol's region is offered either way.
+// Over a grating every ring crossing starts a contour that runs on to the frame's edge. With no dot or
+// text family on, postal or not, crossings inside one start none (no ring crossing sees a postal
+// symbol's bars as a grating); with DotCode on (dot rows are such runs) each starts its contour. A
+// symbol's region is offered either way.
 TEST(SearchPlan, GratingCrossingsStartNoContours) {
   struct Grating {
     const char* name;
@@ -254,12 +255,15 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
   } gratings[] = {{"3 px", 3, 90}, {"3 px turned", 3, 37}, {"4 px turned", 4, 37}, {"4 px", 4, 0}};
   constexpr int kWide = 640, kHigh = 480;
   // Contours started (the searchers the pool handed out) and regions offered to the QR double.
-  auto search = [&](testkit::Frame& frame, bool postal, unsigned& offered) {
+  // other: 0 the symbol families alone, 1 a postal family too (gratings skipped as well), 2 DotCode too
+  // (its dot rows can be such runs: every crossing starts its contour).
+  auto search = [&](testkit::Frame& frame, int other, unsigned& offered) {
     FakeSettings settings;
     settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
     settings.On(settings.code128.read);
     settings.On(settings.qr.qrCode);
-    if (postal) settings.On(settings.postalPostnet.read);
+    if (other == 1) settings.On(settings.postalPostnet.read);
+    if (other == 2) settings.On(settings.dotCode.read);
     auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
     LinearDouble linear;
     RegionDouble qr;
@@ -273,10 +277,13 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
     const testkit::Frame frame = LitGrating(g.period, g.degrees, kWide, kHigh);
     unsigned offered = 0;
     testkit::Frame copy = frame;
-    const unsigned skipped = search(copy, false, offered);
+    const unsigned skipped = search(copy, 0, offered);
     copy = frame;
-    const unsigned started = search(copy, true, offered);
+    const unsigned postal = search(copy, 1, offered);
+    copy = frame;
+    const unsigned started = search(copy, 2, offered);
     EXPECT_LT(3 * skipped, 2 * started) << g.name << ": " << skipped << " of " << started;
+    EXPECT_LT(3 * postal, 2 * started) << g.name << " with postal: " << postal << " of " << started;
   }
   testkit::SceneOptions o;
   o.symbology = BARCODE_QRCODE;
@@ -287,13 +294,14 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
   o.noise = 8;
   testkit::Scene scene = testkit::RenderScene(o);
   ASSERT_TRUE(scene.ok) << scene.error;
-  unsigned offered[2] = {0, 0};
-  for (const bool postal : {false, true}) {
+  unsigned offered[3] = {0, 0, 0};
+  for (const int other : {0, 1, 2}) {
     testkit::Frame copy = scene.frame;
-    search(copy, postal, offered[postal ? 1 : 0]);
+    search(copy, other, offered[other]);
   }
   EXPECT_GT(offered[0], 0u);
   EXPECT_EQ(offered[0], offered[1]);
+  EXPECT_EQ(offered[0], offered[2]);
 }
 
 // A small QR symbol, turned a little, searched after a hostile frame to show the next image's own budget.
@@ -328,11 +336,12 @@ struct WalkSearch {
   LinearDouble linear;
   RegionDouble qr;
   std::unique_ptr<TwoDimensionDecoder> decoder;
-  explicit WalkSearch(bool postal) {
+  explicit WalkSearch(bool postal, bool dots = false) {
     settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
     settings.On(settings.code128.read);
     settings.On(settings.qr.qrCode);
     if (postal) settings.On(settings.postalPostnet.read);
+    if (dots) settings.On(settings.dotCode.read);
     decoder = std::make_unique<TwoDimensionDecoder>(settings);
     decoder->InstallDecoders(
         DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
@@ -364,8 +373,9 @@ TEST(SearchPlan, StackSearchBudgetFollowsTheWalk) {
 }
 
 // Over a grating, contours walked in from outside it run on to the frame's edge and never close.
-// With only symbol families on, the cells an image walks on contours not yet closed are bounded;
-// with a postal family on (postal bars run so) they are not. The next image gets its own: a QR
+// With only symbol families on, and with the postal families besides them (a postal symbol's bars
+// close), the cells an image walks on contours not yet closed are bounded; with DotCode on they are
+// not. The next image gets its own: a QR
 // symbol searched after a grating is offered as in a fresh search.
 TEST(SearchPlan, ContoursThatNeverCloseEndTheWalk) {
   constexpr int kWide = 640, kHigh = 480;
@@ -389,9 +399,13 @@ TEST(SearchPlan, ContoursThatNeverCloseEndTheWalk) {
     const testkit::Frame frame = LitGrating(g.period, g.degrees, kWide, kHigh);
     auto bounded = std::make_unique<WalkSearch>(false);
     auto postal = std::make_unique<WalkSearch>(true);
-    const std::int32_t walked = open(*bounded, frame), unbounded = open(*postal, frame);
+    auto dots = std::make_unique<WalkSearch>(false, true);
+    const std::int32_t walked = open(*bounded, frame), withPostal = open(*postal, frame);
+    const std::int32_t unbounded = open(*dots, frame);
     EXPECT_GE(walked, CodeSearcher::kOpenContourCells) << g.name << ": the grating spends the budget";
     EXPECT_LT(walked, CodeSearcher::kOpenContourCells + kOneContour) << g.name;
+    // A postal symbol's bars close: the budget holds with the postal families on too.
+    EXPECT_LT(withPostal, CodeSearcher::kOpenContourCells + kOneContour) << g.name << " with postal";
     EXPECT_GT(unbounded, 2 * CodeSearcher::kOpenContourCells) << g.name;
     bounded->qr.offered.clear();
     open(*bounded, scene.frame);

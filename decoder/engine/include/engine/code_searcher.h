@@ -362,7 +362,11 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // No postal, dot or text family and no OCR: the groups feed symbol decoders only, whose tries are
   // bounded, so the walk may be bounded too. Set per image.
   mutable bool walkBounded = false;
-  bool GroupsFeedSymbolsOnly() const;
+  // postalToo: the postal families may be on as well.
+  bool GroupsFeedSymbolsOnly(bool postalToo = false) const;
+  // The walk skips gratings and ends once kOpenContourCells are spent: with only symbol families on, or
+  // the postal families besides them. Set per image.
+  mutable bool gratingsBounded = false;
   // SearchStackRegion within that budget.
   bool SearchStackRegionInBudget(const GrayImage& image, const LineSegment& side, unsigned step, Region& region) const;
   mutable RingStore<Region, 32> searchedRegions;
