@@ -21,6 +21,10 @@ int BarAndPostalCodeDecoder::Start(const GrayImage& image, const Region& region,
     status = 0;
     if (r != 0) return r;
   }
+  if (postalOnly) {
+    status = 0;
+    return 0;
+  }
   wrapped->averagedLines = averagedLines;
   wrapped->dataBarOnly = dataBarOnly;
   wrapped->lineVote = lineVote;

@@ -620,17 +620,14 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     return false;
   }
   if (ThinRowAcrossTheFrame(s.image, s.bar)) return false;
-  // With no postal family on, a postal symbol found as a bar field is not worth the linear lines, nor
-  // is a grating (which a postal symbol's tracker band looks like). With one on, a grating whose bars
-  // run on half the field's height past it both ways is none.
-  if (!Searches(CandidateKind::kPostal)) {
-    // Nor is a row of tiles (a postal symbol's bars repeat too): the cheapest test first.
-    if (RepeatedTiles(s.image, s.bar)) return false;
-    if (EvenBarsOfUnequalHeights(s.image, s.bar)) return false;
-    if (EvenGrating(s.image, s.bar)) return false;
-  } else if (EvenGrating(s.image, s.bar, true)) {
-    return false;
-  }
+  // With no postal family on, a postal symbol found as a bar field is not worth the linear lines, nor is
+  // a grating (which a postal symbol's tracker band looks like) or a row of tiles (a postal symbol's bars
+  // repeat too): the cheapest test first. With one on, a grating whose bars run on half the field's
+  // height past it both ways is none, and the others go to the postal decoder alone (no linear symbol
+  // is one).
+  const bool postalLike = RepeatedTiles(s.image, s.bar) || EvenBarsOfUnequalHeights(s.image, s.bar) ||
+                          EvenGrating(s.image, s.bar);
+  if (postalLike && (!Searches(CandidateKind::kPostal) || EvenGrating(s.image, s.bar, true))) return false;
   bool decodedOrSkipped = false;
   if (movingMode && barCodeSearcher.status != 0) {
     resultState = 2;
@@ -659,7 +656,9 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     // them: the vote across those lines was taken in its first decode. The wider quiet zone is
     // for DataBar, whose characters are gathered over the lines outside the vote.
     decoders.bar->lineVote = !s.walkedAgain;
+    decoders.bar->postalOnly = postalLike;
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
+    decoders.bar->postalOnly = false;
     decoders.bar->lineVote = true;
     decoders.bar->averagedLines = averaged;
     if (!read && decoders.bar->averagedPass) ++averagedMisses;

@@ -51,11 +51,9 @@ void CodeSearcher::ResetPerImageSearch() const {
   openCellsLeft = kOpenContourCells;
   groupTriesLeft = kFruitlessGroupTries;
   barrenGroups = faintBarrenGroups = feedingGroups = 0;
-  walkBounded = GroupsFeedSymbolsOnly();
-  // A postal symbol's bars are closed contours that no ring crossing sees as a grating: with the postal
-  // families the only readers beside the symbol decoders, the walk skips gratings and ends on contours
-  // that never close as without them.
-  gratingsBounded = walkBounded || (GroupsFeedSymbolsOnly(true) && Searches(CandidateKind::kPostal));
+  // The postal families keep no budget of their own, but their symbols are closed contours that no ring
+  // crossing sees as a grating and few barren ones: the walk is bounded with them on as without them.
+  walkBounded = GroupsFeedSymbolsOnly(true);
   barrenBounded = walkBounded && !settings->legacy.chineseSensibleCode.Bool();
   stackSearchesLeft = walkBounded ? kFruitlessStackSearches : kFruitlessStackSearchesOpenWalk;
   // The filter path's map is kept across images in fixed-mount mode and at step 2.
@@ -115,10 +113,9 @@ bool CodeSearcher::WalkRingEdge(const GrayImage& image, const LineSegment& edge,
   // Over a grating every cell of the ring starts a contour that runs on to the frame's edge, and no
   // traced symbol has one: crossings there start none. Postal bars, dot rows and text can be such
   // runs: with any of them searched every crossing starts its contour.
-  const bool gratingsSkipped = gratingsBounded;
+  const bool gratingsSkipped = walkBounded;
   // Nothing more to walk: with only symbol families on, the tracers start nothing else either.
   if (walkBounded && (groupReadersSpent || openCellsLeft <= 0 || BarrenSpent() || FaintBarrenSpent())) return false;
-  if (gratingsBounded && openCellsLeft <= 0) return false;
   // The pixel line is looked along only after the ring itself crossed edges at even gaps a few times
   // running: a symbol's modules seldom space them so, and the look costs a few hundred pixels.
   constexpr int kEvenGaps = 3, kBackOff = 16, kAcross = 160;
@@ -209,8 +206,7 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     return false;
   }
   if (tracer.pattern == 0 || tracer.pattern == 15) return false;
-  const bool walkSpent =
-      (walkBounded && (openCellsLeft <= 0 || BarrenSpent() || FaintBarrenSpent())) || (gratingsBounded && openCellsLeft <= 0);
+  const bool walkSpent = walkBounded && (openCellsLeft <= 0 || BarrenSpent() || FaintBarrenSpent());
   const int pieces = groupReadersSpent || walkSpent ? 0 : (tracer.pattern == 6 || tracer.pattern == 9) ? 2 : 1;
   for (int c = 0; c < pieces; ++c) {
     const int slot = current.Slot(tracer.x, tracer.y, c);

@@ -32,6 +32,7 @@ struct LinearDouble : AbstractLinearFrontEnd {
   bool readsAveraged = false;         // each offer reports averaged lines read
   std::vector<bool> dataBarOnlyAt;    // the DataBar-only switch at each offer
   std::vector<bool> lineVoteAt;       // the vote-across-lines switch at each offer
+  std::vector<bool> postalOnlyAt;     // the postal-only switch at each offer
   int seen = 0;                       // where not 0: the status each offer that reads nothing reports
   bool shows = false;                 // the cheap check's answer, and what each offer reports as shown
   int checks = 0;                     // cheap checks asked
@@ -44,6 +45,7 @@ struct LinearDouble : AbstractLinearFrontEnd {
     averagedPass = readsAveraged && averagedLines;
     dataBarOnlyAt.push_back(dataBarOnly);
     lineVoteAt.push_back(lineVote);
+    postalOnlyAt.push_back(postalOnly);
     shown = shows;
     if (seen != 0) status = answer != 0 ? 0 : seen;
     if (searcher != nullptr) rings.push_back(static_cast<const CodeSearcher*>(searcher)->blockRingIndex);

@@ -226,7 +226,8 @@ TEST(RegionSearches, SeedsOnAGratingFillingTheFrameWalkNothing) {
 
 // Rows of finder-like tiles filling the frame give bar fields as long as the frame whose lines the bar
 // decoder would cut by the thousand, to no avail: with no postal family on (a postal symbol's bars repeat
-// too) none is offered to it, while a field of bars beside the tiles still is.
+// too) none is offered to it, with one on they go to the postal decoder alone, while a field of bars
+// beside the tiles still goes to every decoder.
 TEST(RegionSearches, RowsOfTilesGoToNoBarDecode) {
   static constexpr int kHanXin[] = {1, 1, 1, 1, 3};
   struct Row {
@@ -258,7 +259,11 @@ TEST(RegionSearches, RowsOfTilesGoToNoBarDecode) {
     for (int k = 0; k < 6; ++k) StartAcrossBars(f, image, Point{100 + 80 * k, k < 3 ? 45 : 135});
     if (r.bars) StartAcrossBars(f, image, Point{320, 420});
     bool tiles = false, bars = false;
-    for (const Region& q : f.bar.offered) (q.corner[0].y < 360 ? tiles : bars) = true;
+    for (std::size_t i = 0; i < f.bar.offered.size(); ++i) {
+      const bool inTiles = f.bar.offered[i].corner[0].y < 360;
+      (inTiles ? tiles : bars) = true;
+      EXPECT_EQ(f.bar.postalOnlyAt[i], inTiles) << r.name << " offer " << i;
+    }
     EXPECT_EQ(tiles, r.tilesOffered) << r.name;
     EXPECT_EQ(bars, r.bars) << r.name;
   }

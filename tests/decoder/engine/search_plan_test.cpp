@@ -357,17 +357,16 @@ struct WalkSearch {
   }
 };
 
-// The stacked-region searches an image may spend in vain: fewer where the groups feed symbol decoders
-// only (spending them, with the matrix decoders' tries, ends the walk of groups) than where a postal
-// family keeps the walk going anyway.
+// The stacked-region searches an image may spend in vain: fewer where the walk of groups is bounded
+// (symbol families, postal ones too) than where DotCode keeps the walk going anyway.
 TEST(SearchPlan, StackSearchBudgetFollowsTheWalk) {
-  for (const bool postal : {false, true}) {
-    auto search = std::make_unique<WalkSearch>(postal);
+  for (const int other : {0, 1, 2}) {
+    auto search = std::make_unique<WalkSearch>(other == 1, other == 2);
     search->Run(testkit::Blank(800, 640, 480));
-    EXPECT_EQ(search->searcher().walkBounded, !postal);
+    EXPECT_EQ(search->searcher().walkBounded, other != 2) << other;
     EXPECT_EQ(search->searcher().stackSearchesLeft,
-              postal ? CodeSearcher::kFruitlessStackSearchesOpenWalk : CodeSearcher::kFruitlessStackSearches)
-        << (postal ? "postal" : "symbols only");
+              other == 2 ? CodeSearcher::kFruitlessStackSearchesOpenWalk : CodeSearcher::kFruitlessStackSearches)
+        << other;
   }
   EXPECT_LT(CodeSearcher::kFruitlessStackSearches, CodeSearcher::kFruitlessStackSearchesOpenWalk);
 }
@@ -430,8 +429,9 @@ testkit::Frame RingField(int ring, int rings, int gap, int wide, int high) {
 
 // A field of rings closes a group at nearly every tile, each handed to the decoders in vain. With only
 // symbol families on, an image hands them a bounded number of such groups and then walks no further
-// contour; with a postal family on (its bars give no budget) the walk goes on. The next image gets
-// its own: a QR symbol searched after the rings is offered as in a fresh search.
+// contour; with a postal family on the walk goes on for its groups, the symbol decoders offered no more;
+// with DotCode on (its dots give no budget) they are. The next image gets its own: a QR symbol searched
+// after the rings is offered as in a fresh search.
 TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
   constexpr int kWide = 640, kHigh = 480;
   auto tries = [](WalkSearch& search, const testkit::Frame& frame) {
@@ -452,10 +452,13 @@ TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
     const testkit::Frame frame = RingField(f.ring, f.rings, f.gap, kWide, kHigh);
     auto bounded = std::make_unique<WalkSearch>(false);
     auto postal = std::make_unique<WalkSearch>(true);
+    auto dots = std::make_unique<WalkSearch>(false, true);
     EXPECT_EQ(tries(*bounded, frame), CodeSearcher::kFruitlessGroupTries) << f.name << ": the rings spend the budget";
     tries(*postal, frame);
+    tries(*dots, frame);
     EXPECT_LE(bounded->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
-    EXPECT_GT(postal->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
+    EXPECT_LE(postal->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
+    EXPECT_GT(dots->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
     bounded->qr.offered.clear();
     tries(*bounded, scene.frame);
     EXPECT_EQ(bounded->qr.offered.size(), offered) << f.name << ": the QR symbol after it";
@@ -463,8 +466,8 @@ TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
 }
 
 // Speckle closes thousands of contours that give the decoders nothing to try, a symbol's modules
-// some ten for each that gives them something. With only symbol families on, the walk ends once
-// such barren contours pass their budget; with a postal family on it walks them all. A large QR
+// some ten for each that gives them something. With only symbol families on (postal ones too), the walk
+// ends once such barren contours pass their budget; with DotCode on it walks them all. A large QR
 // symbol stays well inside the budget, and the next image gets its own.
 TEST(SearchPlan, BarrenContoursEndTheWalk) {
   constexpr int kWide = 640, kHigh = 480;
@@ -498,13 +501,13 @@ TEST(SearchPlan, BarrenContoursEndTheWalk) {
   for (const Ground& g : grounds) {
     const testkit::Frame frame = speckle(1, g.seed);
     auto bounded = std::make_unique<WalkSearch>(false);
-    auto postal = std::make_unique<WalkSearch>(true);
+    auto dots = std::make_unique<WalkSearch>(false, true);
     bounded->Run(frame);
-    postal->Run(frame);
+    dots->Run(frame);
     EXPECT_TRUE(bounded->searcher().BarrenSpent()) << g.name;
     // The walk ends at the contour that passed the budget (or the other piece of its cell).
     EXPECT_LE(bounded->searcher().barrenGroups, bounded->Limit() + 2) << g.name;
-    EXPECT_GT(postal->searcher().barrenGroups, 2 * postal->Limit()) << g.name;
+    EXPECT_GT(dots->searcher().barrenGroups, 2 * dots->Limit()) << g.name;
     bounded->qr.offered.clear();
     bounded->Run(scene.frame);
     EXPECT_EQ(bounded->qr.offered.size(), offered) << g.name << ": the QR symbol after it";
@@ -512,8 +515,8 @@ TEST(SearchPlan, BarrenContoursEndTheWalk) {
 }
 
 // A mottled ground closes hundreds of faint contours that give the decoders nothing to try. With only
-// symbol families on, the walk ends once they pass their budget; with a postal family on it walks them
-// all. A faint QR symbol, whose modules close faint contours too, stays well inside the budget and reads.
+// symbol families on (postal ones too), the walk ends once they pass their budget; with DotCode on it
+// walks them all. A faint QR symbol, whose modules close faint contours too, stays well inside the budget and reads.
 TEST(SearchPlan, FaintBarrenContoursEndTheWalk) {
   const testkit::Scene scene = LargeQr("FAINT", 6, 620);
   ASSERT_TRUE(scene.ok) << scene.error;
@@ -543,14 +546,14 @@ TEST(SearchPlan, FaintBarrenContoursEndTheWalk) {
     testkit::Frame frame;
     testkit::FinishFrame(go, image, frame);
     auto bounded = std::make_unique<WalkSearch>(false);
-    auto postal = std::make_unique<WalkSearch>(true);
+    auto dots = std::make_unique<WalkSearch>(false, true);
     bounded->Run(frame);
-    postal->Run(frame);
+    dots->Run(frame);
     EXPECT_TRUE(bounded->searcher().FaintBarrenSpent()) << g.name;
     EXPECT_FALSE(bounded->searcher().BarrenSpent()) << g.name << ": the faint ones end it";
     // The walk ends at the contour that passed the budget (or the other piece of its cell).
     EXPECT_LE(bounded->searcher().faintBarrenGroups, CodeSearcher::kFaintBarrenGroups + 2) << g.name;
-    EXPECT_GT(postal->searcher().faintBarrenGroups, CodeSearcher::kFaintBarrenGroups + 16) << g.name;
+    EXPECT_GT(dots->searcher().faintBarrenGroups, CodeSearcher::kFaintBarrenGroups + 16) << g.name;
     bounded->qr.offered.clear();
     bounded->Run(scene.frame);
     EXPECT_EQ(bounded->qr.offered.size(), offered) << g.name << ": the QR symbol after it";

@@ -27,6 +27,8 @@ class AbstractBarCodeDecoder {
   bool dataBarOnly = false;
   // Whether characters that no single line read whole are voted across the lines; set before each call.
   bool lineVote = true;
+  // Whether the field goes to the postal decoder alone (one no linear symbol can be); set before each call.
+  bool postalOnly = false;
   // Set by each call: whether it read averaged lines.
   bool averagedPass = false;
   // The line elements the decoder's lines have handed to the symbol decoders so far (a running count
