@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "imagefile/load_frame.h"
 #include "support/scene.h"
 #include "tools/decode_reader.h"
 
@@ -139,6 +142,26 @@ TEST(BarClutter, SymbolBesideOtherPrintReadsWhereItReadsAlone) {
     EXPECT_EQ(Read(reader, frame.pixels, want), want) << row.name;
   }
   EXPECT_GE(compared, 10) << "too few symbols read alone to compare";
+}
+
+// The fault picture of ten fields of random bars beside a good Code 128 at 3 px a module: the camera
+// path (the picture fitted and softened as a lens does) read nothing, the frame as it is read. Both read,
+// at every quarter turn. Skipped without the test data.
+TEST(BarClutter, FaultPictureReadsOnBothPaths) {
+  const char* env = std::getenv("READERD_TESTDATA");
+  const std::string picture =
+      std::string(env != nullptr ? env : "../shared/testdata") + "/faults/clutter-code128-beside-random-bars.png";
+  if (!std::ifstream(picture)) GTEST_SKIP() << "no fault pictures at " << picture;
+  readerd_decode::DecodeReader reader;
+  imagefile::FrameLoader loader;
+  std::vector<std::uint16_t> frame;
+  for (const bool camera : {false, true}) {
+    for (int turns = 0; turns < 4; ++turns) {
+      ASSERT_TRUE(camera ? loader.LoadCamera(picture, frame, turns) : loader.Load(picture, frame, turns));
+      EXPECT_EQ(Read(reader, frame, "GOOD128"), "GOOD128") << (camera ? "camera path" : "as it is") << ", turned "
+                                                           << 90 * turns;
+    }
+  }
 }
 
 }  // namespace
