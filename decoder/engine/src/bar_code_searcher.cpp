@@ -393,11 +393,15 @@ int SampleLine(const GrayImage& image, const Point& from, const Point& to, std::
 
 }  // namespace
 
-bool EvenGrating(const GrayImage& image, const Region& field) {
+bool EvenGrating(const GrayImage& image, const Region& field, bool beyond) {
   std::uint16_t samples[kLineCapacity];
-  // The middle line first: most fields fail there.
-  for (const int k : {4, 2, 6}) {
+  // The middle line first: most fields fail there. Beyond: half the field's height past its top and its
+  // bottom too, where a postal symbol's tracker band has ascenders or descenders only, or ground; a line
+  // that leaves the frame there holds (bars to the frame's edge are no postal symbol's).
+  for (const int k : {4, 2, 6, -4, 12}) {
+    if (!beyond && (k < 0 || k > 8)) break;
     const int n = SampleLine(image, Across(field, k, 0, 3), Across(field, k, 1, 2), samples);
+    if (n < 0 && (k < 0 || k > 8)) continue;
     if (n < 0) return false;
     // One run from end to end, but for an element cut at each: a symbol's start and stop patterns, at
     // its ends, break it.

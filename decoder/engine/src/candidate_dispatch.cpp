@@ -143,8 +143,8 @@ bool CodeSearcher::GroupReadersSpent() const {
   return true;
 }
 
-bool CodeSearcher::GroupsFeedSymbolsOnly() const {
-  return !Searches(CandidateKind::kPostal) && !Searches(CandidateKind::kDots) && !Searches(CandidateKind::kText) &&
+bool CodeSearcher::GroupsFeedSymbolsOnly(bool postalToo) const {
+  return (postalToo || !Searches(CandidateKind::kPostal)) && !Searches(CandidateKind::kDots) && !Searches(CandidateKind::kText) &&
          !searchOcr && !searchMicr && !searchOcrG2 && !searchFastOcrG2;
 }
 
@@ -195,10 +195,14 @@ bool CodeSearcher::Start(const GrayImage& image, unsigned step, bool symbolsOnly
   if (group.flat || !group.inside || groupReadersSpent) return false;
   const bool symbols = searchStacked || searchMatrix() || searchMaxiCode() || searchDotCode();
   groupTried = false;
-  if (symbols && StartDefault(image, step, group, retry)) return true;
+  // The fruitless group tries spent, no group goes to the symbol decoders; with a postal family on the
+  // walk goes on for its long, low groups.
+  const bool triesSpent = walkBounded && groupTriesLeft <= 0;
+  if (symbols && !triesSpent && StartDefault(image, step, group, retry)) return true;
   if (groupTried && walkBounded && groupTriesLeft > 0) --groupTriesLeft;
   // Budgets only shrink within an image: once all are spent, no later group is worth walking.
-  groupReadersSpent = (walkBounded && groupTriesLeft <= 0) || GroupReadersSpent();
+  groupReadersSpent =
+      (walkBounded && groupTriesLeft <= 0 && !Searches(CandidateKind::kPostal)) || GroupReadersSpent();
   if (symbolsOnly) return false;
   if (CentralReadingApplies() && option->windowValid && !Geometry::IsIncluding(option->window, group.centre)) {
     return false;

@@ -15,10 +15,15 @@ int StackAndPostalCodeDecoder::Start(const GrayImage& image, const Region& regio
 
 int BarAndPostalCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned n, DecodedLabel& label) {
   averagedPass = false;
+  shown = false;
   if (postal != nullptr) {
     const int r = postal->EntryAsBarCode(image, region, label);
     status = 0;
     if (r != 0) return r;
+  }
+  if (postalOnly) {
+    status = 0;
+    return 0;
   }
   wrapped->averagedLines = averagedLines;
   wrapped->dataBarOnly = dataBarOnly;
@@ -26,6 +31,7 @@ int BarAndPostalCodeDecoder::Start(const GrayImage& image, const Region& region,
   const int r = wrapped->Start(image, region, n, label);
   status = wrapped->status;
   averagedPass = wrapped->averagedPass;
+  shown = wrapped->shown;
   return r;
 }
 

@@ -385,8 +385,9 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     next = Next::kStacked;
   } else {
     // A seed on a grating that fills the frame from edge to edge has no symbol to find: its field
-    // search would walk the bars' whole length for each seed (no postal symbol, a run along its band).
-    if (unreadField == nullptr && !Searches(CandidateKind::kPostal) && SeedInGrating(s.image, s.p0.x, s.p0.y)) {
+    // search would walk the bars' whole length for each seed. Whatever families are on: a postal
+    // symbol's band is such a run, but one that ends at its first and last bars inside the frame.
+    if (unreadField == nullptr && SeedInGrating(s.image, s.p0.x, s.p0.y)) {
       return Step::kStopped;
     }
     const unsigned walked = barCodeSearcher.heightAnalysis.sections;
@@ -502,7 +503,9 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     // in vain is another of its rows: only a DataBar row (a composite's linear part) is left to read,
     // or, with Codablock F on, a Codablock F row (a turned one reads row by row so).
     const bool dataBarOnly = decoders.bar->dataBarOnly;
-    if (s.around && afterPlan && InBarrenStacked(s.p0)) decoders.bar->dataBarOnly = true;
+    if (s.around && afterPlan && InBarrenStacked(s.p0)) {
+      decoders.bar->dataBarOnly = !decoders.bar->ShowsSymbol(s.image, s.bar, false);
+    }
     const bool answered = DecodeBar(s);
     decoders.bar->dataBarOnly = dataBarOnly;
     if (answered) return Step::kAnswered;
@@ -617,14 +620,14 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     return false;
   }
   if (ThinRowAcrossTheFrame(s.image, s.bar)) return false;
-  // With no postal family on, a postal symbol found as a bar field is not worth the linear lines, nor
-  // is a grating (which a postal symbol's tracker band looks like).
-  if (!Searches(CandidateKind::kPostal)) {
-    // Nor is a row of tiles (a postal symbol's bars repeat too): the cheapest test first.
-    if (RepeatedTiles(s.image, s.bar)) return false;
-    if (EvenBarsOfUnequalHeights(s.image, s.bar)) return false;
-    if (EvenGrating(s.image, s.bar)) return false;
-  }
+  // With no postal family on, a postal symbol found as a bar field is not worth the linear lines, nor is
+  // a grating (which a postal symbol's tracker band looks like) or a row of tiles (a postal symbol's bars
+  // repeat too): the cheapest test first. With one on, a grating whose bars run on half the field's
+  // height past it both ways is none, and the others go to the postal decoder alone (no linear symbol
+  // is one).
+  const bool postalLike = RepeatedTiles(s.image, s.bar) || EvenBarsOfUnequalHeights(s.image, s.bar) ||
+                          EvenGrating(s.image, s.bar);
+  if (postalLike && (!Searches(CandidateKind::kPostal) || EvenGrating(s.image, s.bar, true))) return false;
   bool decodedOrSkipped = false;
   if (movingMode && barCodeSearcher.status != 0) {
     resultState = 2;
@@ -637,9 +640,10 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     }
   } else if (CentralReadingApplies() && option->windowValid && !CheckCentralReading(s.bar, false)) {
     // not decoded
-  } else if (BarDecodesSpent()) {
-    // The frame's fruitless bar decodes are spent, the plan's and its retries' alike: the field counts
-    // as searched, and nothing was seen.
+  } else if (BarDecodesSpent() && !decoders.bar->ShowsSymbol(s.image, s.bar, true)) {
+    // The frame's fruitless bar decodes are spent, the plan's and its retries' alike, and the field's
+    // middle lines show no symbol: it counts as searched, and nothing was seen. One that shows a symbol
+    // is decoded whatever the frame has spent.
     return false;
   } else {
     const unsigned n = s.spread == 2 ? 4 : s.e.decoderSpread;
@@ -652,14 +656,21 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
     // them: the vote across those lines was taken in its first decode. The wider quiet zone is
     // for DataBar, whose characters are gathered over the lines outside the vote.
     decoders.bar->lineVote = !s.walkedAgain;
+    decoders.bar->postalOnly = postalLike;
     const bool read = decoders.bar->Start(s.image, s.bar, n, *label);
+    decoders.bar->postalOnly = false;
     decoders.bar->lineVote = true;
     decoders.bar->averagedLines = averaged;
     if (!read && decoders.bar->averagedPass) ++averagedMisses;
     s.barUnread = !read;
     const bool seen = read || decoders.bar->status != 0;
-    ++(seen ? barHits : barMisses);
-    if (!seen) barVainElements += decoders.bar->Elements() - elementsBefore;
+    // Only decodes of fields that showed no symbol are charged to the budget.
+    if (seen) {
+      ++barHits;
+    } else if (!decoders.bar->shown) {
+      ++barMisses;
+      barVainElements += decoders.bar->Elements() - elementsBefore;
+    }
     if (read && CheckCentralReading(*label)) {
       decodedOrSkipped = true;
       const Region covered = CoveredBy(label->region, s.bar);
@@ -845,7 +856,8 @@ bool CodeSearcher::DecodeHeldClose(SeedSearch& s) const {
 // decoder alone, which gathers its characters across them. The other decoders' tries over both rows
 // cost over half such a decode, and each row alone has had them.
 bool CodeSearcher::DecodeJoinedRows(SeedSearch& s) const {
-  decoders.bar->dataBarOnly = true;
+  // Unless their middle lines show a symbol of another family.
+  decoders.bar->dataBarOnly = !decoders.bar->ShowsSymbol(s.image, s.bar, false);
   const bool answered = DecodeHeldClose(s);
   decoders.bar->dataBarOnly = false;
   return answered;

@@ -51,7 +51,9 @@ void CodeSearcher::ResetPerImageSearch() const {
   openCellsLeft = kOpenContourCells;
   groupTriesLeft = kFruitlessGroupTries;
   barrenGroups = faintBarrenGroups = feedingGroups = 0;
-  walkBounded = GroupsFeedSymbolsOnly();
+  // The postal families keep no budget of their own, but their symbols are closed contours that no ring
+  // crossing sees as a grating and few barren ones: the walk is bounded with them on as without them.
+  walkBounded = GroupsFeedSymbolsOnly(true);
   barrenBounded = walkBounded && !settings->legacy.chineseSensibleCode.Bool();
   stackSearchesLeft = walkBounded ? kFruitlessStackSearches : kFruitlessStackSearchesOpenWalk;
   // The filter path's map is kept across images in fixed-mount mode and at step 2.

@@ -335,11 +335,31 @@ int LineAndPreBlockDecoder::Check(const GrayImage& image, const LineDecodeData& 
   return 1;
 }
 
+bool LineAndPreBlockDecoder::ShowsSymbol(const GrayImage& image, const BarCodeScanRegion& region, bool finders) {
+  if (!carved_) return false;
+  const RSSDecoder& dataBar = lineDecoder_.Decoders().Rss();
+  dataBar.Initialize();
+  const unsigned n = region.lines < kProbeLines ? region.lines : kProbeLines;
+  for (unsigned v = 0; v < n; ++v) {
+    LineSegment s;
+    int t = 1;
+    if (!LineOf(image, region, v, s, t)) continue;
+    PtrLineSegment walk;
+    SetLineWalk(image, s, region.manhattan, walk);
+    auto sum = SampleBand(region, walk, t, region.sampleShift, shared_.line);
+    bool hint = false;
+    if (lineDecoder_.Start(image, region.candidate, sum, false, shared_, hint, true, 16)) return true;
+  }
+  auto regions = StackInterface<Region>::Over(finderStorage_, kFinderRegions);
+  return finders && dataBar.CalcFinderRegions(regions);
+}
+
 int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegion& region,
                                   LineDecodeDataChecker& checker, DecodedLabel& label, bool stopAtEmptyLine,
                                   bool fromSearch) {
   state_ = 0;
   averagedPass_ = false;
+  shown_ = false;
   if (!carved_) return 0;
   for (LineDecodeData& line : lines_) {
     line.elements.Clear();
@@ -360,6 +380,8 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
   int lowestAveraged = -1, highestAveraged = -1;
   unsigned blindAveraged = 0;
   bool averagedDecoded = false;
+  // A plain line that read (its check held): the field is read in full, whatever the caller's budgets asked.
+  bool shows = false, averagedLaid = false;
   extraCount_ = 0;
   addon_.Begin();
   for (unsigned v = 0; v < kLines; ++v) {
@@ -390,6 +412,8 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
       LineSegment segment{};
       scanned = true;
       read = Scan(image, region, !fromSearch, v, line, segment, hint);
+      shows = shows || read;
+      shown_ = shows;
       if (read) {
         if (Check(image, line, segment, region, checker, label) != 0 && state_ == 0) return 1;
         if (!averaging) plainPending = true;
@@ -407,14 +431,15 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
         // Weak lines: switch to averaged lines and visit again from the middle.
         averaging = true;
         compositePending = false;
-        if (averagedLines_) averagedPass_ = composite_.Initialize(image, region);
+        averagedLaid = averagedLines_ || shows;
+        if (averagedLaid) averagedPass_ = composite_.Initialize(image, region);
         candidateNext = 0;
         v = static_cast<unsigned>(-1);
         continue;
       }
     }
-    if (highResolution && averaging && averagedLines_ && static_cast<int>(v) < composite_.Lines() && !plainPending &&
-        (averagedDecoded || blindAveraged < kBlindAveragedLines)) {
+    if (highResolution && averaging && averagedLaid && static_cast<int>(v) < composite_.Lines() &&
+        !plainPending && (averagedDecoded || shows || blindAveraged < kBlindAveragedLines)) {
       if (lowestAveraged < 0 || static_cast<int>(v) < lowestAveraged) lowestAveraged = static_cast<int>(v);
       if (static_cast<int>(v) > highestAveraged) highestAveraged = static_cast<int>(v);
       LineDecodeData& line = averaged_[v];
@@ -441,7 +466,7 @@ int LineAndPreBlockDecoder::Start(const GrayImage& image, const BarCodeScanRegio
   }
   // Characters that no single line read whole, voted across the lines.
   const int mode = property_.detail.barcodeDecodeMode.Enum();
-  if (!dataBarOnly_ && lineVote_ && (mode == kUseMultiImageUseComposition || mode == kUseComposition)) {
+  if (!dataBarOnly_ && (lineVote_ || shows) && (mode == kUseMultiImageUseComposition || mode == kUseComposition)) {
     const int n = static_cast<int>(region.lines < kLines ? region.lines : kLines);
     const int lo = 7 - (n - 1) / 2, hi = 8 + (n - 2) / 2;
     if (!compositePending) {
@@ -483,6 +508,7 @@ int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned
                           bool fromSearch) {
   checker_.OnChengeImage();
   averagedPass = false;
+  shown = false;
   const int mode = property_.detail.barcodeDecodeMode.Enum();
   if ((mode & ~2) != 0) {
     checker_.Initialize();
@@ -532,6 +558,11 @@ int BarCodeDecoder::Start(const GrayImage& image, const Region& region, unsigned
   return codablock_.Start(label) ? 1 : 0;
 }
 
+bool BarCodeDecoder::ShowsSymbol(const GrayImage& image, const Region& region, bool finders) {
+  BarCodeScanRegion scan;
+  return scan.Set(image, region) && walk_.ShowsSymbol(image, scan, finders);
+}
+
 int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsigned thickness, DecodedLabel& label,
                               const LineDecodeData*& accepted, bool fromSearch) {
   status = 0;
@@ -546,6 +577,7 @@ int BarCodeDecoder::StartPart(const GrayImage& image, const Region& region, unsi
   walk_.SetLineVote(lineVote);
   const int result = walk_.Start(image, scan, checker_, label, stop, fromSearch);
   averagedPass = averagedPass || walk_.AveragedPass();
+  shown = shown || walk_.Shown();
   if (result == 0) {
     status = (walk_.State() == 1 || checker_.Holds()) ? 1 : 0;
     return 0;

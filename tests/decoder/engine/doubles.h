@@ -32,7 +32,10 @@ struct LinearDouble : AbstractLinearFrontEnd {
   bool readsAveraged = false;         // each offer reports averaged lines read
   std::vector<bool> dataBarOnlyAt;    // the DataBar-only switch at each offer
   std::vector<bool> lineVoteAt;       // the vote-across-lines switch at each offer
+  std::vector<bool> postalOnlyAt;     // the postal-only switch at each offer
   int seen = 0;                       // where not 0: the status each offer that reads nothing reports
+  bool shows = false;                 // the cheap check's answer, and what each offer reports as shown
+  int checks = 0;                     // cheap checks asked
   // The label's corners a line across the offered region, top middle to bottom middle and this many
   // pixels beyond (a stacked row pair read as bars), where not negative.
   int lineLabelBeyond = -1;
@@ -42,6 +45,8 @@ struct LinearDouble : AbstractLinearFrontEnd {
     averagedPass = readsAveraged && averagedLines;
     dataBarOnlyAt.push_back(dataBarOnly);
     lineVoteAt.push_back(lineVote);
+    postalOnlyAt.push_back(postalOnly);
+    shown = shows;
     if (seen != 0) status = answer != 0 ? 0 : seen;
     if (searcher != nullptr) rings.push_back(static_cast<const CodeSearcher*>(searcher)->blockRingIndex);
     if (answer != 0) WriteLabel(label, SYMBOLOGY_CODE128, text, region);
@@ -57,6 +62,10 @@ struct LinearDouble : AbstractLinearFrontEnd {
     singleLine.push_back(band);
     if (answer != 0) WriteLabel(label, SYMBOLOGY_CODE128, text, band);
     return answer;
+  }
+  bool ShowsSymbol(const GrayImage&, const Region&, bool) override {
+    ++checks;
+    return shows;
   }
   void OnTriggerDown() override { ++triggers; }
   void SetCodeSearcher(const AbstractCodeSearcher* s) override { searcher = s; }

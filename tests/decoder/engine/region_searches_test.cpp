@@ -195,14 +195,14 @@ TEST(RegionSearches, FruitlessFieldSearchesStop) {
 }
 
 // Seeds on a grating that fills the frame from edge to edge sample no cross section: no symbol lies
-// there. With a postal family on (a tracker band is such a run) they walk, and so do seeds on a grating
-// with paper at one side.
+// there, a postal one neither (its band's run ends at its first and last bars). Seeds on a grating with
+// paper at one side walk.
 TEST(RegionSearches, SeedsOnAGratingFillingTheFrameWalkNothing) {
   struct Row {
     bool postal;
     int margin;  // paper left of the bars
     bool walks;
-  } rows[] = {{false, 0, false}, {true, 0, true}, {false, 24, true}};
+  } rows[] = {{false, 0, false}, {true, 0, false}, {false, 24, true}, {true, 24, true}};
   SearcherFixture f;
   f.option.windowValid = false;
   for (const Row& r : rows) {
@@ -226,7 +226,8 @@ TEST(RegionSearches, SeedsOnAGratingFillingTheFrameWalkNothing) {
 
 // Rows of finder-like tiles filling the frame give bar fields as long as the frame whose lines the bar
 // decoder would cut by the thousand, to no avail: with no postal family on (a postal symbol's bars repeat
-// too) none is offered to it, while a field of bars beside the tiles still is.
+// too) none is offered to it, with one on they go to the postal decoder alone, while a field of bars
+// beside the tiles still goes to every decoder.
 TEST(RegionSearches, RowsOfTilesGoToNoBarDecode) {
   static constexpr int kHanXin[] = {1, 1, 1, 1, 3};
   struct Row {
@@ -258,7 +259,11 @@ TEST(RegionSearches, RowsOfTilesGoToNoBarDecode) {
     for (int k = 0; k < 6; ++k) StartAcrossBars(f, image, Point{100 + 80 * k, k < 3 ? 45 : 135});
     if (r.bars) StartAcrossBars(f, image, Point{320, 420});
     bool tiles = false, bars = false;
-    for (const Region& q : f.bar.offered) (q.corner[0].y < 360 ? tiles : bars) = true;
+    for (std::size_t i = 0; i < f.bar.offered.size(); ++i) {
+      const bool inTiles = f.bar.offered[i].corner[0].y < 360;
+      (inTiles ? tiles : bars) = true;
+      EXPECT_EQ(f.bar.postalOnlyAt[i], inTiles) << r.name << " offer " << i;
+    }
     EXPECT_EQ(tiles, r.tilesOffered) << r.name;
     EXPECT_EQ(bars, r.bars) << r.name;
   }
@@ -385,18 +390,25 @@ TEST(RegionSearches, ALabelWithoutAreaCoversTheFieldItWasReadIn) {
 }
 
 // The bar decodes in which the decoder sees nothing are one budget over the plan and the retries
-// after it: rows of bar stubs spend it in the plan, and the seeds set aside find the same rows.
+// after it: rows of bar stubs spend it in the plan, and the seeds set aside find the same rows. A field
+// whose middle lines read (the cheap check) is decoded whatever the budget, and a decode whose plain
+// lines read is not charged to it.
 TEST(RegionSearches, FruitlessBarDecodesOneBudgetWithTheRetries) {
   struct Row {
     bool afterPlan;
     unsigned misses, hits;  // fruitless decodes so far, and decodes that saw or read something
+    bool shows;             // the field passes the cheap check
     bool decoded;
+    unsigned charged;       // fruitless decodes after it
   } rows[] = {
-      {false, CodeSearcher::kBarMisses - 1, 0, true},
-      {false, CodeSearcher::kBarMisses, 0, false},
-      {true, CodeSearcher::kBarMisses - 1, 0, true},
-      {true, CodeSearcher::kBarMisses, 0, false},
-      {true, CodeSearcher::kBarMisses, 1, true},  // two more for a decode that saw something
+      {false, CodeSearcher::kBarMisses - 1, 0, false, true, CodeSearcher::kBarMisses},
+      {false, CodeSearcher::kBarMisses - 1, 0, true, true, CodeSearcher::kBarMisses - 1},
+      {false, CodeSearcher::kBarMisses, 0, false, false, CodeSearcher::kBarMisses},
+      {false, CodeSearcher::kBarMisses, 0, true, true, CodeSearcher::kBarMisses},
+      {true, CodeSearcher::kBarMisses - 1, 0, false, true, CodeSearcher::kBarMisses},
+      {true, CodeSearcher::kBarMisses, 0, false, false, CodeSearcher::kBarMisses},
+      {true, CodeSearcher::kBarMisses, 0, true, true, CodeSearcher::kBarMisses},
+      {true, CodeSearcher::kBarMisses, 1, false, true, CodeSearcher::kBarMisses + 1},  // two more for one that saw
   };
   Paper paper;
   const GrayImage image = paper.Bars(220, 200, 420, 260).Image();
@@ -407,8 +419,10 @@ TEST(RegionSearches, FruitlessBarDecodesOneBudgetWithTheRetries) {
     f.searcher->afterPlan = r.afterPlan;
     f.searcher->barMisses = r.misses;
     f.searcher->barHits = r.hits;
+    f.bar.shows = r.shows;
     StartAcrossBars(f, image, Point{320, 230});
-    EXPECT_EQ(f.bar.offered.empty(), !r.decoded) << r.afterPlan << " " << r.misses << " " << r.hits;
+    EXPECT_EQ(f.bar.offered.empty(), !r.decoded) << r.afterPlan << " " << r.misses << " " << r.hits << " " << r.shows;
+    EXPECT_EQ(f.searcher->barMisses, r.charged) << r.afterPlan << " " << r.misses << " " << r.hits << " " << r.shows;
   }
 }
 

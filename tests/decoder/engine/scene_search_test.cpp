@@ -43,6 +43,7 @@ struct Engine {
     linear.averagedAllowed.reserve(1024);
     linear.dataBarOnlyAt.reserve(1024);
     linear.lineVoteAt.reserve(1024);
+    linear.postalOnlyAt.reserve(1024);
     matrix.lines.reserve(4096);
     dataMatrix.offered.reserve(1024);
     aztec.preCheck = true;

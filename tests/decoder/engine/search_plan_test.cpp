@@ -244,9 +244,10 @@ TEST(SearchPlan, SpentPoolStartsNothing) {
   EXPECT_EQ(searcher->searcherPoolUsed, 1u);
 }
 
-// Over a grating every ring crossing starts a contour that runs on to the frame's edge. With no
-// postal, dot or text family on, crossings inside one start none; with a postal family on (postal
-// bars are such runs) each starts its contour. A symbol's region is offered either way.
+// Over a grating every ring crossing starts a contour that runs on to the frame's edge. With no dot or
+// text family on, postal or not, crossings inside one start none (no ring crossing sees a postal
+// symbol's bars as a grating); with DotCode on (dot rows are such runs) each starts its contour. A
+// symbol's region is offered either way.
 TEST(SearchPlan, GratingCrossingsStartNoContours) {
   struct Grating {
     const char* name;
@@ -254,12 +255,15 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
   } gratings[] = {{"3 px", 3, 90}, {"3 px turned", 3, 37}, {"4 px turned", 4, 37}, {"4 px", 4, 0}};
   constexpr int kWide = 640, kHigh = 480;
   // Contours started (the searchers the pool handed out) and regions offered to the QR double.
-  auto search = [&](testkit::Frame& frame, bool postal, unsigned& offered) {
+  // other: 0 the symbol families alone, 1 a postal family too (gratings skipped as well), 2 DotCode too
+  // (its dot rows can be such runs: every crossing starts its contour).
+  auto search = [&](testkit::Frame& frame, int other, unsigned& offered) {
     FakeSettings settings;
     settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
     settings.On(settings.code128.read);
     settings.On(settings.qr.qrCode);
-    if (postal) settings.On(settings.postalPostnet.read);
+    if (other == 1) settings.On(settings.postalPostnet.read);
+    if (other == 2) settings.On(settings.dotCode.read);
     auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
     LinearDouble linear;
     RegionDouble qr;
@@ -273,10 +277,13 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
     const testkit::Frame frame = LitGrating(g.period, g.degrees, kWide, kHigh);
     unsigned offered = 0;
     testkit::Frame copy = frame;
-    const unsigned skipped = search(copy, false, offered);
+    const unsigned skipped = search(copy, 0, offered);
     copy = frame;
-    const unsigned started = search(copy, true, offered);
+    const unsigned postal = search(copy, 1, offered);
+    copy = frame;
+    const unsigned started = search(copy, 2, offered);
     EXPECT_LT(3 * skipped, 2 * started) << g.name << ": " << skipped << " of " << started;
+    EXPECT_LT(3 * postal, 2 * started) << g.name << " with postal: " << postal << " of " << started;
   }
   testkit::SceneOptions o;
   o.symbology = BARCODE_QRCODE;
@@ -287,13 +294,14 @@ TEST(SearchPlan, GratingCrossingsStartNoContours) {
   o.noise = 8;
   testkit::Scene scene = testkit::RenderScene(o);
   ASSERT_TRUE(scene.ok) << scene.error;
-  unsigned offered[2] = {0, 0};
-  for (const bool postal : {false, true}) {
+  unsigned offered[3] = {0, 0, 0};
+  for (const int other : {0, 1, 2}) {
     testkit::Frame copy = scene.frame;
-    search(copy, postal, offered[postal ? 1 : 0]);
+    search(copy, other, offered[other]);
   }
   EXPECT_GT(offered[0], 0u);
   EXPECT_EQ(offered[0], offered[1]);
+  EXPECT_EQ(offered[0], offered[2]);
 }
 
 // A small QR symbol, turned a little, searched after a hostile frame to show the next image's own budget.
@@ -328,11 +336,12 @@ struct WalkSearch {
   LinearDouble linear;
   RegionDouble qr;
   std::unique_ptr<TwoDimensionDecoder> decoder;
-  explicit WalkSearch(bool postal) {
+  explicit WalkSearch(bool postal, bool dots = false) {
     settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
     settings.On(settings.code128.read);
     settings.On(settings.qr.qrCode);
     if (postal) settings.On(settings.postalPostnet.read);
+    if (dots) settings.On(settings.dotCode.read);
     decoder = std::make_unique<TwoDimensionDecoder>(settings);
     decoder->InstallDecoders(
         DecoderSlots{&linear, nullptr, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
@@ -348,24 +357,24 @@ struct WalkSearch {
   }
 };
 
-// The stacked-region searches an image may spend in vain: fewer where the groups feed symbol decoders
-// only (spending them, with the matrix decoders' tries, ends the walk of groups) than where a postal
-// family keeps the walk going anyway.
+// The stacked-region searches an image may spend in vain: fewer where the walk of groups is bounded
+// (symbol families, postal ones too) than where DotCode keeps the walk going anyway.
 TEST(SearchPlan, StackSearchBudgetFollowsTheWalk) {
-  for (const bool postal : {false, true}) {
-    auto search = std::make_unique<WalkSearch>(postal);
+  for (const int other : {0, 1, 2}) {
+    auto search = std::make_unique<WalkSearch>(other == 1, other == 2);
     search->Run(testkit::Blank(800, 640, 480));
-    EXPECT_EQ(search->searcher().walkBounded, !postal);
+    EXPECT_EQ(search->searcher().walkBounded, other != 2) << other;
     EXPECT_EQ(search->searcher().stackSearchesLeft,
-              postal ? CodeSearcher::kFruitlessStackSearchesOpenWalk : CodeSearcher::kFruitlessStackSearches)
-        << (postal ? "postal" : "symbols only");
+              other == 2 ? CodeSearcher::kFruitlessStackSearchesOpenWalk : CodeSearcher::kFruitlessStackSearches)
+        << other;
   }
   EXPECT_LT(CodeSearcher::kFruitlessStackSearches, CodeSearcher::kFruitlessStackSearchesOpenWalk);
 }
 
 // Over a grating, contours walked in from outside it run on to the frame's edge and never close.
-// With only symbol families on, the cells an image walks on contours not yet closed are bounded;
-// with a postal family on (postal bars run so) they are not. The next image gets its own: a QR
+// With only symbol families on, and with the postal families besides them (a postal symbol's bars
+// close), the cells an image walks on contours not yet closed are bounded; with DotCode on they are
+// not. The next image gets its own: a QR
 // symbol searched after a grating is offered as in a fresh search.
 TEST(SearchPlan, ContoursThatNeverCloseEndTheWalk) {
   constexpr int kWide = 640, kHigh = 480;
@@ -389,9 +398,13 @@ TEST(SearchPlan, ContoursThatNeverCloseEndTheWalk) {
     const testkit::Frame frame = LitGrating(g.period, g.degrees, kWide, kHigh);
     auto bounded = std::make_unique<WalkSearch>(false);
     auto postal = std::make_unique<WalkSearch>(true);
-    const std::int32_t walked = open(*bounded, frame), unbounded = open(*postal, frame);
+    auto dots = std::make_unique<WalkSearch>(false, true);
+    const std::int32_t walked = open(*bounded, frame), withPostal = open(*postal, frame);
+    const std::int32_t unbounded = open(*dots, frame);
     EXPECT_GE(walked, CodeSearcher::kOpenContourCells) << g.name << ": the grating spends the budget";
     EXPECT_LT(walked, CodeSearcher::kOpenContourCells + kOneContour) << g.name;
+    // A postal symbol's bars close: the budget holds with the postal families on too.
+    EXPECT_LT(withPostal, CodeSearcher::kOpenContourCells + kOneContour) << g.name << " with postal";
     EXPECT_GT(unbounded, 2 * CodeSearcher::kOpenContourCells) << g.name;
     bounded->qr.offered.clear();
     open(*bounded, scene.frame);
@@ -416,8 +429,9 @@ testkit::Frame RingField(int ring, int rings, int gap, int wide, int high) {
 
 // A field of rings closes a group at nearly every tile, each handed to the decoders in vain. With only
 // symbol families on, an image hands them a bounded number of such groups and then walks no further
-// contour; with a postal family on (its bars give no budget) the walk goes on. The next image gets
-// its own: a QR symbol searched after the rings is offered as in a fresh search.
+// contour; with a postal family on the walk goes on for its groups, the symbol decoders offered no more;
+// with DotCode on (its dots give no budget) they are. The next image gets its own: a QR symbol searched
+// after the rings is offered as in a fresh search.
 TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
   constexpr int kWide = 640, kHigh = 480;
   auto tries = [](WalkSearch& search, const testkit::Frame& frame) {
@@ -438,10 +452,13 @@ TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
     const testkit::Frame frame = RingField(f.ring, f.rings, f.gap, kWide, kHigh);
     auto bounded = std::make_unique<WalkSearch>(false);
     auto postal = std::make_unique<WalkSearch>(true);
+    auto dots = std::make_unique<WalkSearch>(false, true);
     EXPECT_EQ(tries(*bounded, frame), CodeSearcher::kFruitlessGroupTries) << f.name << ": the rings spend the budget";
     tries(*postal, frame);
+    tries(*dots, frame);
     EXPECT_LE(bounded->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
-    EXPECT_GT(postal->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
+    EXPECT_LE(postal->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
+    EXPECT_GT(dots->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
     bounded->qr.offered.clear();
     tries(*bounded, scene.frame);
     EXPECT_EQ(bounded->qr.offered.size(), offered) << f.name << ": the QR symbol after it";
@@ -449,8 +466,8 @@ TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
 }
 
 // Speckle closes thousands of contours that give the decoders nothing to try, a symbol's modules
-// some ten for each that gives them something. With only symbol families on, the walk ends once
-// such barren contours pass their budget; with a postal family on it walks them all. A large QR
+// some ten for each that gives them something. With only symbol families on (postal ones too), the walk
+// ends once such barren contours pass their budget; with DotCode on it walks them all. A large QR
 // symbol stays well inside the budget, and the next image gets its own.
 TEST(SearchPlan, BarrenContoursEndTheWalk) {
   constexpr int kWide = 640, kHigh = 480;
@@ -484,13 +501,13 @@ TEST(SearchPlan, BarrenContoursEndTheWalk) {
   for (const Ground& g : grounds) {
     const testkit::Frame frame = speckle(1, g.seed);
     auto bounded = std::make_unique<WalkSearch>(false);
-    auto postal = std::make_unique<WalkSearch>(true);
+    auto dots = std::make_unique<WalkSearch>(false, true);
     bounded->Run(frame);
-    postal->Run(frame);
+    dots->Run(frame);
     EXPECT_TRUE(bounded->searcher().BarrenSpent()) << g.name;
     // The walk ends at the contour that passed the budget (or the other piece of its cell).
     EXPECT_LE(bounded->searcher().barrenGroups, bounded->Limit() + 2) << g.name;
-    EXPECT_GT(postal->searcher().barrenGroups, 2 * postal->Limit()) << g.name;
+    EXPECT_GT(dots->searcher().barrenGroups, 2 * dots->Limit()) << g.name;
     bounded->qr.offered.clear();
     bounded->Run(scene.frame);
     EXPECT_EQ(bounded->qr.offered.size(), offered) << g.name << ": the QR symbol after it";
@@ -498,8 +515,8 @@ TEST(SearchPlan, BarrenContoursEndTheWalk) {
 }
 
 // A mottled ground closes hundreds of faint contours that give the decoders nothing to try. With only
-// symbol families on, the walk ends once they pass their budget; with a postal family on it walks them
-// all. A faint QR symbol, whose modules close faint contours too, stays well inside the budget and reads.
+// symbol families on (postal ones too), the walk ends once they pass their budget; with DotCode on it
+// walks them all. A faint QR symbol, whose modules close faint contours too, stays well inside the budget and reads.
 TEST(SearchPlan, FaintBarrenContoursEndTheWalk) {
   const testkit::Scene scene = LargeQr("FAINT", 6, 620);
   ASSERT_TRUE(scene.ok) << scene.error;
@@ -529,14 +546,14 @@ TEST(SearchPlan, FaintBarrenContoursEndTheWalk) {
     testkit::Frame frame;
     testkit::FinishFrame(go, image, frame);
     auto bounded = std::make_unique<WalkSearch>(false);
-    auto postal = std::make_unique<WalkSearch>(true);
+    auto dots = std::make_unique<WalkSearch>(false, true);
     bounded->Run(frame);
-    postal->Run(frame);
+    dots->Run(frame);
     EXPECT_TRUE(bounded->searcher().FaintBarrenSpent()) << g.name;
     EXPECT_FALSE(bounded->searcher().BarrenSpent()) << g.name << ": the faint ones end it";
     // The walk ends at the contour that passed the budget (or the other piece of its cell).
     EXPECT_LE(bounded->searcher().faintBarrenGroups, CodeSearcher::kFaintBarrenGroups + 2) << g.name;
-    EXPECT_GT(postal->searcher().faintBarrenGroups, CodeSearcher::kFaintBarrenGroups + 16) << g.name;
+    EXPECT_GT(dots->searcher().faintBarrenGroups, CodeSearcher::kFaintBarrenGroups + 16) << g.name;
     bounded->qr.offered.clear();
     bounded->Run(scene.frame);
     EXPECT_EQ(bounded->qr.offered.size(), offered) << g.name << ": the QR symbol after it";

@@ -39,8 +39,9 @@ bool SeedInGrating(const GrayImage& image, int x, int y);
 // Whether lines along a bar field at a quarter, half and three quarters of its height each cross such a
 // run from end to end (but for an element cut at each end). No linear symbol does: every family's
 // start or stop pattern breaks the run at an end, or it has far fewer bars (but a postal symbol's
-// tracker band).
-bool EvenGrating(const GrayImage& image, const Region& field);
+// tracker band: beyond, the same runs also half the field's height past its top and bottom, which no
+// postal symbol gives).
+bool EvenGrating(const GrayImage& image, const Region& field, bool beyond = false);
 // Whether a bar field is a row of tiles (matrix symbols' finder patterns, say): lines along it at a
 // quarter, half and three quarters of its height each cross kTileFieldElements or more whole elements,
 // all but kTileSpare of them in stretches that repeat the same few widths (up to kTileElements, a

@@ -359,10 +359,12 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable bool barrenBounded = false;
   // Decoder tries and region searches offered by the closed groups (counted to tell a feeding group).
   mutable std::uint32_t groupOffers = 0;
-  // No postal, dot or text family and no OCR: the groups feed symbol decoders only, whose tries are
-  // bounded, so the walk may be bounded too. Set per image.
+  // No dot or text family and no OCR: the groups feed symbol decoders only, whose tries are bounded, or
+  // the postal decoder, whose symbols close few barren contours and none that runs open, so the walk may
+  // be bounded too. Set per image.
   mutable bool walkBounded = false;
-  bool GroupsFeedSymbolsOnly() const;
+  // postalToo: the postal families may be on as well.
+  bool GroupsFeedSymbolsOnly(bool postalToo = false) const;
   // SearchStackRegion within that budget.
   bool SearchStackRegionInBudget(const GrayImage& image, const LineSegment& side, unsigned step, Region& region) const;
   mutable RingStore<Region, 32> searchedRegions;

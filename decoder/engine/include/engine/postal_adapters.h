@@ -20,6 +20,9 @@ class BarAndPostalCodeDecoder : public AbstractBarCodeDecoder {
   explicit BarAndPostalCodeDecoder(AbstractBarCodeDecoder& wrapped) : wrapped(&wrapped), postal(nullptr) {}
   int Start(const GrayImage& image, const Region& region, unsigned n, DecodedLabel& label) override;
   std::uint32_t Elements() const override { return wrapped->Elements(); }
+  bool ShowsSymbol(const GrayImage& image, const Region& region, bool finders) override {
+    return wrapped->ShowsSymbol(image, region, finders);
+  }
 
   AbstractBarCodeDecoder* wrapped;
   PostalDecoder* postal;

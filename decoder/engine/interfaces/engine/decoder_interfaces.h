@@ -27,11 +27,20 @@ class AbstractBarCodeDecoder {
   bool dataBarOnly = false;
   // Whether characters that no single line read whole are voted across the lines; set before each call.
   bool lineVote = true;
+  // Whether the field goes to the postal decoder alone (one no linear symbol can be); set before each call.
+  bool postalOnly = false;
   // Set by each call: whether it read averaged lines.
   bool averagedPass = false;
   // The line elements the decoder's lines have handed to the symbol decoders so far (a running count
   // that wraps): a decode's work, the difference across its call.
   virtual std::uint32_t Elements() const { return 0; }
+  // The cheap check before a decode the frame's budgets would refuse or cut short: whether one of a few
+  // lines through the field's middle reads whole, start to stop with its check (with finders, also
+  // whether they show a DataBar finder with a character beside it).
+  virtual bool ShowsSymbol(const GrayImage&, const Region&, bool /*finders*/) { return false; }
+  // Set by each call: whether a plain line of the field read (the decode then went on in full whatever
+  // the switches above asked).
+  bool shown = false;
 
  protected:
   ~AbstractBarCodeDecoder() = default;

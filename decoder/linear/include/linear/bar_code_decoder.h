@@ -48,6 +48,11 @@ class LineAndPreBlockDecoder : private AddonLineExtension::ScanBand {
   static constexpr unsigned kLines = 16;
   // Averaged lines that decode nothing, before any does, after which a field's averaged pass stops.
   static constexpr unsigned kBlindAveragedLines = 6;
+  // The cheap check of a field: its middle lines, one of which must read whole with its check (start,
+  // characters and stop after their quiet zones). A symbol's middle lines nearly always do; random bars
+  // and other print give a decoder's start and a few characters often (UPC/EAN up to eight, Code 128
+  // five), a whole line almost never.
+  static constexpr unsigned kProbeLines = 2;
   static constexpr unsigned kSamples = 1232;
   // Line index visited at visit v, centre outwards.
   static const int kVisitOrder[kLines];
@@ -73,6 +78,11 @@ class LineAndPreBlockDecoder : private AddonLineExtension::ScanBand {
   void SetLineVote(bool on) { lineVote_ = on; }
   // Whether the last call laid out averaged lines.
   bool AveragedPass() const { return averagedPass_; }
+  // The cheap check: whether a middle line of a field reads (see kProbeLines), or with finders whether
+  // they gathered a DataBar finder with a character beside it.
+  bool ShowsSymbol(const GrayImage& image, const BarCodeScanRegion& region, bool finders);
+  // Whether one of the last call's plain lines read.
+  bool Shown() const { return shown_; }
   void SetCodeSearcher(const AbstractCodeSearcher* searcher) { searcher_ = searcher; }
   // 0 nothing pending, 1 a symbol was seen but not confirmed, 2 an accepted read was refused.
   int State() const { return state_; }
@@ -93,7 +103,7 @@ class LineAndPreBlockDecoder : private AddonLineExtension::ScanBand {
   unsigned thickness_ = 4;
   // Scan regions laid beside DataBar finder patterns, read with plain lines on the shared line.
   static constexpr unsigned kExtraRegions = 16, kFinderRegions = 60;
-  bool averagedLines_ = true, averagedPass_ = false, dataBarOnly_ = false, lineVote_ = true;
+  bool averagedLines_ = true, averagedPass_ = false, shown_ = false, dataBarOnly_ = false, lineVote_ = true;
   const AbstractCodeSearcher* searcher_ = nullptr;
   LineDecodeData shared_;
   BarCodeScanRegion extra_[kExtraRegions]{};
@@ -141,6 +151,7 @@ class BarCodeDecoder : public AbstractLinearFrontEnd {
     searcher_ = searcher;
     walk_.SetCodeSearcher(searcher);
   }
+  bool ShowsSymbol(const GrayImage& image, const Region& region, bool finders) override;
 
  private:
   SharedMemoryDistributor scratch_;
