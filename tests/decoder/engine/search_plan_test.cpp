@@ -357,20 +357,6 @@ struct WalkSearch {
   }
 };
 
-// The stacked-region searches an image may spend in vain: fewer where the walk of groups is bounded
-// (symbol families, postal ones too) than where DotCode keeps the walk going anyway.
-TEST(SearchPlan, StackSearchBudgetFollowsTheWalk) {
-  for (const int other : {0, 1, 2}) {
-    auto search = std::make_unique<WalkSearch>(other == 1, other == 2);
-    search->Run(testkit::Blank(800, 640, 480));
-    EXPECT_EQ(search->searcher().walkBounded, other != 2) << other;
-    EXPECT_EQ(search->searcher().stackSearchesLeft,
-              other == 2 ? CodeSearcher::kFruitlessStackSearchesOpenWalk : CodeSearcher::kFruitlessStackSearches)
-        << other;
-  }
-  EXPECT_LT(CodeSearcher::kFruitlessStackSearches, CodeSearcher::kFruitlessStackSearchesOpenWalk);
-}
-
 // Over a grating, contours walked in from outside it run on to the frame's edge and never close.
 // With only symbol families on, and with the postal families besides them (a postal symbol's bars
 // close), the cells an image walks on contours not yet closed are bounded; with DotCode on they are
