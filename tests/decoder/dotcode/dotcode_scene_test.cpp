@@ -141,12 +141,6 @@ TEST_F(DotCodeScenes, CameraFramesAcrossPitchBlurNoiseTiltAndRotation) {
   }
 }
 
-// Records every label and refuses it, so that the search goes on through the frame.
-bool RecordAndRefuse(void* context, const tagDecodedLabel* label) {
-  static_cast<std::vector<std::string>*>(context)->emplace_back(label->data, label->length);
-  return false;
-}
-
 TEST_F(DotCodeScenes, TwoInOneFrame) {
   testkit::SceneOptions o;
   o.symbology = BARCODE_DOTCODE;
@@ -167,72 +161,32 @@ TEST_F(DotCodeScenes, TwoInOneFrame) {
   for (std::size_t i = 0; i < both.size(); ++i) both[i] = std::min(a.frame.pixels[i], b.frame.pixels[i]);
   std::vector<std::string> read;
   DEC2D_HANDLE h = qrtest::Handle();
-  DEC2D_ImplementFormatter(h, &read, 0, 0, RecordAndRefuse);
+  DEC2D_ImplementFormatter(h, &read, 0, 0, qrtest::RecordAndRefuse);
   DEC2D_OnTriggerDown(h);
   DEC2D_Main(h, 640, 480, 640, both.data(), nullptr);
   std::sort(read.begin(), read.end());
   EXPECT_EQ(read, (std::vector<std::string>{"LEFT ONE", "RIGHT TWO 2"}));
 }
 
-// A frame of nine cells, three by three: the good symbol in one, damaged ones in others (a third of
-// their dots flipped: lattice and outline kept, data past correction).
-std::vector<std::uint16_t> CrowdedFrame(int good, int damaged, const char* data) {
-  std::vector<std::uint16_t> frame(640 * 480, 0xFFFF);
-  for (int cell = 0, placed = 0; cell < 9; ++cell) {
-    const bool isGood = cell == good;
-    if (!isGood && placed >= damaged) continue;
-    if (!isGood) ++placed;
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_DOTCODE;
-    o.module = 4;
-    o.quiet_zone = 3;
-    o.blur = 0.5;
-    o.noise = 3;
-    o.centre_x = 107 + 213 * (cell % 3);
-    o.centre_y = 80 + 160 * (cell / 3);
-    o.seed = static_cast<std::uint32_t>(cell + 1);
-    o.data = isGood ? data : "DAMAGED " + std::to_string(cell);
-    if (!isGood) {
-      const testkit::Scene plain = testkit::RenderScene(o);
-      if (!plain.ok) return {};
-      std::vector<std::uint8_t> m = plain.modules;
-      std::uint32_t r = 12345u + static_cast<std::uint32_t>(cell);
-      for (int i = 0; i < plain.rows * plain.cols; ++i) {
-        r = r * 1103515245u + 12345u;
-        // Only where a dot may stand: every other position, as the dots' own.
-        if ((i / plain.cols + i % plain.cols) % 2 == (plain.Module(0, 0) ? 0 : 1) && (r >> 16) % 3 == 0) m[i] ^= 1;
-      }
-      o.given_rows = plain.rows;
-      o.given_cols = plain.cols;
-      o.given_modules = m;
-    }
-    const testkit::Scene s = testkit::RenderScene(o);
-    if (!s.ok) return {};
-    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = std::min(frame[i], s.frame.pixels[i]);
-  }
-  return frame;
-}
-
 // The good symbol reads wherever it stands, behind damaged ones: each damaged grid grows to its
 // symbol's outline and is decoded once, spending no budget a later symbol needs, and a lattice
 // fitted to dots of two symbols seeds its grid round the newest dot only.
 TEST_F(DotCodeScenes, GoodSymbolReadsBehindDamagedOnesAtEveryRegion) {
-  for (int damaged : {0, 5, 6}) {
-    for (int good = 0; good < 9; ++good) {
-      std::vector<std::uint16_t> frame = CrowdedFrame(good, damaged, "GOOD 42");
-      ASSERT_FALSE(frame.empty());
-      std::vector<std::string> read;
-      DEC2D_HANDLE h = qrtest::Handle();
-      DEC2D_ImplementFormatter(h, &read, 0, 0, RecordAndRefuse);
-      DEC2D_OnTriggerDown(h);
-      DEC2D_Main(h, 640, 480, 640, frame.data(), nullptr);
-      EXPECT_EQ(std::count(read.begin(), read.end(), "GOOD 42"), 1)
-          << "good in cell " << good << ", " << damaged << " damaged, read " << read.size();
-      for (const std::string& label : read) {
-        EXPECT_TRUE(label == "GOOD 42" || label.rfind("DAMAGED ", 0) == 0) << label;
-      }
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_DOTCODE;
+  o.module = 4;
+  o.quiet_zone = 3;
+  o.blur = 0.5;
+  o.noise = 3;
+  // A third of the dots flipped, only where a dot may stand (every other position, as the dots' own):
+  // lattice and outline kept, data past correction.
+  qrtest::ExpectGoodReadsAmongDamaged(o, {0, 5, 6}, [](const testkit::Scene& plain, std::uint32_t& r,
+                                                       std::vector<std::uint8_t>& m) {
+    for (int i = 0; i < plain.rows * plain.cols; ++i) {
+      const bool flip = (qrtest::NextRandom(r) >> 16) % 3 == 0;
+      if (flip && (i / plain.cols + i % plain.cols) % 2 == (plain.Module(0, 0) ? 0 : 1)) m[static_cast<std::size_t>(i)] ^= 1;
     }
-  }
+  });
 }
 
 TEST_F(DotCodeScenes, OffReadsNothingAndDecodingAllocatesNothing) {

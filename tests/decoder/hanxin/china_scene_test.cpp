@@ -217,74 +217,25 @@ TEST_F(HanXinScenes, FalsePositivePicturesReadNothing) {
   if (pictures == 0) GTEST_SKIP() << "no corpus at " << root;
 }
 
-// Records every label and refuses it, so that the search goes on through the frame.
-bool RecordAndRefuse(void* context, const tagDecodedLabel* label) {
-  static_cast<std::vector<std::string>*>(context)->emplace_back(label->data, label->length);
-  return false;
-}
-
-// A frame of nine cells, three by three: the good symbol in one, damaged ones in others (a third of
-// the modules inside flipped: finders and function information kept, data past correction).
-std::vector<std::uint16_t> CrowdedFrame(int good, int damaged, const std::string& data) {
-  std::vector<std::uint16_t> frame(640 * 480, 0xFFFF);
-  for (int cell = 0, placed = 0; cell < 9; ++cell) {
-    const bool isGood = cell == good;
-    if (!isGood && placed >= damaged) continue;
-    if (!isGood) ++placed;
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_HANXIN;
-    o.input_mode = UNICODE_MODE;
-    o.option_1 = 1;
-    o.option_2 = 3;
-    o.module = 3;
-    o.quiet_zone = 3;
-    o.blur = 0.5;
-    o.noise = 3;
-    o.centre_x = 107 + 213 * (cell % 3);
-    o.centre_y = 80 + 160 * (cell / 3);
-    o.seed = static_cast<std::uint32_t>(cell + 1);
-    o.data = isGood ? data : "DAMAGED " + std::to_string(cell);
-    if (!isGood) {
-      const testkit::Scene plain = testkit::RenderScene(o);
-      if (!plain.ok) return {};
-      std::vector<std::uint8_t> m = plain.modules;
-      std::uint32_t r = 12345u + static_cast<std::uint32_t>(cell);
-      for (int row = 10; row < plain.rows - 10; ++row) {
-        for (int col = 10; col < plain.cols - 10; ++col) {
-          r = r * 1103515245u + 12345u;
-          if ((r >> 16) % 3 == 0) m[static_cast<std::size_t>(row) * plain.cols + col] ^= 1;
-        }
-      }
-      o.given_rows = plain.rows;
-      o.given_cols = plain.cols;
-      o.given_modules = m;
-    }
-    const testkit::Scene s = testkit::RenderScene(o);
-    if (!s.ok) return {};
-    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = std::min(frame[i], s.frame.pixels[i]);
-  }
-  return frame;
-}
-
 // The good symbol reads wherever it stands, behind damaged ones: their decodes, whose function
 // information checks, spend none of the budget for decodes round finders of other print.
 TEST_F(HanXinScenes, GoodSymbolReadsBehindDamagedOnesAtEveryRegion) {
-  for (int damaged : {0, 2, 4}) {
-    for (int good = 0; good < 9; ++good) {
-      std::vector<std::uint16_t> frame = CrowdedFrame(good, damaged, "GOOD 42");
-      ASSERT_FALSE(frame.empty());
-      std::vector<std::string> read;
-      DEC2D_HANDLE h = qrtest::Handle();
-      DEC2D_ImplementFormatter(h, &read, 0, 0, RecordAndRefuse);
-      DEC2D_OnTriggerDown(h);
-      DEC2D_Main(h, 640, 480, 640, frame.data(), nullptr);
-      EXPECT_EQ(std::count(read.begin(), read.end(), "GOOD 42"), 1)
-          << "good in cell " << good << ", " << damaged << " damaged, read " << read.size();
-      for (const std::string& label : read) {
-        EXPECT_TRUE(label == "GOOD 42" || label.rfind("DAMAGED ", 0) == 0) << label;
-      }
-    }
-  }
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_HANXIN;
+  o.input_mode = UNICODE_MODE;
+  o.option_1 = 1;
+  o.option_2 = 3;
+  o.module = 3;
+  o.quiet_zone = 3;
+  o.blur = 0.5;
+  o.noise = 3;
+  // A third of the modules inside flipped: finders and function information kept, data past correction.
+  qrtest::ExpectGoodReadsAmongDamaged(o, {0, 2, 4}, [](const testkit::Scene& plain, std::uint32_t& r,
+                                                       std::vector<std::uint8_t>& m) {
+    for (int row = 10; row < plain.rows - 10; ++row)
+      for (int col = 10; col < plain.cols - 10; ++col)
+        if ((qrtest::NextRandom(r) >> 16) % 3 == 0) m[static_cast<std::size_t>(row) * plain.cols + col] ^= 1;
+  });
 }
 
 // A Han Xin Code printed thin, its function information taken uncorrected: it reads its printed

@@ -246,74 +246,27 @@ TEST_F(MaxiScenes, ModesAndEciGiveTheirIdentifiers) {
   }
 }
 
-// Records every label and refuses it, so that the search goes on through the frame.
-bool RecordAndRefuse(void* context, const tagDecodedLabel* label) {
-  static_cast<std::vector<std::string>*>(context)->emplace_back(label->data, label->length);
-  return false;
-}
-
-// A frame of nine cells, three by three: the good symbol in one, damaged ones in others (a third of
-// the modules away from the bullseye flipped: finder kept, data past correction).
-std::vector<std::uint16_t> CrowdedFrame(int good, int damaged, const std::string& data) {
-  std::vector<std::uint16_t> frame(640 * 480, 0xFFFF);
-  for (int cell = 0, placed = 0; cell < 9; ++cell) {
-    const bool isGood = cell == good;
-    if (!isGood && placed >= damaged) continue;
-    if (!isGood) ++placed;
-    testkit::SceneOptions o;
-    o.symbology = BARCODE_MAXICODE;
-    o.option_1 = 4;
-    o.module = 3.5;
-    o.quiet_zone = 2;
-    o.blur = 0.5;
-    o.noise = 3;
-    o.centre_x = 107 + 213 * (cell % 3);
-    o.centre_y = 80 + 160 * (cell / 3);
-    o.seed = static_cast<std::uint32_t>(cell + 1);
-    o.data = isGood ? data : "DAMAGED " + std::to_string(cell);
-    if (!isGood) {
-      const testkit::Scene plain = testkit::RenderScene(o);
-      if (!plain.ok) return {};
-      std::vector<std::uint8_t> m = plain.modules;
-      std::uint32_t r = 12345u + static_cast<std::uint32_t>(cell);
-      for (int row = 0; row < plain.rows; ++row) {
-        for (int col = 0; col < plain.cols; ++col) {
-          r = r * 1103515245u + 12345u;
-          const bool nearBullseye = row >= 8 && row <= 24 && col >= 8 && col <= 21;
-          if (!nearBullseye && (r >> 16) % 3 == 0) m[static_cast<std::size_t>(row) * plain.cols + col] ^= 1;
-        }
-      }
-      o.given_rows = plain.rows;
-      o.given_cols = plain.cols;
-      o.given_modules = m;
-    }
-    const testkit::Scene s = testkit::RenderScene(o);
-    if (!s.ok) return {};
-    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = std::min(frame[i], s.frame.pixels[i]);
-  }
-  return frame;
-}
-
 // The good symbol reads behind damaged ones wherever it reads alone (at the top left corner, 3.5
 // pixels a module, it reads not even alone).
 TEST_F(MaxiScenes, GoodSymbolReadsBehindDamagedOnesAtEveryRegion) {
-  for (int damaged : {0, 4, 8}) {
-    for (int good = 1; good < 9; ++good) {
-      std::vector<std::uint16_t> frame = CrowdedFrame(good, damaged, "GOOD 42");
-      ASSERT_FALSE(frame.empty());
-      std::vector<std::string> read;
-      DEC2D_HANDLE h = qrtest::Handle();
-      DEC2D_ImplementFormatter(h, &read, 0, 0, RecordAndRefuse);
-      DEC2D_OnTriggerDown(h);
-      DEC2D_Main(h, 640, 480, 640, frame.data(), nullptr);
-      // A refused label leaves the symbol to be met again on another line: once or more.
-      EXPECT_GE(std::count(read.begin(), read.end(), "GOOD 42"), 1)
-          << "good in cell " << good << ", " << damaged << " damaged, read " << read.size();
-      for (const std::string& label : read) {
-        EXPECT_TRUE(label == "GOOD 42" || label.rfind("DAMAGED ", 0) == 0) << label;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_MAXICODE;
+  o.option_1 = 4;
+  o.module = 3.5;
+  o.quiet_zone = 2;
+  o.blur = 0.5;
+  o.noise = 3;
+  // A third of the modules away from the bullseye flipped: finder kept, data past correction. A refused
+  // label leaves the symbol to be met again on another line: once or more.
+  qrtest::ExpectGoodReadsAmongDamaged(o, {0, 4, 8}, [](const testkit::Scene& plain, std::uint32_t& r,
+                                                       std::vector<std::uint8_t>& m) {
+    for (int row = 0; row < plain.rows; ++row)
+      for (int col = 0; col < plain.cols; ++col) {
+        const bool flip = (qrtest::NextRandom(r) >> 16) % 3 == 0;
+        const bool nearBullseye = row >= 8 && row <= 24 && col >= 8 && col <= 21;
+        if (!nearBullseye && flip) m[static_cast<std::size_t>(row) * plain.cols + col] ^= 1;
       }
-    }
-  }
+  }, true, 1);
 }
 
 TEST_F(MaxiScenes, OffInvertedOrFactorySettingsReadNothing) {
