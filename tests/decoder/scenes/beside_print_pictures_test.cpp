@@ -1,6 +1,6 @@
-// Fault pictures of stacked symbols read through the host decoding tool's path: a symbol beside
-// other print reads as it does alone on the same spot (the twin picture), through the camera path
-// and as it is.
+// Fault pictures of a symbol beside other print, read through the host decoding tool's path: each
+// reads as it does alone on the same spot (its twin picture), through the camera path and as it is.
+// The print's candidates must not spend what the symbol's candidate needs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include "tools/decode_reader.h"
 
-namespace pdf_fault_picture_test {
+namespace beside_print_pictures_test {
 namespace {
 
 std::string Root() {
@@ -17,23 +17,20 @@ std::string Root() {
   return std::string(env != nullptr ? env : "../shared/testdata") + "/";
 }
 
-bool Exists(const std::string& path) {
-  std::vector<std::uint16_t> frame;
-  return imagefile::LoadFrame(path, frame);
-}
-
-TEST(PdfFaultPictures, SymbolBesidePrintReadsAsAlone) {
+TEST(BesidePrintPictures, SymbolReadsAsItsTwinAlone) {
   struct Row {
     const char* picture;
     const char* alone;
   };
   const Row rows[] = {
+      {"faults/clutter-datamatrix-beside-grid.png", "faults/clutter-datamatrix-beside-grid-alone.png"},
       {"faults/clutter-pdf417-beside-text.png", "faults/clutter-pdf417-beside-text-alone.png"},
+      {"faults/clutter-aztec-beside-grid.png", "faults/clutter-aztec-beside-grid-alone.png"},
   };
-  if (!Exists(Root() + rows[0].picture)) GTEST_SKIP() << "no sample photographs at " << Root();
+  std::vector<std::uint16_t> frame;
+  if (!imagefile::LoadFrame(Root() + rows[0].picture, frame)) GTEST_SKIP() << "no sample photographs at " << Root();
   readerd_decode::DecodeReader reader;
   imagefile::FrameLoader loader;
-  std::vector<std::uint16_t> frame;
   for (const Row& row : rows) {
     for (const bool camera : {true, false}) {
       ASSERT_TRUE(camera ? loader.LoadCamera(Root() + row.alone, frame) : loader.Load(Root() + row.alone, frame));
@@ -49,4 +46,4 @@ TEST(PdfFaultPictures, SymbolBesidePrintReadsAsAlone) {
 }
 
 }  // namespace
-}  // namespace pdf_fault_picture_test
+}  // namespace beside_print_pictures_test
