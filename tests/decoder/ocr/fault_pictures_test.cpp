@@ -69,6 +69,18 @@ std::vector<std::uint16_t> Tiled(const std::function<bool(int x, int y)>& ink) {
 // Rows of rings, of square finder-like rings, of solid L shapes and of short bar stubs: each cuts into
 // cells that some font's digit matches ("0000...", "2222...", "1111..."), with the readings that had
 // invented text from them on together.
+// Rows of short bar stubs (a crop of a cost frame, kept with the tests): MS Mincho read two pairs of
+// stubs as "11 11" with MS Gothic on too; the stubs are far wider for their height than its 1s.
+TEST(OcrFaultPictures, BarStubsAreNoOnes) {
+  std::vector<std::uint16_t> frame;
+  ASSERT_TRUE(imagefile::LoadFrame(std::string(OCR_TEST_DATA) + "/bar-stubs-read-as-ms-mincho.png", frame));
+  readerd_decode::DecodeReader reader;
+  const std::string both = R"(set "read":{"ms_gothic":true,"ms_mincho":true})";
+  ASSERT_EQ(reader.Command(both).substr(0, 1), "\x06");
+  for (const readerd_decode::Label& label : reader.Decode(frame)) ADD_FAILURE() << readerd_decode::Describe(label);
+  ASSERT_EQ(reader.Command(Off(both)).substr(0, 1), "\x06");
+}
+
 TEST(OcrFaultPictures, ReadingsTogetherInventNoTextFromTiledPrint) {
   struct Pattern {
     const char* name;

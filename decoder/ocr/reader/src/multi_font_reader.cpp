@@ -326,6 +326,12 @@ bool MultiFontLineReader::Start(const GrayImage& image, const VirtualArray<const
       (!ProportionsHold(reader_.FontOf(won.font), characters_) || !SplitsHoldBlanks(lines))) {
     return false;
   }
+  // A character far wider for its height than the font draws it is none of its: bar stubs read as the
+  // MS fonts' narrow 1s.
+  if ((won.font == FontIndex::MS_GOTHIC || won.font == FontIndex::MS_MINCHO) &&
+      !ProportionsHold(reader_.FontOf(won.font), characters_)) {
+    return false;
+  }
   if (!BlanksHold(image, characters_, label.dataStack)) return false;
   if (OneCharacterRepeated(label.dataStack)) return false;
   if (ocr_.blackBoldEnable.Bool() || ocr_.whiteBoldEnable.Bool() || ocr_.movingAverageEnable.Bool()) {
