@@ -40,5 +40,7 @@ endif()
 if(TARGET decode_reader)
   readerd_test(ocr_fault_pictures_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_pictures_test.cpp
     LIBS decode_reader imagefile HOST_ONLY)
-  target_compile_definitions(ocr_fault_pictures_test PRIVATE OCR_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
+  if(TARGET ocr_fault_pictures_test)
+    target_compile_definitions(ocr_fault_pictures_test PRIVATE OCR_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
+  endif()
 endif()
