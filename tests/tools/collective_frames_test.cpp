@@ -36,23 +36,12 @@
 #include <ZXing/TextUtfEncoding.h>
 
 #include "imagefile/image_io.h"
+#include "run_tool.h"
 
 namespace collective_frames_test {
 namespace {
 
-std::string Shell(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  status = ::pclose(pipe);
-  return out;
-}
+using tooltest::Shell;
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 

@@ -36,6 +36,8 @@
 namespace outside_drawings_test {
 namespace {
 
+using tooltest::Shell;
+
 // Bumped whenever zxing-cpp's verdicts or the drawings change for the same names in a way the kept
 // drawings' folder name does not show (it holds a digest of the Pillow script and both tools' versions).
 const char kDrawingVersion[] = "v1";
@@ -316,21 +318,6 @@ std::string Peer(const Family& f, std::string text) {
 }
 
 // --- Running the tools ---------------------------------------------------------------------------
-
-// Runs a shell command; its standard output and exit status.
-std::string Shell(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  status = ::pclose(pipe);
-  return out;
-}
 
 bool Exists(const std::string& path) {
   struct stat st {};

@@ -1,7 +1,8 @@
-// Runs readerd-decode (its path in READERD_DECODE) with arguments and answers what it printed, and
-// takes its labels apart.
+// Runs shell commands and readerd-decode (its path in READERD_DECODE) with arguments and answers what
+// they printed, and takes readerd-decode's labels apart.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -10,16 +11,24 @@
 
 namespace tooltest {
 
-inline std::string RunTool(std::string const& arguments) {
-  std::string const command = std::string(READERD_DECODE) + " " + arguments + " 2>/dev/null";
+// Runs a shell command; its standard output and exit status (-1 when it could not start).
+inline std::string Shell(const std::string& command, int& status) {
   std::string out;
   FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
+  if (pipe == nullptr) {
+    status = -1;
+    return out;
+  }
   char buffer[4096];
-  size_t n;
+  std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
+  status = ::pclose(pipe);
   return out;
+}
+
+inline std::string RunTool(std::string const& arguments) {
+  int status = 0;
+  return Shell(std::string(READERD_DECODE) + " " + arguments + " 2>/dev/null", status);
 }
 
 // The labels readerd-decode prints for each picture ("PICTURE: NAME AIM ID (x,y) x 4 DATA"): data only.

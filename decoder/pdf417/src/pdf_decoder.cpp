@@ -699,8 +699,16 @@ PDFDecoder::LineSet* PDFDecoder::FindLineSet(std::int64_t cx, std::int64_t cy, s
   return &set;
 }
 
-bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose,
-                            DecodedLabel& label) {
+namespace {
+
+// A region's reading line: its centre (1/65536 pixel), the unit vector along the line through the
+// middles of sides 3-0 and 1-2 (square to it when transposed; 1/65536) and how far the corners lie
+// either side of that line (pixels).
+struct RegionAxis {
+  std::int64_t cx = 0, cy = 0, ux = 0, uy = 0, vmin = 0, vmax = 0;
+};
+
+bool AxisOf(const GrayImage& image, const Region& region, bool transpose, RegionAxis& a) {
   // Corners from the search are clamped near the frame, so that no product below can overflow.
   std::int64_t qx[4], qy[4];
   const std::int64_t spanX = 4 * static_cast<std::int64_t>(image.width) + 16;
@@ -710,8 +718,8 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
     qx[k] = x < -spanX ? -spanX : (x > spanX ? spanX : x);
     qy[k] = y < -spanY ? -spanY : (y > spanY ? spanY : y);
   }
-  std::int64_t cx = (qx[0] + qx[1] + qx[2] + qx[3]) * 65536 / 4;
-  std::int64_t cy = (qy[0] + qy[1] + qy[2] + qy[3]) * 65536 / 4;
+  a.cx = (qx[0] + qx[1] + qx[2] + qx[3]) * 65536 / 4;
+  a.cy = (qy[0] + qy[1] + qy[2] + qy[3]) * 65536 / 4;
   std::int64_t ax = (qx[1] + qx[2]) - (qx[0] + qx[3]);
   std::int64_t ay = (qy[1] + qy[2]) - (qy[0] + qy[3]);
   if (ax == 0 && ay == 0) ax = 1;
@@ -722,14 +730,25 @@ bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool n
   }
   const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ax * ax + ay * ay));
   if (length == 0) return false;
-  const std::int64_t ux = ax * 65536 / length, uy = ay * 65536 / length;  // unit vector, 1/65536
-  const std::int64_t vx = -uy, vy = ux;
-  std::int64_t vmin = 0, vmax = 0;
+  a.ux = ax * 65536 / length;
+  a.uy = ay * 65536 / length;
+  const std::int64_t vx = -a.uy, vy = a.ux;
+  a.vmin = a.vmax = 0;
   for (unsigned k = 0; k < 4; ++k) {
-    const std::int64_t v = ((qx[k] * 65536 - cx) * vx + (qy[k] * 65536 - cy) * vy) / 65536 / 65536;
-    if (v < vmin) vmin = v;
-    if (v > vmax) vmax = v;
+    const std::int64_t v = ((qx[k] * 65536 - a.cx) * vx + (qy[k] * 65536 - a.cy) * vy) / 65536 / 65536;
+    if (v < a.vmin) a.vmin = v;
+    if (v > a.vmax) a.vmax = v;
   }
+  return true;
+}
+
+}  // namespace
+
+bool PDFDecoder::ReadRegion(const GrayImage& image, const Region& region, bool negative, bool transpose,
+                            DecodedLabel& label) {
+  RegionAxis axis;
+  if (!AxisOf(image, region, transpose, axis)) return false;
+  const std::int64_t cx = axis.cx, cy = axis.cy, ux = axis.ux, uy = axis.uy, vmin = axis.vmin, vmax = axis.vmax;
   ScanAlong(image, cx, cy, ux, uy, vmin, vmax, negative, false);
   // A symbol was seen only when the start patterns form a column over several lines and a stop
   // pattern closes one: a lone start- and stop-like run inside another symbol's modules (a long
@@ -784,31 +803,12 @@ bool PDFDecoder::ShowsPatterns(const GrayImage& image, const Region& region) {
   if (settings_ == nullptr || lineWork_ == nullptr) return false;
   const bool pdf = settings_->pdf417.Bool(), micro = settings_->microPdf417.Bool();
   if (!pdf && !micro) return false;
-  // The reading line of the image pipeline (through the middles of sides 3-0 and 1-2) and two lines a
-  // quarter of the region's height either side of it, one sample a pixel.
-  std::int64_t qx[4], qy[4];
-  const std::int64_t spanX = 4 * static_cast<std::int64_t>(image.width) + 16;
-  const std::int64_t spanY = 4 * static_cast<std::int64_t>(image.height) + 16;
-  for (unsigned k = 0; k < 4; ++k) {
-    const std::int64_t x = region.corner[k].x, y = region.corner[k].y;
-    qx[k] = x < -spanX ? -spanX : (x > spanX ? spanX : x);
-    qy[k] = y < -spanY ? -spanY : (y > spanY ? spanY : y);
-  }
-  const std::int64_t cx = (qx[0] + qx[1] + qx[2] + qx[3]) * 65536 / 4;
-  const std::int64_t cy = (qy[0] + qy[1] + qy[2] + qy[3]) * 65536 / 4;
-  std::int64_t ax = (qx[1] + qx[2]) - (qx[0] + qx[3]);
-  const std::int64_t ay = (qy[1] + qy[2]) - (qy[0] + qy[3]);
-  if (ax == 0 && ay == 0) ax = 1;
-  const std::uint32_t length = ISqrt(static_cast<std::uint64_t>(ax * ax + ay * ay));
-  if (length == 0) return false;
-  const std::int64_t ux = ax * 65536 / length, uy = ay * 65536 / length;
+  // The reading line of the image pipeline and two lines a quarter of the region's height either side
+  // of it, one sample a pixel.
+  RegionAxis axis;
+  if (!AxisOf(image, region, false, axis)) return false;
+  const std::int64_t cx = axis.cx, cy = axis.cy, ux = axis.ux, uy = axis.uy, vmin = axis.vmin, vmax = axis.vmax;
   const std::int64_t vx = -uy, vy = ux;
-  std::int64_t vmin = 0, vmax = 0;
-  for (unsigned k = 0; k < 4; ++k) {
-    const std::int64_t v = ((qx[k] * 65536 - cx) * vx + (qy[k] * 65536 - cy) * vy) / 65536 / 65536;
-    if (v < vmin) vmin = v;
-    if (v > vmax) vmax = v;
-  }
   const int polarity = settings_->pdf417Polarity.Enum();
   const std::int64_t reach = 800;
   for (const std::int64_t off : {std::int64_t{0}, vmin / 2, vmax / 2}) {
