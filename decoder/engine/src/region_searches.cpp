@@ -1121,9 +1121,11 @@ bool CodeSearcher::TrySeed(const GrayImage& image, SetAsideSeed& a, bool unread)
   return taken;
 }
 
-// The seeds outside the regions searched so far, until one is taken or a label refused.
+// The seeds outside the regions searched so far, until one is taken. A label the host refused (it
+// took it and looks on for further symbols) ends no more than it ends the plan: the seeds set aside
+// hold the frame's other symbols.
 bool CodeSearcher::TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const {
-  for (unsigned i = 0; i < count && !labelRefused; ++i) {
+  for (unsigned i = 0; i < count; ++i) {
     if (!AnyContains(searchedRegions, seeds[i].seed) && TrySeed(image, seeds[i], unread)) return true;
   }
   return false;
