@@ -279,6 +279,15 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
     for (unsigned i = 0; i < 2 && setAsideCount < kSetAsideSeeds; ++i) {
       setAside[setAsideCount++] = SetAsideSeed{elements[i], centre, movingMode, Region{}, false};
     }
+    // A series can also pool a symbol's squares with squares over other print beside it (a block of
+    // text), its last square on the print: the square that held the most edges lies over the symbol
+    // more likely. It is searched in the stronger direction after every other seed, in a frame that
+    // holds symbols (one was taken); the frame's first such square only.
+    const std::uint16_t* lead = codeDirectionAnalysis.lead;
+    if (!mixedLeadSet && lead != nullptr && lead != square.topLeft) {
+      mixedLeadSet = true;
+      mixedLead = SetAsideSeed{elements[0], Coordinates(image, lead + probeCentreOffset), movingMode, Region{}, false};
+    }
     return false;
   }
   const unsigned fields = fieldsFound;
@@ -1083,12 +1092,14 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   const unsigned leads = leadSeedCount;
   leadSeedCount = kLeadSeeds;
   if (!taken && leads != 0) taken = TrySeeds(image, leadSeeds, leads, false);
+  if (!taken && mixedLeadSet && labelRefused) taken = TrySeeds(image, &mixedLead, 1, false);
   movingMode = moving;
   if (!taken && planState != 0) resultState = planState;
   afterPlan = false;
   setAsideCount = 0;
   unreadFieldCount = 0;
   leadSeedCount = 0;
+  mixedLeadSet = false;
   cutFieldCount = 0;
   return taken;
 }

@@ -1,5 +1,5 @@
-// A GS1 DataBar that reads alone on its spot reads in a frame it shares: beside a block of text, and
-// with another symbol that the search reads first.
+// A GS1 DataBar that reads alone on its spot reads in a frame it shares: beside a block of text, whose
+// probe squares pool with the symbol's, and with another symbol that the search reads first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +93,26 @@ testkit::Frame Beside(const Row& row, readerd_decode::DecodeReader& reader, bool
     case kAbove: DrawText(f, l, t - g - 100, 5, 20, random); break;
   }
   return f;
+}
+
+// Probe squares over the symbol pool with squares over the text into one series that shows the bars'
+// direction and the text's, its last square on the text: the square of that series that held the most
+// edges lies over the symbol. Searched once another symbol was read and taken.
+TEST(DataBarCrowd, BesideTextAmongOtherSymbols) {
+  const Row rows[] = {
+      {"omni, text on the left", BARCODE_DBAR_OMN, "0144044733290", "0144044733290", 450, 100, kLeft, 9, 63},
+  };
+  readerd_decode::DecodeReader reader;
+  const testkit::Scene other = Draw(BARCODE_QRCODE, "OTHER LABEL", 560, 400, 3);
+  ASSERT_TRUE(other.ok) << other.error;
+  for (const Row& row : rows) {
+    bool alone = false;
+    testkit::Frame f = Beside(row, reader, alone);
+    EXPECT_TRUE(alone) << row.name << ": not read alone";
+    for (std::size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = std::min(f.pixels[i], other.frame.pixels[i]);
+    EXPECT_TRUE(Reads(reader, f.pixels, "OTHER LABEL")) << row.name;
+    EXPECT_TRUE(Reads(reader, f.pixels, row.read)) << row.name;
+  }
 }
 
 // The symbol beside text reads from a seed tried once the search plan is over; another symbol in the

@@ -192,6 +192,9 @@ class CodeSearcher final : public AbstractCodeSearcher {
   static constexpr unsigned kLeadEdges = 192;  // the edges a series needs for a direction
   mutable SetAsideSeed leadSeeds[kLeadSeeds];
   mutable unsigned leadSeedCount = 0;
+  // The square that held the most edges of the first series that showed two directions.
+  mutable SetAsideSeed mixedLead{};
+  mutable bool mixedLeadSet = false;
   // Bar fields a moving pass passed over as cut off by the frame, read once the plan has read nothing.
   mutable SetAsideSeed cutFields[kSetAsideSeeds];
   mutable unsigned cutFieldCount = 0;
