@@ -40,6 +40,7 @@ CodeSearcher::CodeSearcher(const tagDecodeOption& option, const DecoderSettings&
   searchedRegions.Reset();
   stackRegions.Reset();
   labelRegions.Reset();
+  handedRegions.Reset();
   stackSegments.Reset();
   stackAxes.Reset();
   failedCentres.Reset();
@@ -177,6 +178,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   searchedRegions.Reset();
   stackRegions.Reset();
   labelRegions.Reset();
+  handedRegions.Reset();
   labelRefused = false;
   resultState = 0;
   stackSegments.Reset();
@@ -242,6 +244,7 @@ bool CodeSearcher::CheckCentralReading(const DecodedLabel& l) const {
 
 bool CodeSearcher::HandOver() const {
   resultState = 0;
+  handedRegions.ring.Push(label->region);
   if (formatter->Output(*label)) return true;
   labelRefused = true;
   return false;

@@ -588,6 +588,7 @@ CodeSearcher::StackedRead CodeSearcher::ReadStacked(SeedSearch& s, const Region&
     if (option->searchMode != kSearchFixMount) resultState = 1;
     return StackedRead::kWithheld;
   }
+  handedRegions.ring.Push(label->region);
   s.answer = formatter->Output(*label);
   if (s.answer) {
     resultState = 0;
@@ -687,6 +688,7 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
       labelRegions.ring.Push(label->region);
       if (label->identifier.symbology != SYMBOLOGY_PDF417) {
         if (decoders.composite->Start(s.image, *label)) {
+          handedRegions.ring.Push(label->region);
           if (formatter->Output(*label)) {
             resultState = 0;
             s.answer = true;
@@ -1137,6 +1139,7 @@ bool CodeSearcher::TrySeed(const GrayImage& image, SetAsideSeed& a, bool unread)
 // hold the frame's other symbols.
 bool CodeSearcher::TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const {
   for (unsigned i = 0; i < count; ++i) {
+    if (AnyContains(handedRegions, seeds[i].seed)) continue;
     if (!AnyContains(searchedRegions, seeds[i].seed) && TrySeed(image, seeds[i], unread)) return true;
   }
   return false;

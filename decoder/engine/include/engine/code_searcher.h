@@ -373,6 +373,9 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable RingStore<Region, 32> searchedRegions;
   mutable RingStore<Region, 32> stackRegions;
   mutable RingStore<Region, 32> labelRegions;
+  // The regions of the labels handed over on this image (taken or refused): no seed set aside in one
+  // is tried again once the plan is over.
+  mutable RingStore<Region, 32> handedRegions;
   // A side an edge group offered to the stacked-region search, with what each later side's partner
   // test reads of it (a frame of bar stubs offers hundreds, and every one is tested against them all).
   struct StackSide {
