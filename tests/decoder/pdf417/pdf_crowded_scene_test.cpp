@@ -84,9 +84,36 @@ TEST_F(PdfCrowdedScenes, DamagedSymbolsInTheMiddleEndNoSearch) {
       std::vector<std::uint16_t> frame = Compose(symbols);
       ASSERT_FALSE(frame.empty());
       const std::vector<std::string> read = qrtest::ReadAll(frame);
-      EXPECT_NE(std::find(read.begin(), read.end(), "GOOD 42"), read.end()) << "good at " << x << ", " << y;
+      EXPECT_GE(std::count(read.begin(), read.end(), "GOOD 42"), 1) << "good at " << x << ", " << y;
       for (const std::string& label : read) EXPECT_EQ(label, "GOOD 42");
     }
+  }
+}
+
+// Damaged symbols beside the good one in its row, where the decoder's scan line through the good
+// one's region runs on across them: the pair of start and stop patterns around the region is read,
+// whichever way the row reads and wherever the damaged ones stand in it.
+TEST_F(PdfCrowdedScenes, DamagedNeighboursOnTheScanLineSpoilNoRead) {
+  struct Case {
+    const char* name;
+    double good, angle;
+    std::vector<double> damaged;  // centres across the row
+  };
+  const Case cases[] = {
+      {"damaged before it", 520, 0, {120, 330}},
+      {"damaged after it, upside down", 120, 180, {330, 520}},
+      {"damaged either side", 320, 0, {110, 530}},
+      {"damaged either side, upside down", 320, 180, {110, 530}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Placed> symbols = {{Pdf417("GOOD 42", 1, 2, c.good, 240), false}};
+    for (const double x : c.damaged) symbols.push_back({Pdf417("DAMAGED 0123", 1, 2, x, 240), true});
+    for (Placed& p : symbols) p.options.angle = c.angle;
+    std::vector<std::uint16_t> frame = Compose(symbols);
+    ASSERT_FALSE(frame.empty()) << c.name;
+    const std::vector<std::string> read = qrtest::ReadAll(frame);
+    EXPECT_GE(std::count(read.begin(), read.end(), "GOOD 42"), 1) << c.name;
+    for (const std::string& label : read) EXPECT_EQ(label, "GOOD 42") << c.name;
   }
 }
 
