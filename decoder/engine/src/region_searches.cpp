@@ -609,10 +609,12 @@ bool CodeSearcher::DecodeStacked(SeedSearch& s) const {
   const StackedRead r = ReadStacked(s, stacked);
   if (r == StackedRead::kAnswered) return true;
   s.stackedBarren = r == StackedRead::kNotRead && decoders.stack->status == 0;
+  // A stacked symbol seen and not read (a damaged one, most often) does not end the search of the
+  // frame, as an unread bar field in the first rings does: every symbol beyond it would be lost with
+  // it, in this frame and the next ones of a still scene. The search reports it once it read nothing.
   if (r == StackedRead::kNotRead && decoders.stack->status == 1) {
     searchedRegions.ring.Push(stacked);
     if (seenStackedCount < kSetAsideSeeds) seenStacked[seenStackedCount++] = stacked;
-    if (blockRingIndex < 2) resultState = 1;
   }
   return false;
 }

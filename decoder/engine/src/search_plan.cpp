@@ -292,7 +292,10 @@ bool CodeSearcher::StartPart(const GrayImage& image) const {
     ~ForgetOnReturn() { map.Forget(); }
   } forget{measureMap};
   if (SearchPlan(image)) return true;
-  return TrySetAsideSeeds(image);
+  if (TrySetAsideSeeds(image)) return true;
+  // A stacked symbol seen and not read went on to the rest of the frame: reported now.
+  if (resultState == 0 && seenStackedCount != 0) resultState = 1;
+  return false;
 }
 
 bool CodeSearcher::SearchPlan(const GrayImage& image) const {

@@ -309,10 +309,35 @@ int SearchFinderSubroutine::Start(const GrayImage& image, const LineSegment& lin
   const int dx = scanLine.segment.end.x - scanLine.segment.start.x;
   const int dy = scanLine.segment.end.y - scanLine.segment.start.y;
   sortType_ = (dy < 0 ? -dy : dy) < (dx < 0 ? -dx : dx) ? ColumnData::SortY : ColumnData::SortX;
-  for (unsigned i = 0; i < pdfStack_.Count(); ++i) {
+  // Positions along the line: candidates' centres (1/256 pixel, doubled) and the focus alike.
+  auto along = [dx, dy](const LineSegment& c) {
+    return (static_cast<std::int64_t>(c.start.x) + c.end.x) * dx + (static_cast<std::int64_t>(c.start.y) + c.end.y) * dy;
+  };
+  const std::int64_t focus = (static_cast<std::int64_t>(focus_.x) * dx + static_cast<std::int64_t>(focus_.y) * dy) * 512;
+  // With more candidates than columns (the patterns of several symbols on the line), those nearest
+  // the focus are followed first.
+  const unsigned n = pdfStack_.Count();
+  const bool nearestFirst = focused_ && n > StartStopColumnDataStack::kCapacity;
+  bool tried[kPdfCandidates] = {};
+  columns.focused = focused_;
+  columns.focus = focus;
+  for (unsigned k = 0; k < n; ++k) {
+    unsigned i = k;
+    if (nearestFirst) {
+      std::int64_t best = -1;
+      for (unsigned j = 0; j < n; ++j) {
+        const std::int64_t a = along(pdfStack_[j].segment), d = a < focus ? focus - a : a - focus;
+        if (!tried[j] && (best < 0 || d < best)) best = d, i = j;
+      }
+      tried[i] = true;
+    }
     StartStopColumnData* column = columns.PushSlot();
     if (column == nullptr) break;
-    if (!CalcStartStopColumnData(image, pdfStack_[i], margin, sortType_, *column)) columns.Pop();
+    if (!CalcStartStopColumnData(image, pdfStack_[i], margin, sortType_, *column)) {
+      columns.Pop();
+    } else {
+      column->along = along(pdfStack_[i].segment);
+    }
   }
   if (microColumns == nullptr || microStack_.Count() < 2 || columns.count >= 2) return 1;
   Vector basic;
@@ -484,7 +509,9 @@ unsigned StartStopColumnDataStack::GetStartStopColumnDataPtr(unsigned type, cons
   start = stop = nullptr;
   const bool forward = (type & 1u) == 0;
   const int n = static_cast<int>(count);
-  auto at = [&](int k) -> const StartStopColumnData& { return columns[forward ? k : n - 1 - k]; };
+  unsigned order[kCapacity];
+  LineOrder(order);
+  auto at = [&](int k) -> const StartStopColumnData& { return columns[order[forward ? k : n - 1 - k]]; };
   int k = 0;
   for (; k < n; ++k) {
     if (at(k).type == type && !at(k).stop) {
@@ -501,8 +528,60 @@ unsigned StartStopColumnDataStack::GetStartStopColumnDataPtr(unsigned type, cons
   return (start != nullptr ? start->Count() : 0u) + (stop != nullptr ? stop->Count() : 0u);
 }
 
+// The columns in their order along the line (those followed nearest the focus first were pushed so).
+void StartStopColumnDataStack::LineOrder(unsigned (&order)[kCapacity]) const {
+  for (unsigned k = 0; k < count; ++k) {
+    unsigned j = k;
+    for (; j > 0 && columns[order[j - 1]].along > columns[k].along; --j) order[j] = order[j - 1];
+    order[j] = k;
+  }
+}
+
+// Of the pairs of a start column and the stop column next after it (one symbol each, read either
+// way), the one whose span holds the focus, else the nearest; the longer on a tie. False unless the
+// line holds two such pairs at least: one symbol on the line is chosen as ever.
+bool StartStopColumnDataStack::FocusedPair(const StartStopColumnData*& start, const StartStopColumnData*& stop) const {
+  if (!focused) return false;
+  unsigned pairs = 0;
+  std::int64_t bestDistance = 0;
+  unsigned bestScore = 0;
+  start = stop = nullptr;
+  unsigned order[kCapacity];
+  LineOrder(order);
+  for (unsigned t = 0; t < 4; ++t) {
+    const bool forward = (t & 1u) == 0;
+    const StartStopColumnData* open = nullptr;
+    for (unsigned k = 0; k < count; ++k) {
+      const StartStopColumnData& c = columns[order[forward ? k : count - 1 - k]];
+      if (c.type != t) continue;
+      if (!c.stop) {
+        open = &c;
+        continue;
+      }
+      if (open == nullptr) continue;
+      ++pairs;
+      const std::int64_t lo = open->along < c.along ? open->along : c.along;
+      const std::int64_t hi = open->along < c.along ? c.along : open->along;
+      const std::int64_t distance = focus < lo ? lo - focus : (focus > hi ? focus - hi : 0);
+      const unsigned score = open->Count() + c.Count();
+      if (start == nullptr || distance < bestDistance || (distance == bestDistance && score > bestScore)) {
+        start = open;
+        stop = &c;
+        bestDistance = distance;
+        bestScore = score;
+      }
+      open = nullptr;
+    }
+  }
+  return pairs >= 2;
+}
+
 bool StartStopColumnDataStack::GetStartStopColumnDataPtr(const StartStopColumnData*& start,
                                                          const StartStopColumnData*& stop, bool& negative) const {
+  if (FocusedPair(start, stop)) {
+    negative = start->type > 1;
+    return true;
+  }
   unsigned best = 0;
   start = stop = nullptr;
   for (unsigned t = 0; t < 4; ++t) {

@@ -53,6 +53,9 @@ int PDFImagePipeline::StartSingleLine(const GrayImage& image, const Region& regi
 int PDFImagePipeline::StartRegion(const GrayImage& image, const Region& region, unsigned margin, DecodedLabel& label) {
   lineMode_ = false;
   sawPatterns_ = false;
+  // The line runs on through the frame, across any symbol beside this one: the region's centre
+  // tells which of their patterns are this symbol's.
+  Geometry::CalcCenterPoint(region, focus_);
   const int polarity = settings_ != nullptr ? settings_->pdf417Polarity.Enum() : 0;
   positive_ = polarity == 0 || polarity == 2;
   negative_ = polarity == 1 || polarity == 2;
@@ -129,6 +132,7 @@ int PDFImagePipeline::StartPart(const GrayImage& image, const LineSegment& scanL
   new (scan_) ScanSubroutine;
   new (position_) CalcEdgePositionSubroutine;
   new (search_) SearchFinderSubroutine(buffers_, scan_);
+  if (!lineMode_) search_->Focus(focus_);
   new (startStop_) StartStopColumnDataStack;
   new (microColumns_) MicroFinderColumnDataStack;
   for (unsigned k = 0; k < 2; ++k) {

@@ -123,8 +123,10 @@ struct MatrixDouble : AbstractMatrixCodeDecoder {
 
 struct StackDouble : AbstractStackCodeDecoder {
   std::vector<Region> offered;
+  int seen = 0;  // the status each offer reports: 1 = a symbol seen and not decoded
   int Start(const GrayImage&, const Region& region, DecodedLabel&) override {
     offered.push_back(region);
+    status = seen;
     return 0;
   }
 };

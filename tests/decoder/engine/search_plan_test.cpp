@@ -109,6 +109,44 @@ TEST(SearchPlan, AnswerProtocol) {
   }
 }
 
+// A stacked symbol seen and not read ends no search, where an unread bar field in the first block
+// rings does: the squares beyond it are still offered, and the search reports it once it read nothing.
+TEST(SearchPlan, StackedSymbolSeenEndsNoSearch) {
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_CODE128;
+  o.data = "PROTOCOL1234";
+  o.module = 2;
+  o.bar_height = 20;
+  o.centre_y = 150;
+  o.blur = 0.6;
+  testkit::Scene scene = testkit::RenderScene(o);
+  ASSERT_TRUE(scene.ok) << scene.error;
+  Square(scene.frame, 320, 240, 30);
+  Square(scene.frame, 560, 420, 40);
+  FakeSettings settings;
+  settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
+  settings.Set<std::uint8_t>(settings.search.step, 1);
+  settings.On(settings.code128.read);
+  settings.On(settings.pdf.pdf417);
+  settings.On(settings.qr.qrCode);
+  auto decoder = std::make_unique<TwoDimensionDecoder>(settings);
+  LinearDouble linear;
+  StackDouble stacked;
+  stacked.seen = 1;
+  RegionDouble qr;
+  decoder->InstallDecoders(
+      DecoderSlots{&linear, &stacked, nullptr, HandleOrder(&qr, nullptr, nullptr, nullptr, nullptr)});
+  Script script{{}};
+  DEC2D_ImplementFormatter(decoder.get(), &script, 0, 0, Answer);
+  testkit::Frame frame = scene.frame;
+  EXPECT_EQ(DEC2D_Main(decoder.get(), 640, 479, 640, frame.pixels.data(), nullptr), 0);
+  ASSERT_FALSE(stacked.offered.empty());
+  bool far = false;
+  for (const Region& r : qr.offered) far = far || r.corner[0].x > 500;
+  EXPECT_TRUE(far);
+  EXPECT_EQ(decoder->codeSearcher.resultState, 1);
+}
+
 // With product-key reading on, a 15-character Code 128 label gets a second, painted search; when the
 // painting finds no key text the label is dropped. Other labels are kept with result 1.
 TEST(SearchPlan, ProductKeyRetry) {

@@ -239,6 +239,8 @@ class StartStopColumnData : public ColumnDataWithStore<91> {
   // reverse + 2 * negative of the pattern the column was started from
   std::uint32_t type = 0;
   bool stop = false;
+  // Where along the scan line the pattern it was started from lies (any unit that grows along it).
+  std::int64_t along = 0;
 
   void SetPattern(std::uint32_t pattern);
   void Push(const LineSegment& segment, unsigned contrast);
@@ -253,8 +255,15 @@ class StartStopColumnDataStack {
   static constexpr unsigned kCapacity = 4;
   StartStopColumnData columns[kCapacity];
   unsigned count = 0;
+  // The point of the line the symbol wanted lies at (a region's centre), in the columns' `along`
+  // unit: with the patterns of several symbols on the line, the pair around it is chosen.
+  bool focused = false;
+  std::int64_t focus = 0;
 
-  void Clear() { count = 0; }
+  void Clear() {
+    count = 0;
+    focused = false;
+  }
   StartStopColumnData* PushSlot() { return count < kCapacity ? &columns[count++] : nullptr; }
   void Pop() {
     if (count > 0) --count;
@@ -263,6 +272,10 @@ class StartStopColumnDataStack {
                                      const StartStopColumnData*& stop) const;
   bool GetStartStopColumnDataPtr(const StartStopColumnData*& start, const StartStopColumnData*& stop,
                                  bool& negative) const;
+
+ private:
+  void LineOrder(unsigned (&order)[kCapacity]) const;
+  bool FocusedPair(const StartStopColumnData*& start, const StartStopColumnData*& stop) const;
 };
 
 // ---------------------------------------------------------------------------------------------

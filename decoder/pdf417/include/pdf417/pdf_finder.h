@@ -60,6 +60,12 @@ class SearchFinderSubroutine {
   bool CheckMicroFinderCandidateIsEnabled(const GrayImage& image, const FinderCandidate& probe, unsigned margin,
                                           FinderCandidate& out);
 
+  // The point of the line (pixels) that the symbol wanted lies at, where the line may cross others.
+  void Focus(const Point& p) {
+    focused_ = true;
+    focus_ = p;
+  }
+
   const StackInterface<FinderCandidate>& PdfCandidates() const { return pdfStack_; }
   const PDFScanLineWithScanBuffer& ScannedLine(unsigned i) const { return lines_[i]; }
   // Row address candidates the last search found on its line, before their confirmation.
@@ -80,6 +86,8 @@ class SearchFinderSubroutine {
   StackInterface<FinderCandidate> microStack_ = StackInterface<FinderCandidate>::Over(microStore_, kMicroCandidates);
   ColumnData::SortType sortType_ = ColumnData::SortX;
   unsigned rawMicro_ = 0;
+  bool focused_ = false;
+  Point focus_{};
 };
 
 // The vector from the middle of the start column to the middle of the stop column; false when

@@ -104,6 +104,7 @@ class PDFImagePipeline {
 
   const PdfSettings* settings_;
   bool lineMode_ = false;
+  Point focus_{};  // region mode: the region's centre
   bool positive_ = true;
   bool negative_ = false;
   PdfPipelineTrace trace_{};
