@@ -1104,6 +1104,7 @@ bool BarCodeSearcher::TryCandidates(const GrayImage& image, const RectangleBorde
     const PtrPointWithBarLength& c = candidates[i];
     if (InSearchedRegions(image, c.point)) continue;
     const unsigned s = c.barLength > 8 * step ? step : (step >> 1 > 1 ? step >> 1 : 1);
+    heightAnalysis.passedBarEnds = false;
     if (Start(image, border, c.point, dir, s, tolerance, region, crossFactor * step)) return true;
     if (++tries == aroundTries || (aroundTries != 0 && heightAnalysis.sections >= walkLimit)) return false;
   }

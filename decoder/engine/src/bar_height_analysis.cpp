@@ -131,6 +131,7 @@ bool BarHeightAnalysis::Judge(const CrossSamples& s, unsigned space, const PtrPo
     total.secondCount += histogram.secondCount;
     histogram.Clear();
     failCount = 0;
+    if (endRun != 0) passedBarEnds = true;
     endRun = 0;
     return false;
   }

@@ -195,14 +195,13 @@ bool CodeSearcher::Start(const GrayImage& image, unsigned step, bool symbolsOnly
   if (group.flat || !group.inside || groupReadersSpent) return false;
   const bool symbols = searchStacked || searchMatrix() || searchMaxiCode() || searchDotCode();
   groupTried = false;
-  // The fruitless group tries spent, no group goes to the symbol decoders; with a postal family on the
-  // walk goes on for its long, low groups.
+  // The fruitless group tries spent, no group goes to the symbol decoders, nor its long, low groups to the
+  // postal decoder (they are offered on the way through the symbol decoders' sides).
   const bool triesSpent = walkBounded && groupTriesLeft <= 0;
   if (symbols && !triesSpent && StartDefault(image, step, group, retry)) return true;
   if (groupTried && walkBounded && groupTriesLeft > 0) --groupTriesLeft;
   // Budgets only shrink within an image: once all are spent, no later group is worth walking.
-  groupReadersSpent =
-      (walkBounded && groupTriesLeft <= 0 && !Searches(CandidateKind::kPostal)) || GroupReadersSpent();
+  groupReadersSpent = (walkBounded && groupTriesLeft <= 0) || GroupReadersSpent();
   if (symbolsOnly) return false;
   if (CentralReadingApplies() && option->windowValid && !Geometry::IsIncluding(option->window, group.centre)) {
     return false;

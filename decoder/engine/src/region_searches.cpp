@@ -330,6 +330,7 @@ struct CodeSearcher::SeedSearch {
   bool haveBar = false;
   unsigned h = 0;  // the bar field's height
   bool around = false;  // the bar field was found around the seed
+  bool passedBarEnds = false;  // ... and only by passing over sections through short bar ends
   bool barUnread = false;
   bool answer = false;  // the answer once a step has handed a label over
   bool stackedAsBars = false;  // the stacked region went to the bar decoder whole
@@ -502,6 +503,7 @@ CodeSearcher::Step CodeSearcher::SearchSeed(SeedSearch& s) const {
     }
     ++fieldsFound;
     s.around = true;
+    s.passedBarEnds = barCodeSearcher.heightAnalysis.passedBarEnds;
     s.haveBar = true;
     s.h = HeightOf(s.bar);
     s.spread = 2;
@@ -637,8 +639,11 @@ bool CodeSearcher::DecodeBar(SeedSearch& s) const {
   // repeat too): the cheapest test first. With one on, a grating whose bars run on half the field's
   // height past it both ways is none, and the others go to the postal decoder alone (no linear symbol
   // is one).
+  // So does a field found only by passing over sections through short bar ends (as a 4-state symbol
+  // turned some 45 degrees shows them), unless a middle line reads a linear symbol whole.
   const bool postalLike = RepeatedTiles(s.image, s.bar) || EvenBarsOfUnequalHeights(s.image, s.bar) ||
-                          EvenGrating(s.image, s.bar);
+                          EvenGrating(s.image, s.bar) ||
+                          (s.passedBarEnds && !decoders.bar->ShowsSymbol(s.image, s.bar, true));
   if (postalLike && (!Searches(CandidateKind::kPostal) || EvenGrating(s.image, s.bar, true))) return false;
   bool decodedOrSkipped = false;
   if (movingMode && barCodeSearcher.status != 0) {

@@ -140,6 +140,7 @@ int TwoDimensionDecoder::FullSearch(GrayImage& image) {
     if (d.perImage != nullptr) d.perImage->ResetPerImage();
   }
   if (stackedPerImage != nullptr) stackedPerImage->ResetPerImage();
+  if (stackAndPostalDecoder.postal != nullptr) stackAndPostalDecoder.postal->NewImage();
   for (const RegionDecoder& d : slots.regions) {
     if (d.scanLine != nullptr) d.scanLine->OnNewImage(image);
   }

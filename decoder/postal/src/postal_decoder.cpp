@@ -33,7 +33,10 @@ HeightFluctuationBarsDecoder::HeightFluctuationBarsDecoder(const PostalSettings&
       first_(scan_, frame_, common_, process_),
       second_(scan_, frame_, common_, process_),
       judgment_(scan_, common_, process_, analyzer_, frame_, propertys_, converters_, heights_),
-      trace_{} {
+      trace_{},
+      fruitlessLinesLeft_(kFruitlessLines),
+      read_{},
+      readCount_(0) {
   PostalConverter* const order[PostalConverterArray::kCount] = {&postnet_,       &planet_,   &japanPost_,
                                                                  &kix_,           &australiaPost_, &ukPostal_,
                                                                  &intelligentMail_, &mailmark_};
@@ -43,6 +46,32 @@ HeightFluctuationBarsDecoder::HeightFluctuationBarsDecoder(const PostalSettings&
 int HeightFluctuationBarsDecoder::Start(const GrayImage& image, const Region& region, ENTRY_TYPE entry,
                                         DecodedLabel& label) {
   trace_ = Trace{};
+  data_.lines = 0;
+  // Every candidate over a symbol read already would read it again (the groups of a row, the row and
+  // the field through it): the first read stands for the image.
+  Point centre{0, 0};
+  for (const Point& p : region.corner) centre.x += p.x, centre.y += p.y;
+  centre.x /= 4, centre.y /= 4;
+  for (unsigned i = 0; i < readCount_; ++i) {
+    if (Geometry::IsIncluding(read_[i], centre)) {
+      trace_.readBefore = true;
+      return 0;
+    }
+  }
+  const int r = Decode(image, region, entry, label);
+  trace_.lines = data_.lines;
+  if (r != 0) {
+    fruitlessLinesLeft_ += kLinesPerRead;
+    if (readCount_ < kReadSymbols) read_[readCount_++] = label.region;
+    return r;
+  }
+  fruitlessLinesLeft_ -= fruitlessLinesLeft_ < data_.lines ? fruitlessLinesLeft_ : data_.lines;
+  if (trace_.shown) fruitlessLinesLeft_ += kLinesPerShown;
+  return r;
+}
+
+int HeightFluctuationBarsDecoder::Decode(const GrayImage& image, const Region& region, ENTRY_TYPE entry,
+                                         DecodedLabel& label) {
   PickLineToolSet tools(pickStorage_, scratchStorage_);
   bool any = false;
   for (PostalConverter* c : converters_.converter) {
@@ -92,8 +121,14 @@ int HeightFluctuationBarsDecoder::Start(const GrayImage& image, const Region& re
   data_.threeLengths = false;
   unsigned o = 6u * lenA >= 5u * lenB ? 1 : 0;
   unsigned best = 0;
+  // With the image's fruitless lines spent, the first lines decide: one that shows a row of bars as long
+  // as an enabled symbol's lets the candidate be decoded as before (an upright symbol shows its whole
+  // row on the middle line, or on a third for a 2-state one); a candidate none of them shows is left.
+  trace_.spent = fruitlessLinesLeft_ == 0;
+  unsigned looked = 0;
   for (;;) {
     for (unsigned i = 0; i < 5; ++i) {
+      if (trace_.spent && !trace_.shown && looked == kCheckLines) return 0;
       ++trace_.tries;
       LineSegment s{};
       process_.CalcFirstScanLine(lenA, lenB, o, i, d, offsets, a, b, &s);
@@ -106,8 +141,12 @@ int HeightFluctuationBarsDecoder::Start(const GrayImage& image, const Region& re
         LineSegment cut{};
         if (Geometry::TrimLineSegment(s, border, cut)) s = cut;
       }
+      ++looked;
+      ++data_.lines;
       if (first_.FirstEncount(image, s, g, true, step, best, &tools, &best, &data_) == 0) continue;
       ++trace_.firstEncounters;
+      if (propertys_.IsApproximatelyEqualTotheBarNumber(data_.stretches[1].barCount)) trace_.shown = true;
+      if (trace_.spent && !trace_.shown) continue;
       bool ends[2] = {false, false};
       bool found = true;
       for (unsigned side = 0; side < 2 && found; ++side) {

@@ -66,6 +66,7 @@ PostalDecodeData::PostalDecodeData()
       threeLengths(false),
       reversed(false),
       abort(false),
+      lines(0),
       symbolRegion{},
       measurements{},
       measurementCount(0) {}

@@ -101,6 +101,7 @@ int PostalSecondEncounter::CheckCandidateScanLine(const GrayImage& image, const 
                                                   PatternInfoForPostalDecoder* pattern, ScanElements* iterator,
                                                   PickLineToolSet* tools, StackInterface<unsigned>* positions,
                                                   PostalDecodeData* data) const {
+  ++data->lines;
   PtrVector v{};
   process_->CalcApproximativeVector(image, line.start, line.end, true, &v);
   if (!process_->CombineLine(image, line, lineCount, v, tools)) return 0;

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <memory>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <random>
 
 #include "doubles.h"
 #include "engine/dec2d_api.h"
 #include "engine/two_dimension_decoder.h"
 #include "fake_settings.h"
+#include "imagefile/load_frame.h"
 #include "support/alloc_counter.h"
 #include "support/scene.h"
 
@@ -134,6 +137,49 @@ TEST(SceneSearch, Code128RegionCorners) {
     good += found ? 1 : 0;
   }
   EXPECT_GE(good * 100, 95 * trials);
+}
+
+// A photograph of print that holds no symbol (corpus falsepositives-1/15.png): with a postal family on,
+// the search around seeds passes over sections through short bar ends, as a 4-state symbol's turned
+// bars show them, and finds fields there that no linear symbol is. They go to the postal decoder alone:
+// the linear decoders are offered no more fields than with no postal family on (skipped without the
+// test data). A linear symbol turned as far still goes to them.
+TEST(SceneSearch, FieldsFoundOverShortBarEndsGoToThePostalDecoderAlone) {
+  const char* env = std::getenv("READERD_TESTDATA");
+  const std::string picture = std::string(env != nullptr ? env : "../shared/testdata") + "/corpus/falsepositives-1/15.png";
+  if (!std::ifstream(picture)) GTEST_SKIP() << "no photographs at " << picture;
+  std::vector<std::uint16_t> frame;
+  ASSERT_TRUE(imagefile::LoadFrame(picture, frame));
+  std::size_t linear[2] = {0, 0}, postalOnly = 0;
+  for (const bool postal : {false, true}) {
+    SearcherFixture f;
+    f.option.windowValid = false;
+    f.settings.On(f.settings.code128.read, f.settings.pdf.pdf417);
+    if (postal) f.settings.On(f.settings.postalIntelligentMail.read);
+    std::vector<std::uint16_t> copy = frame;
+    const GrayImage image{imagefile::kWidth, imagefile::kHeight, imagefile::kWidth, copy.data(), nullptr};
+    f.searcher->Initialize(image, 1);
+    f.searcher->StartPart(image);
+    for (std::size_t i = 0; i < f.bar.offered.size(); ++i) {
+      if (f.bar.postalOnlyAt[i]) {
+        ++postalOnly;
+      } else {
+        ++linear[postal ? 1 : 0];
+      }
+    }
+  }
+  EXPECT_GT(postalOnly, 0u) << "the postal search finds fields over short bar ends";
+  EXPECT_LE(linear[1], linear[0]);
+  // A Code 128 turned as far, its bars whole, still goes to every decoder with a postal family on.
+  for (const double angle : {45.0, 135.0}) {
+    testkit::Scene scene = testkit::RenderScene(Code128(angle, 3));
+    ASSERT_TRUE(scene.ok) << scene.error;
+    Engine engine(kSearchHandy);
+    engine.settings.On(engine.settings.code128.read, engine.settings.postalIntelligentMail.read);
+    engine.Run(scene.frame);
+    EXPECT_FALSE(engine.linear.offered.empty()) << angle;
+    for (std::size_t i = 0; i < engine.linear.postalOnlyAt.size(); ++i) EXPECT_FALSE(engine.linear.postalOnlyAt[i]) << angle;
+  }
 }
 
 TEST(SceneSearch, Code128CutByTheBorderLooksCutOff) {

@@ -453,8 +453,8 @@ testkit::Frame RingField(int ring, int rings, int gap, int wide, int high) {
 
 // A field of rings closes a group at nearly every tile, each handed to the decoders in vain. With only
 // symbol families on, an image hands them a bounded number of such groups and then walks no further
-// contour; with a postal family on the walk goes on for its groups, the symbol decoders offered no more;
-// with DotCode on (its dots give no budget) they are. The next image gets its own: a QR symbol searched
+// contour; so with a postal family on too (its long, low groups are offered on the way through the
+// symbol decoders, which take no more); with DotCode on (its dots give no budget) they are. The next image gets its own: a QR symbol searched
 // after the rings is offered as in a fresh search.
 TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
   constexpr int kWide = 640, kHigh = 480;
@@ -482,6 +482,8 @@ TEST(SearchPlan, FruitlessGroupsEndTheWalk) {
     tries(*dots, frame);
     EXPECT_LE(bounded->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
     EXPECT_LE(postal->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
+    EXPECT_TRUE(bounded->searcher().groupReadersSpent) << f.name;
+    EXPECT_TRUE(postal->searcher().groupReadersSpent) << f.name << ": the walk ends with postal on too";
     EXPECT_GT(dots->qr.offered.size(), static_cast<std::size_t>(CodeSearcher::kFruitlessGroupTries)) << f.name;
     bounded->qr.offered.clear();
     tries(*bounded, scene.frame);

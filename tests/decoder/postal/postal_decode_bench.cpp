@@ -57,7 +57,10 @@ void PostalDecoderOnly(benchmark::State& state) {
   const GrayImage image{640, 480, 640, s.frame.pixels.data(), nullptr};
   static DecodedLabel label;
   std::size_t labels = 0;
-  for (auto _ : state) labels += Addon().EntryAsStackCode(image, region, label) != 0;
+  for (auto _ : state) {
+    Addon().NewImage();  // each decode a new image, as the search starts one
+    labels += Addon().EntryAsStackCode(image, region, label) != 0;
+  }
   state.counters["labels"] = benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kAvgIterations);
 }
 

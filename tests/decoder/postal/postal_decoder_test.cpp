@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/postal_adapters.h"
@@ -158,6 +159,7 @@ TEST(PostalDriver, AReadGoesThroughTheEncountersAndTheJudgment) {
     image.width = image.stride = static_cast<unsigned>(s.frame.width);
     image.height = static_cast<unsigned>(s.frame.height);
     image.pixels = s.frame.pixels.data();
+    addon.NewImage();
     // The candidate: the symbol and its quiet zone.
     const double grow = 4 * row.module;
     const Region candidate = Box(static_cast<int>(s.corners[0].x - grow), static_cast<int>(s.corners[0].y - grow),
@@ -175,6 +177,80 @@ TEST(PostalDriver, AReadGoesThroughTheEncountersAndTheJudgment) {
       EXPECT_NEAR(label.region.corner[i].y, s.corners[i].y, 3 * row.module + 8) << i;
     }
   }
+}
+
+// Rows of bars at three heights (a 4-state code's look) too short for any symbol, beside a symbol: the
+// image's fruitless lines spent on them, each further row gets the first lines only, and the symbol,
+// whose middle line shows its whole row, still reads. A read adds to the budget, a candidate on the
+// symbol read stands read, and the next image starts afresh.
+TEST(PostalDriver, OnceAnImagesFruitlessLinesAreSpentOnlyARowAsLongAsASymbolIsFollowed) {
+  Reads reads;
+  for (auto& r : reads.on) r = 1;
+  PostalAddon addon(reads.Family());
+  using Driver = HeightFluctuationBarsDecoder;
+  testkit::SceneOptions o;
+  o.symbology = BARCODE_KIX;
+  o.data = "1231FZ13XHS";
+  o.module = 2.5;
+  o.blur = 0.5;
+  o.noise = 4;
+  o.quiet_zone = 6;
+  testkit::Scene s = testkit::RenderScene(o);
+  ASSERT_TRUE(s.ok) << s.error;
+  GrayImage image{};
+  image.width = image.stride = static_cast<unsigned>(s.frame.width);
+  image.height = static_cast<unsigned>(s.frame.height);
+  image.pixels = s.frame.pixels.data();
+  const std::uint16_t paper = s.frame.pixels[10 * image.width + 10];
+  const std::uint16_t ink = static_cast<std::uint16_t>(paper / 5);
+  // Six rows of 16 bars, 3 pixels wide at a pitch of 8, tracker, ascender and descender lengths.
+  std::vector<Region> rows;
+  for (int k = 0; k < 6; ++k) {
+    const int x0 = 30 + (k % 3) * 200, y0 = k < 3 ? 40 : 400;
+    for (int b = 0; b < 16; ++b) {
+      const int kind = (b * 7 + k) % 4;  // full, ascender, descender, tracker
+      const int top = kind == 0 || kind == 1 ? y0 : y0 + 6, bottom = kind == 0 || kind == 2 ? y0 + 18 : y0 + 12;
+      for (int y = top; y <= bottom; ++y)
+        for (int x = x0 + 8 * b; x < x0 + 8 * b + 3; ++x) s.frame.pixels[static_cast<std::size_t>(y) * image.width + x] = ink;
+    }
+    rows.push_back(Box(x0 - 8, y0 - 4, x0 + 8 * 16 + 4, y0 + 22));
+  }
+  const double grow = 4 * o.module;
+  const Region symbol = Box(static_cast<int>(s.corners[0].x - grow), static_cast<int>(s.corners[0].y - grow),
+                            static_cast<int>(s.corners[2].x + grow), static_cast<int>(s.corners[2].y + grow));
+  DecodedLabel label;
+  addon.NewImage();
+  addon.EntryAsStackCode(image, rows[0], label);
+  const unsigned full = addon.Decoder().LastTrace().lines;
+  ASSERT_GT(full, Driver::kCheckLines);
+  for (int pass = 0; pass < 8 && addon.Decoder().FruitlessLinesLeft() > 0; ++pass) {
+    for (const Region& r : rows) {
+      const unsigned before = addon.Decoder().FruitlessLinesLeft();
+      EXPECT_EQ(addon.EntryAsStackCode(image, r, label), 0);
+      EXPECT_FALSE(addon.Decoder().LastTrace().shown);
+      EXPECT_EQ(addon.Decoder().FruitlessLinesLeft(), before - std::min(before, addon.Decoder().LastTrace().lines));
+    }
+  }
+  ASSERT_EQ(addon.Decoder().FruitlessLinesLeft(), 0u) << "the rows spend the budget";
+  for (const Region& r : rows) {
+    EXPECT_EQ(addon.EntryAsStackCode(image, r, label), 0);
+    EXPECT_TRUE(addon.Decoder().LastTrace().spent);
+    EXPECT_LE(addon.Decoder().LastTrace().lines, Driver::kCheckLines);
+  }
+  ASSERT_EQ(addon.EntryAsStackCode(image, symbol, label), 1);
+  EXPECT_EQ(std::string(label.data, label.DataLength()), "1231FZ13XHS");
+  EXPECT_TRUE(addon.Decoder().LastTrace().shown);
+  EXPECT_EQ(addon.Decoder().FruitlessLinesLeft(), Driver::kLinesPerRead);
+  // A candidate centred on the symbol read: no line is sampled again.
+  EXPECT_EQ(addon.EntryAsBarCode(image, symbol, label), 0);
+  EXPECT_TRUE(addon.Decoder().LastTrace().readBefore);
+  EXPECT_EQ(addon.Decoder().LastTrace().lines, 0u);
+  // The next image: the first row is followed as far as before, and the symbol reads again.
+  addon.NewImage();
+  EXPECT_EQ(addon.EntryAsStackCode(image, rows[0], label), 0);
+  EXPECT_EQ(addon.Decoder().LastTrace().lines, full);
+  EXPECT_FALSE(addon.Decoder().LastTrace().spent);
+  EXPECT_EQ(addon.EntryAsStackCode(image, symbol, label), 1);
 }
 
 // Outside input: random bars and noise under random quadrilaterals (some reaching off the frame),
@@ -204,6 +280,7 @@ TEST(PostalDriver, RandomFramesAndRegionsStayInBounds) {
       c.y = static_cast<int>(rng() % (h + 40)) - 20;
     }
     allocations.Reset();
+    addon.NewImage();  // each frame a new image, its work not bounded by the frames before
     addon.EntryAsStackCode(f.image, r, label);
     deep += addon.Decoder().LastTrace().firstEncounters;
     // A band across the bars, long and low as a postal symbol's candidate is.

@@ -54,6 +54,9 @@ class BarHeightAnalysis {
   // (endRun of them in a row so far).
   mutable bool shortBarEnds;
   mutable unsigned endRun;
+  // Set when a section with bars followed some passed over: the walk went on only through short bar
+  // ends (cleared by the caller).
+  mutable bool passedBarEnds = false;
   // Set by the caller of the outer edge search (0: not used). A run of failLimit positions without
   // bars goes on, up to runLimit positions once some line's own samples crossed an edge, while the
   // lines have crossed edges never quietRun pixels apart; where the frame ends the search, quietRun

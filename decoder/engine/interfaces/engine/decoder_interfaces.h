@@ -117,6 +117,8 @@ class PostalDecoder {
  public:
   virtual int EntryAsStackCode(const GrayImage& image, const Region& region, DecodedLabel& label) = 0;
   virtual int EntryAsBarCode(const GrayImage& image, const Region& region, DecodedLabel& label) = 0;
+  // A new image: its count of fruitless work starts afresh.
+  virtual void NewImage() {}
 
  protected:
   ~PostalDecoder() = default;

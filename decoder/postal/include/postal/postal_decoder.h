@@ -27,19 +27,44 @@ class HeightFluctuationBarsDecoder {
   HeightFluctuationBarsDecoder(const HeightFluctuationBarsDecoder&) = delete;
   HeightFluctuationBarsDecoder& operator=(const HeightFluctuationBarsDecoder&) = delete;
 
+  // The image's budget of fruitless work, in scan lines the encounters sample: candidates that read
+  // nothing spend it; each read adds to it, and so does each candidate one of whose lines showed a
+  // regular row of bars as many as an enabled symbol has (less its end bars). Once it is spent, a
+  // candidate is followed only where one of its first kCheckLines lines (one at each of the five
+  // heights) shows such a row; that one is decoded whatever the image has spent.
+  static constexpr unsigned kFruitlessLines = 128;
+  static constexpr unsigned kLinesPerRead = 128;
+  static constexpr unsigned kLinesPerShown = 256;
+  static constexpr unsigned kCheckLines = 5;
+  // Symbols read in the image: a candidate centred on one is not read again.
+  static constexpr unsigned kReadSymbols = 8;
+
   int Start(const GrayImage& image, const Region& region, ENTRY_TYPE entry, DecodedLabel& label);
+  // A new image: the budget of fruitless lines starts afresh and no symbol is read yet.
+  void NewImage() {
+    fruitlessLinesLeft_ = kFruitlessLines;
+    readCount_ = 0;
+  }
+  unsigned FruitlessLinesLeft() const { return fruitlessLinesLeft_; }
 
   // How far the last call got: scan lines tried, first encounters that found a row, tries that
-  // reached the judgment.
+  // reached the judgment, the scan lines the encounters sampled, whether the budget was spent and
+  // whether a line showed a row as long as a symbol's.
   struct Trace {
     unsigned tries;
     unsigned firstEncounters;
     unsigned judgments;
     PostalLastPatternJudgment::Pass pass;  // of the read, kNoPass without one
+    unsigned lines;
+    bool spent;
+    bool shown;
+    bool readBefore;  // the candidate's centre lies on a symbol read before in the image
   };
   const Trace& LastTrace() const { return trace_; }
 
  private:
+  int Decode(const GrayImage& image, const Region& region, ENTRY_TYPE entry, DecodedLabel& label);
+
   PickLineElement pickStorage_[PickLineToolSet::kCapacity];
   PickLineElement scratchStorage_[PickLineToolSet::kCapacity];
   PostalDecodeData data_;
@@ -64,6 +89,9 @@ class HeightFluctuationBarsDecoder {
   PostalSecondEncounter second_;
   PostalLastPatternJudgment judgment_;
   Trace trace_;
+  unsigned fruitlessLinesLeft_;
+  Region read_[kReadSymbols];
+  unsigned readCount_;
 };
 
 // The postal add-on: built once per process and handed to the decoder handle's two wrappers.
@@ -76,6 +104,7 @@ class PostalAddon : public PostalDecoder {
 
   int EntryAsStackCode(const GrayImage& image, const Region& region, DecodedLabel& label) override;
   int EntryAsBarCode(const GrayImage& image, const Region& region, DecodedLabel& label) override;
+  void NewImage() override { decoder_.NewImage(); }
 
   HeightFluctuationBarsDecoder& Decoder() { return decoder_; }
 

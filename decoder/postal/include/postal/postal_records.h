@@ -125,6 +125,7 @@ struct PostalDecodeData {
   bool threeLengths;
   bool reversed;
   bool abort;
+  unsigned lines;  // scan lines sampled by the encounters since the driver last cleared it
   Region symbolRegion;
   // The judgment's measured strings of one candidate, for a vote when none reads alone.
   static constexpr unsigned kMeasurements = 16;
