@@ -192,6 +192,7 @@ CodeSearcher::Answer CodeSearcher::MatrixLines(const GrayImage& image, const Rec
 
 bool CodeSearcher::Start(const GrayImage& image, unsigned step, bool symbolsOnly, const EdgeGroup2& group,
                          bool retry) const {
+  groupOutlineOnly = false;
   if (group.flat || !group.inside || groupReadersSpent) return false;
   const bool symbols = searchStacked || searchMatrix() || searchMaxiCode() || searchDotCode();
   groupTried = false;
@@ -386,6 +387,7 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
   group.CalcAllPattern(image, judgeEdgeLine, calcDotSubroutine, step, region, regionFound, axisL, axisLFound,
                        diagonalL, diagonalLFound, edge, edgeFound, centreLine, centreLineFound, circle, circleFound,
                        dot, dotFound, dotsRead);
+  groupOutlineOnly = !regionFound;
   Rectangle groupBox;
   group.CalcRectangle(groupBox);
   const Region box = BoxRegion(groupBox);

@@ -49,10 +49,6 @@ inline int Heading(int d) { return static_cast<unsigned>(d) < 8 ? d : 3; }
 
 inline int NextMoveLookedUp(std::uint8_t p, int heading) { return kNextMove.move[p][heading]; }
 
-// A contour is at most as long as the cells of the largest searched image; a walk beyond that has
-// lost its contour.
-constexpr std::int32_t kMaxWalk = 752 * 480;
-
 }  // namespace
 
 void ScanMap::Reset(std::int32_t cx, std::int32_t cy, std::int32_t r) {
@@ -317,7 +313,7 @@ inline int Reach(int distance, int onCurrent, int onNext) {
 // are tested side by side (the plain form).
 template <bool kOneCentre>
 bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer& tracer,
-                                  int& result, EdgeGroup2& output, FreeList& freeList) {
+                                  int& result, EdgeGroup2& output, FreeList& freeList, std::int32_t maxWalk) {
   EdgeGroupSearcher& o = *owner;
   const int s = tracer.step;
   const int margin = 9 * s;
@@ -339,7 +335,7 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
       pixel = tracer.pixel.pixel;
     }
   };
-  for (std::int32_t walked = 0; walked < kMaxWalk; ++walked) {
+  for (std::int32_t walked = 0; walked < maxWalk; ++walked) {
     const int move = kOneCentre ? NextMoveLookedUp(tracer.pattern, heading) : NextMove(tracer.pattern, direction);
     if (move == kLost) {
       settle(walked);
@@ -411,35 +407,35 @@ bool EdgeGroupSearcher::Arm::Walk(const GrayImage& image, ScanMap& current, Scan
     }
     return true;
   }
-  settle(kMaxWalk);
+  settle(maxWalk);
   return false;
 }
 
 bool EdgeGroupSearcher::Arm::CalcEdgeGroupPart(const GrayImage& image, ScanMap& current, ScanMap& next,
                                                EdgeTracer tracer, int& result, EdgeGroup2& output,
-                                               FreeList& freeList) {
+                                               FreeList& freeList, std::int32_t maxWalk) {
   const int margin = 9 * tracer.step;
   if (current.centreX == next.centreX && current.centreY == next.centreY &&
       static_cast<int>(image.width) - margin - 1 >= margin && static_cast<int>(image.height) - margin - 1 >= margin) {
-    return Walk<true>(image, current, next, tracer, result, output, freeList);
+    return Walk<true>(image, current, next, tracer, result, output, freeList, maxWalk);
   }
-  return Walk<false>(image, current, next, tracer, result, output, freeList);
+  return Walk<false>(image, current, next, tracer, result, output, freeList, maxWalk);
 }
 
 bool EdgeGroupSearcher::Arm::CalcEdgeGroupPartPlain(const GrayImage& image, ScanMap& current, ScanMap& next,
                                                     EdgeTracer tracer, int& result, EdgeGroup2& output,
                                                     FreeList& freeList) {
-  return Walk<false>(image, current, next, tracer, result, output, freeList);
+  return Walk<false>(image, current, next, tracer, result, output, freeList, kMaxWalk);
 }
 
 bool EdgeGroupSearcher::CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next,
                                       const EdgeTracer& tracer, int piece, int& result, EdgeGroup2& output,
-                                      FreeList& freeList, bool plain) {
+                                      FreeList& freeList, bool plain, std::int32_t maxWalk) {
   int r[2] = {kClosed, kClosed};
   for (int a = 0; a < 2; ++a) {
     if (arm[a].pixel != tracer.pixel.pixel || arm[a].contour != piece) continue;
     const bool walked = plain ? arm[a].CalcEdgeGroupPartPlain(image, current, next, tracer, r[a], output, freeList)
-                              : arm[a].CalcEdgeGroupPart(image, current, next, tracer, r[a], output, freeList);
+                              : arm[a].CalcEdgeGroupPart(image, current, next, tracer, r[a], output, freeList, maxWalk);
     if (!walked) {
       result = r[a];
       return false;

@@ -1,5 +1,6 @@
 // The search of one image: the block search and the tracer rings, from the centre outwards.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/decoded_label.h"
@@ -49,6 +50,7 @@ void CodeSearcher::ResetPerImageSearch() const {
   tracedMapStale = true;
   groupReadersSpent = false;
   openCellsLeft = kOpenContourCells;
+  insideLooksLeft = kFruitlessInsideLooks;
   groupTriesLeft = kFruitlessGroupTries;
   barrenGroups = faintBarrenGroups = feedingGroups = 0;
   // The postal families keep no budget of their own, but their symbols are closed contours that no ring
@@ -245,6 +247,7 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
       ++barrenGroups;
       if (group.contrast < kRetryContrast) ++faintBarrenGroups;
     }
+    if (groupOutlineOnly && TraceInside(image, group, current)) return true;
   }
   if (readers.stringSearcher != nullptr && searchOcrG2 &&
       readers.stringSearcher->Start(0, image, tracer, ocrVerticalRead, false, searchStep, *label) &&
@@ -252,6 +255,91 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     return HandOver();
   }
   return false;
+}
+
+bool CodeSearcher::TraceInside(const GrayImage& image, const EdgeGroup2& outer, const ScanMap& ring) const {
+  // A finder is closed contours nested in its symbol's outline (an Aztec bullseye's rings, a QR
+  // finder's core): a ring that passes between them traces the outline only, which gives the decoders
+  // no region where its edges are modules. Faint outlines are mottled ground, not print.
+  if (!(searchMatrix() || searchMaxiCode()) || groupReadersSpent || insideLooksLeft <= 0 ||
+      outer.contrast < kRetryContrast) {
+    return false;
+  }
+  const int s = static_cast<int>(searchStep);
+  Rectangle box;
+  outer.CalcRectangle(box);
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  const int shorter = std::min(w, h), longer = std::max(w, h);
+  if (shorter < kInsideLeast || longer > kInsideMost || 2 * longer > 3 * shorter) return false;
+  const Point mid{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  // The ring crossed the middle: the contours there started from its own crossings.
+  const int d = std::abs(mid.x - ring.centreX) + std::abs(mid.y - ring.centreY);
+  if (std::abs(d - ring.radius) <= shorter / 4) return false;
+  --insideLooksLeft;
+  // A contour round the middle and inside the outline is shorter than the outline's box is round: a
+  // longer one is other print.
+  const int reach = 2 * (w + h) / s + 8;
+  auto same = [](const EdgeGroup2& a, const EdgeGroup2& b) {
+    return a.leftmost == b.leftmost && a.rightmost == b.rightmost && a.topmost == b.topmost &&
+           a.bottommost == b.bottommost;
+  };
+  EdgeGroup2 traced[kInsideGroups];
+  int tracedCount = 0;
+  // From the middle out along its row, the contours nested round it, innermost first; the first that
+  // does not enclose the middle ends the look (print that is no finder's rings).
+  EdgeTracer t;
+  t.Place(image, AlignDown(mid.x, s), AlignDown(mid.y, s), s, PickFor(s), &measureMap);
+  for (;;) {
+    const bool quiet = t.pattern == 0 || t.pattern == 15 ||
+                       (t.calculator[0].flat && t.calculator[1].flat && t.calculator[2].flat && t.calculator[3].flat);
+    const int pieces = quiet ? 0 : t.pattern == 6 || t.pattern == 9 ? 2 : 1;
+    for (int c = 0; c < pieces; ++c) {
+      if (groupReadersSpent || openCellsLeft <= 0 || tracedCount == kInsideGroups) return false;
+      EdgeGroupSearcher* searcher;
+      if (!searcherFreeList.IsEmpty()) {
+        searcher = searcherFreeList.Top();
+        searcherFreeList.Pop();
+      } else if (searcherPoolUsed < kSearcherPoolSize) {
+        searcher = &searcherPool[searcherPoolUsed++];
+      } else {
+        return false;
+      }
+      // The seed is the one cell of its own ring: the contour closes there.
+      insideMap.Reset(t.x, t.y, 0);
+      searcher->Initialize(t, c == 0 ? EdgeGroupSearcher::kRoot0 : EdgeGroupSearcher::kRoot1);
+      int result = EdgeGroupSearcher::kOpen;
+      EdgeGroup2 group;
+      const bool walked = searcher->CalcEdgeGroup(image, insideMap, insideMap, t, c, result, group, searcherFreeList,
+                                                  false, reach);
+      if (!walked || result != EdgeGroupSearcher::kClosed) {
+        // Cells of a contour that did not close are spent, as the ring walk's are.
+        openCellsLeft -= searcher->count;
+        searcherFreeList.Push(searcher);
+        return false;
+      }
+      if (same(group, outer) || group.leftmost.x >= mid.x || group.rightmost.x <= mid.x ||
+          group.topmost.y >= mid.y || group.bottommost.y <= mid.y) {
+        return false;
+      }
+      bool known = false;
+      for (int i = 0; i < tracedCount && !known; ++i) known = same(group, traced[i]);
+      if (known) continue;
+      traced[tracedCount++] = group;
+      const std::uint32_t offers = groupOffers;
+      if (Start(image, searchStep, false, group, false)) {
+        ++insideLooksLeft;  // only looks that read nothing are charged
+        return true;
+      }
+      if (groupOffers != offers) {
+        ++feedingGroups;
+      } else {
+        ++barrenGroups;
+        if (group.contrast < kRetryContrast) ++faintBarrenGroups;
+      }
+    }
+    if (t.x - s <= box.left) return false;
+    t.MoveLeft(image);
+  }
 }
 
 bool CodeSearcher::SearchUntilRect(const GrayImage& image, unsigned step, const Rectangle& rectangle, bool all) const {

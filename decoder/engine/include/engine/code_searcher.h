@@ -339,6 +339,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable std::int32_t groupTriesLeft = kFruitlessGroupTries;
   // Whether the group StartDefault took last went to a decoder.
   mutable bool groupTried = false;
+  // Whether the group Start took last went to the symbol decoders without a region.
+  mutable bool groupOutlineOnly = false;
   // Closed contours that gave the decoders nothing to try (no region, side, line, blob or dot), against
   // those that gave them something: speckle and noise close thousands of the first kind for few of
   // the second, a symbol's modules some ten for each. Past kBarrenGroups and kBarrenPerFeeding for
@@ -410,6 +412,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // The ring walk: its two maps, the searcher pool with its free list, the tracers.
   static constexpr unsigned kSearcherPoolSize = 960;
   mutable ScanMap ringMaps[2];
+  // The map of a contour traced from inside a group: its seed cell is its only ring cell.
+  mutable ScanMap insideMap;
   mutable EdgeGroupSearcher searcherPool[kSearcherPoolSize];
   mutable EdgeGroupSearcher* searcherFreeSlots[kSearcherPoolSize];
   mutable StackInterface<EdgeGroupSearcher*> searcherFreeList;
@@ -496,6 +500,14 @@ class CodeSearcher final : public AbstractCodeSearcher {
   void SetProbe(std::int32_t size, unsigned stride) const;
   bool WalkRingEdge(const GrayImage& image, const LineSegment& edge, EdgeTracer& tracer, ScanMap& current,
                     ScanMap& next) const;
+  // The contours inside a closed group whose middle the ring passed by: true under the answer protocol.
+  bool TraceInside(const GrayImage& image, const EdgeGroup2& group, const ScanMap& ring) const;
+  // The outlines TraceInside looks into: 16 to 128 pixels a side; up to 8 contours inside each.
+  static constexpr int kInsideLeast = 16, kInsideMost = 128, kInsideGroups = 8;
+  // Looks inside outlines an image may spend that read nothing: a symbol whose finder a ring missed
+  // was read within its first 8 (a checkerboard or speckle gives a few hundred such outlines).
+  static constexpr std::int32_t kFruitlessInsideLooks = 16;
+  mutable std::int32_t insideLooksLeft = kFruitlessInsideLooks;
   bool PreCheck(bool canPreCheck, const Region& region) const;
   // Whether a region decoder is offered candidates in this image.
   bool Offered(const RegionDecoder& d) const;

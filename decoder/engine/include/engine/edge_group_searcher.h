@@ -40,6 +40,9 @@ class EdgeGroupSearcher {
  public:
   enum Root { kRoot0 = 4, kRoot1 = 6 };
   enum Result { kClosed = 0, kOpen = 1, kAtMargin = 2 };
+  // A contour is at most as long as the cells of the largest searched image; a walk beyond that has
+  // lost its contour.
+  static constexpr std::int32_t kMaxWalk = 752 * 480;
   using FreeList = StackInterface<EdgeGroupSearcher*>;
 
   struct Arm {
@@ -55,7 +58,7 @@ class EdgeGroupSearcher {
     // Walks the arm on from its cell (the tracer's) until its contour closes, parks or leaves the
     // image. Rings about one centre are told apart by one distance per cell.
     bool CalcEdgeGroupPart(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer, int& result,
-                           EdgeGroup2& output, FreeList& freeList);
+                           EdgeGroup2& output, FreeList& freeList, std::int32_t maxWalk = kMaxWalk);
     // The same walk asking each map for the cell's slot: the plain form, the oracle of the tests.
     bool CalcEdgeGroupPartPlain(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer tracer,
                                 int& result, EdgeGroup2& output, FreeList& freeList);
@@ -63,13 +66,15 @@ class EdgeGroupSearcher {
    private:
     template <bool kOneCentre>
     bool Walk(const GrayImage& image, ScanMap& current, ScanMap& next, EdgeTracer& tracer, int& result,
-              EdgeGroup2& output, FreeList& freeList);
+              EdgeGroup2& output, FreeList& freeList, std::int32_t maxWalk);
   };
 
   bool Initialize(const EdgeTracer& seed, Root root);
-  // plain: the arms take the plain walk (for tests).
+  // plain: the arms take the plain walk (for tests). maxWalk: the moves an arm may make before it
+  // counts as having lost its contour.
   bool CalcEdgeGroup(const GrayImage& image, ScanMap& current, ScanMap& next, const EdgeTracer& tracer, int piece,
-                     int& result, EdgeGroup2& output, FreeList& freeList, bool plain = false);
+                     int& result, EdgeGroup2& output, FreeList& freeList, bool plain = false,
+                     std::int32_t maxWalk = kMaxWalk);
 
   static unsigned CellContrast(const EdgeTracer& tracer);
   // Adds a contour cell to the sums and the extremes.
