@@ -167,6 +167,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   setAsideCount = 0;
   unreadFieldCount = 0;
   leadSeedCount = 0;
+  beyondSeedCount = 0;
   cutFieldCount = 0;
   seenStackedCount = 0;
   barrenStackedCount = 0;

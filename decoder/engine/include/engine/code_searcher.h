@@ -192,6 +192,11 @@ class CodeSearcher final : public AbstractCodeSearcher {
   static constexpr unsigned kLeadEdges = 192;  // the edges a series needs for a direction
   mutable SetAsideSeed leadSeeds[kLeadSeeds];
   mutable unsigned leadSeedCount = 0;
+  // Print a field's walk met past its quiet ground and left out of the field, searched once the plan is
+  // over, in the field's direction (also where the plan read labels: the print may be another symbol
+  // whose own probes all lay in the field).
+  mutable SetAsideSeed beyondSeeds[kSetAsideSeeds];
+  mutable unsigned beyondSeedCount = 0;
   // Bar fields a moving pass passed over as cut off by the frame, read once the plan has read nothing.
   mutable SetAsideSeed cutFields[kSetAsideSeeds];
   mutable unsigned cutFieldCount = 0;
@@ -453,6 +458,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool Start(const GrayImage& image, const StackInterface<CodeDirectionElement>& elements, const PtrPoint& seed) const;
 
  private:
+  void SetPrintBeyondAside(const CodeDirectionElement& e) const;
+  bool TryBeyondSeeds(const GrayImage& image, unsigned count) const;
   // The block search from one seed: its steps, then the retries for symbols held close.
   struct SeedSearch;
   void SetBarrenStackedAside(const SeedSearch& s) const;
