@@ -827,6 +827,7 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
     d = Cheb(out0.lineSegment);
     if (d < minimum) return false;
   }
+  const unsigned contrast0 = heightAnalysis.contrastSum;  // the mean of out0's cross sections
   const unsigned half = a >> 1 > 1 ? a >> 1 : 1;
   const unsigned w = half * out0.width < 32 * a ? half * out0.width : 32 * a;
 
@@ -1024,14 +1025,20 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   const unsigned spanned = (16 * element16 / 16 + a - 1) / a;
   heightAnalysis.quietRun = quietElements * element16 / 16;
   heightAnalysis.runLimit = spanned > limit ? spanned : limit;
+  heightAnalysis.barContrast = contrast0;
   Line out1 = lineF, out2 = lineK;
   const bool r1 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineF, negV, dir, edgeTolerance, limit, out1);
   const unsigned ground1 = heightAnalysis.groundAtFrame;
+  Point printAt[2];
+  unsigned prints = 0;
+  if (heightAnalysis.printMet) printAt[prints++] = heightAnalysis.printAt;
   const bool r2 = heightAnalysis.Start(image, lineA, lineB, border, 0, lineK, v, dir, edgeTolerance, limit, out2);
+  if (heightAnalysis.printMet) printAt[prints++] = heightAnalysis.printAt;
   const unsigned ground = r1 ? heightAnalysis.groundAtFrame : ground1;
   groundToFrame = r1 != r2 && 4 * ground >= heightAnalysis.quietRun;
   heightAnalysis.quietRun = 0;
   heightAnalysis.runLimit = 0;
+  heightAnalysis.barContrast = 0;
   if (r1 && !r2) endFwd = false;
   if (!r1 && r2) endBack = false;
   if (!(r1 && r2) && endFwd != endBack) status = 2;
@@ -1055,9 +1062,18 @@ bool BarCodeSearcher::Start(const GrayImage& image, const RectangleBorder& borde
   if (Geometry::CalcCrossPoint(lineA, lineB, x)) {
     Rectangle span;
     Geometry::CalcRectangle(p[0], p[1], span);
-    return !Geometry::IsIncluding(span, x);
+    if (Geometry::IsIncluding(span, x)) return false;
   }
+  NotePrintBeyond(printAt, prints);
   return true;
+}
+
+// Print met past a field's quiet ground (its walk ended there) is searched as a field of its own: a
+// neighbour standing 13 modules or more beyond a small symbol, whose own probes may all have gone to
+// the symbol's field before.
+void BarCodeSearcher::NotePrintBeyond(const Point* at, unsigned count) const {
+  printBeyondCount = count;
+  for (unsigned i = 0; i < count; ++i) printBeyond[i] = at[i];
 }
 
 bool BarCodeSearcher::Through(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start,

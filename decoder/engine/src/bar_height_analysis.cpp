@@ -326,18 +326,21 @@ BarHeightAnalysis::LineEdges BarHeightAnalysis::CountEdges(const GrayImage& imag
   const int s = static_cast<int>(spacing), w = spacing >> 1 > 1 ? static_cast<int>(spacing >> 1) : 1;
   PtrManhattanLineSegment walk;
   walk.Set(image, t);
-  const std::uint32_t threshold = sampling->threshold;
+  const std::uint32_t threshold = sampling->threshold, strong = StrongEdgeLevel();
   const std::int32_t below = w * static_cast<std::int32_t>(image.stride);
   LineEdges c{};
   unsigned run = 0;
   std::uint64_t levels = 0;
   walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
     ++c.points;
+    bool edge = false;
     for (unsigned j = 0; j < n; ++j) {
       const std::uint16_t* q = p + shifts[j];
       const int a = q[0], b = q[w], cc = q[below], d = q[below + w];
       const int gy = a + b - cc - d, gx = b + d - a - cc;
-      if (static_cast<std::uint32_t>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1 > threshold) {
+      const std::uint32_t g = static_cast<std::uint32_t>((gy < 0 ? -gy : gy) + (gx < 0 ? -gx : gx)) >> 1;
+      if (!edge && g > threshold) {
+        edge = true;
         // The lightest of the samples that show the edge: its light side.
         const int ab = a > b ? a : b, cd = cc > d ? cc : d;
         levels += static_cast<std::uint32_t>(ab > cd ? ab : cd);
@@ -347,10 +350,13 @@ BarHeightAnalysis::LineEdges BarHeightAnalysis::CountEdges(const GrayImage& imag
           c.longest = run;
           c.longestEnd = c.points;
         }
-        return;
+      }
+      if (g > strong) {
+        ++c.strong;
+        break;
       }
     }
-    run = 0;
+    if (!edge) run = 0;
   });
   c.level = c.edges == 0 ? 0 : static_cast<unsigned>(levels / c.edges);
   return c;
@@ -396,6 +402,39 @@ void BarHeightAnalysis::NoteEdgeCrossed(const LineEdges& c, bool ownShift) const
   if (ownShift && 4 * c.own >= 3 * c.points) ownEdge = true;
 }
 
+// The level at which a line's sample shows a bar's edge for certain: an eighth of the bars' contrast where
+// the caller gave it. Paper with heavy noise passes the sampling's own level at most points of a line
+// (noise of 6 grey levels in 255 does), where a bar's edge, blurred over two or three pixels, shows well
+// above the eighth.
+std::uint32_t BarHeightAnalysis::StrongEdgeLevel() const {
+  const std::uint32_t own = sampling->threshold, eighth = barContrast / 8;
+  return eighth > own ? eighth : own;
+}
+
+// Ground without bars (lines that show hardly a bar's edge at any point: a line turned a little from
+// bars still crosses them over stretches, a line of a few points shows nothing) as wide as six mean
+// elements is past the bars' end. The walk's limit of positions is in steps, and at two pixels a step it
+// asks for more ground than a small symbol's quiet zone and the print beyond it leave: print 13 modules
+// from a symbol at 2 pixels a module was walked into, and the two went to the decoders as one field.
+// Where the walk meets such print after that ground, the field ends at the ground (out := the line
+// where the ground was wide enough); where it meets none, the walk ends as it did.
+bool BarHeightAnalysis::PrintBeyondQuietGround(Line& out, Line& quietEnd, bool& quietSeen) const {
+  if (quietRun == 0) return false;
+  if (!quietSeen) {
+    // Half as wide again as the quiet run: a GS1 DataBar's finder holds a space of up to nine modules,
+    // some four and a half of its mean elements, with its bars going on past it.
+    const unsigned ground = quietRun + quietRun / 2;
+    if (failCount * spacing >= ground && bareRun * spacing >= ground) {
+      quietSeen = true;
+      quietEnd = out;
+    }
+    return false;
+  }
+  if (!printCrossed) return false;
+  out = quietEnd;
+  return true;
+}
+
 bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegment& segment,
                                         const RectangleBorder& border, unsigned minimum, const Vector& step) const {
   LineSegment t;
@@ -410,6 +449,9 @@ bool BarHeightAnalysis::CheckLineAcross(const GrayImage& image, const LineSegmen
     }
     FollowStretch(c);
     NoteEdgeCrossed(c, n != 0);
+    const bool whole = c.points >= kBarePoints;
+    bareRun = whole && 8 * c.strong <= c.points ? bareRun + 1 : 0;
+    printCrossed = whole && 2 * c.strong >= c.points;
   }
   if (!Start(image, segment, border, minimum)) return false;
   // The run without bars is long enough. Among bars whose edges the check's own samples miss it
@@ -437,8 +479,13 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
   tiltRun = tiltFrom = tiltTo = 0;
   ownEdge = false;
   paperLevel = 0;
+  bareRun = 0;
+  printCrossed = false;
+  printMet = false;
   const RectangleBorder inner = RectangleBorder::FromImage(image, 1);
   Line line = start;
+  Line quietEnd = start;
+  bool quietSeen = false;
   const std::int64_t e2 = Geometry::CalcEuclideanDistance(step);  // the step's length, the same at every position
   // Each position moves the line by one step; the image border ends the walk at the latest.
   // The frame cuts the bars only where they still run up to it: where its border ends the walk, the
@@ -477,7 +524,16 @@ bool BarHeightAnalysis::Start(const GrayImage& image, const Line& lineA, const L
     out = line;
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
     line.Move(step);
-    if (CheckLineAcross(image, t, border, 2 * length, step)) return true;
+    const bool ended = CheckLineAcross(image, t, border, 2 * length, step);
+    if (PrintBeyondQuietGround(out, quietEnd, quietSeen)) {
+      // The seed for the print: a quiet zone's width into it, past its outermost bar.
+      const int k = static_cast<int>(quietRun / (spacing == 0 ? 1 : spacing));
+      const Point into{centre.x + k * step.x, centre.y + k * step.y};
+      printMet = Geometry::IsIncluding(inner, into);
+      printAt = into;
+      return true;
+    }
+    if (ended) return true;
   }
   return false;
 }

@@ -169,6 +169,7 @@ void CodeSearcher::Initialize(const GrayImage& image, unsigned step) const {
   unreadFieldCount = 0;
   leadSeedCount = 0;
   mixedLeadSet = false;
+  beyondSeedCount = 0;
   cutFieldCount = 0;
   seenStackedCount = 0;
   barrenStackedCount = 0;

@@ -291,7 +291,9 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
     return false;
   }
   const unsigned fields = fieldsFound;
+  barCodeSearcher.printBeyondCount = 0;
   const bool answer = Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
+  SetPrintBeyondAside(elements[0]);
   // A series pooled over a small symbol ends on the square that tipped it over, often at the
   // symbol's edge or past it, where no field is found: the square that held the most edges lies
   // over the symbol, and nearly showed the bars alone. Its centre is searched once the plan has read
@@ -312,6 +314,24 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
     if (first != centre) setAside[setAsideCount++] = SetAsideSeed{elements[0], first, movingMode, Region{}, false};
   }
   return answer;
+}
+
+// The print the last seed's field walk met past its quiet ground, set aside with the field's direction.
+void CodeSearcher::SetPrintBeyondAside(const CodeDirectionElement& e) const {
+  const unsigned n = barCodeSearcher.printBeyondCount;
+  barCodeSearcher.printBeyondCount = 0;
+  for (unsigned i = 0; i < n && beyondSeedCount < kSetAsideSeeds; ++i) {
+    beyondSeeds[beyondSeedCount++] = SetAsideSeed{e, barCodeSearcher.printBeyond[i], movingMode, Region{}, false};
+  }
+}
+
+// The print set aside beyond fields' quiet ground: each seed not yet inside a searched region. Labels the
+// plan read (refused by a reader that takes every label) do not stop these: they are other print.
+bool CodeSearcher::TryBeyondSeeds(const GrayImage& image, unsigned count) const {
+  for (unsigned i = 0; i < count; ++i) {
+    if (!AnyContains(searchedRegions, beyondSeeds[i].seed) && TrySeed(image, beyondSeeds[i], false)) return true;
+  }
+  return false;
 }
 
 // One block search from a seed: what its steps found, shared by the steps and the retries after them.
@@ -1102,6 +1122,9 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   leadSeedCount = kLeadSeeds;
   if (!taken && leads != 0) taken = TrySeeds(image, leadSeeds, leads, false);
   if (!taken && mixedLeadSet && labelRefused) taken = TrySeeds(image, &mixedLead, 1, false);
+  const unsigned beyond = beyondSeedCount;
+  beyondSeedCount = kSetAsideSeeds;  // nor while these are
+  if (!taken && beyond != 0) taken = TryBeyondSeeds(image, beyond);
   movingMode = moving;
   if (!taken && planState != 0) resultState = planState;
   afterPlan = false;
@@ -1110,6 +1133,7 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   leadSeedCount = 0;
   mixedLeadSet = false;
   cutFieldCount = 0;
+  beyondSeedCount = 0;
   return taken;
 }
 

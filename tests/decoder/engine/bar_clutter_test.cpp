@@ -144,6 +144,73 @@ TEST(BarClutter, SymbolBesideOtherPrintReadsWhereItReadsAlone) {
   EXPECT_GE(compared, 10) << "too few symbols read alone to compare";
 }
 
+// A small symbol (2 px a module, blurred, noisy paper) with one patch of print taller than it 3-6 modules
+// past its quiet zone, on the line it is read along: the patch's field was walked across the ground into
+// the symbol (the walk's limit of positions asked for 32 pixels of ground; noise on the paper counted as
+// edges), and the two went to the decoder as one field that read nothing.
+struct SmallRow {
+  const char* name;
+  int symbology;
+  const char* data;
+  Print print;
+  int gap;    // modules between the quiet zone and the patch
+  bool left;  // the patch on the symbol's left
+  std::uint32_t seed;
+};
+
+TEST(BarClutter, SmallSymbolReadsBesidePrintPastItsQuietZone) {
+  const SmallRow rows[] = {
+      {"Code 39, random bars 5 modules left", BARCODE_CODE39, "S6KF", Print::kRandomBars, 5, true, 3},
+      {"Code 39, gratings 3 modules left", BARCODE_CODE39, "S6KF", Print::kGratings, 3, true, 7},
+      {"Code 39, gratings 5 modules left", BARCODE_CODE39, "S6KF", Print::kGratings, 5, true, 9},
+      {"Code 128, random bars 5 modules left", BARCODE_CODE128, "VYuC", Print::kRandomBars, 5, true, 27},
+  };
+  const int module = 2;
+  for (const SmallRow& row : rows) {
+    readerd_decode::DecodeReader reader;
+    testkit::SceneOptions o;
+    o.symbology = row.symbology;
+    o.data = row.data;
+    o.module = module;
+    o.bar_height = 15;
+    o.centre_x = 320;
+    o.centre_y = 240;
+    o.light = 880;
+    o.dark = 110;
+    o.blur = 0.8;
+    o.noise = 24;
+    o.seed = row.seed;
+    const testkit::Scene scene = testkit::RenderScene(o);
+    ASSERT_TRUE(scene.ok) << row.name << ": " << scene.error;
+    const std::string want = row.data;
+    ASSERT_EQ(Read(reader, scene.frame.pixels, want), want) << row.name << " alone";
+
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const testkit::Point& p : scene.corners) {
+      left = std::min(left, p.x), right = std::max(right, p.x), top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    const int reach = (10 + row.gap) * module;
+    const int h = static_cast<int>(bottom - top);
+    const Box patch = row.left ? Box{static_cast<int>(left) - reach - 120, static_cast<int>(top) - h / 2,
+                                     static_cast<int>(left) - reach - 1, static_cast<int>(bottom) + h / 2}
+                               : Box{static_cast<int>(right) + reach + 1, static_cast<int>(top) - h / 2,
+                                     static_cast<int>(right) + reach + 120, static_cast<int>(bottom) + h / 2};
+    testkit::Frame frame = scene.frame;
+    std::mt19937 random(row.seed);
+    DrawPatch(frame, patch, row.print, random, module);
+    // The patch's ink as noisy as the paper around it.
+    std::normal_distribution<double> noise(0, 24);
+    for (int y = patch.top; y <= patch.bottom; ++y) {
+      for (int x = patch.left; x <= patch.right; ++x) {
+        if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+        std::uint16_t& v = frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
+        if (v == 100) v = static_cast<std::uint16_t>(std::clamp(100 + static_cast<int>(noise(random)), 0, 1023));
+      }
+    }
+    EXPECT_EQ(Read(reader, frame.pixels, want), want) << row.name << " beside the patch";
+  }
+}
+
 // The fault picture of ten fields of random bars beside a good Code 128 at 3 px a module: the camera
 // path (the picture fitted and softened as a lens does) read nothing, the frame as it is read. Both read,
 // at every quarter turn. Skipped without the test data.

@@ -803,7 +803,8 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
     PtrManhattanLineSegment walk;
     walk.Set(image, t);
     std::vector<bool> strongAt;
-    unsigned own = 0;
+    unsigned own = 0, certain = 0;  // certain: points with an edge above an eighth of the bars' contrast
+    const std::int64_t eighth = std::max<std::int64_t>(a.sampling->threshold, a.barContrast / 8);
     std::uint64_t lightSum = 0;  // each strong point's lightest sample at its first strong shift
     walk.Walk(s, [&](std::uint16_t* p, std::int32_t) {
       bool strong = false;
@@ -818,6 +819,15 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
         if (here && !strong) lightSum += static_cast<std::uint64_t>(std::max({v0, v1, v2, v3}));
         strong = strong || here;
       }
+      bool sure = false;
+      for (std::size_t j = 0; j < shifts.size() && !sure; ++j) {
+        const Vector& d = shifts[j];
+        const std::uint16_t* q = p + d.x + d.y * static_cast<std::ptrdiff_t>(image.stride);
+        const std::ptrdiff_t below = static_cast<std::ptrdiff_t>(w) * static_cast<std::ptrdiff_t>(image.stride);
+        const std::int64_t v0 = q[0], v1 = q[w], v2 = q[below], v3 = q[below + w];
+        sure = ((std::llabs(v0 + v1 - v2 - v3) + std::llabs(v1 + v3 - v0 - v2)) >> 1) > eighth;
+      }
+      certain += sure ? 1 : 0;
       strongAt.push_back(strong);
     });
     const unsigned points = static_cast<unsigned>(strongAt.size());
@@ -863,6 +873,10 @@ bool PlainEdgeSegment(const BarHeightAnalysis& a, const GrayImage& image, const 
     if (across && a.sinceEdge != 0) a.lastGap = a.sinceEdge;
     a.sinceEdge = across ? 0 : a.sinceEdge + 1;
     if (!shifts.empty() && 4 * own >= 3 * points) a.ownEdge = true;
+    // Bare ground: a line of eight points or more with such edges at an eighth of them at most; print:
+    // at half of them or more.
+    a.bareRun = points >= 8 && 8 * certain <= points ? a.bareRun + 1 : 0;
+    a.printCrossed = points >= 8 && 2 * certain >= points;
   }
   if (!PlainSegment(a, image, segment, border, minimum)) return false;
   return a.quietRun == 0 || a.sinceEdge * a.spacing >= a.quietRun || a.edgeGap * a.spacing >= a.quietRun ||
@@ -888,6 +902,13 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
   a.tiltRun = a.tiltFrom = a.tiltTo = 0;
   a.ownEdge = false;
   a.paperLevel = 0;
+  a.bareRun = 0;
+  a.printCrossed = false;
+  a.printMet = false;
+  // Bare ground of one and a half quietRun (and as many positions without bars), then print: the walk
+  // ends on the line where that ground was reached.
+  bool quietSeen = false;
+  Line quietEnd = start;
   auto frameEdge = [&]() {
     return a.quietRun != 0 && (a.sinceEdge * a.spacing >= a.quietRun || (a.edgeGap + 1) * a.spacing >= a.quietRun ||
                                2 * a.sinceEdge > a.failLimit || 2 * a.edgeGap > a.failLimit ||
@@ -916,7 +937,20 @@ bool PlainBetweenLines(const BarHeightAnalysis& a, const GrayImage& image, const
     out = line;
     const unsigned length = static_cast<unsigned>(Geometry::CalcChebyshevDistance(t));
     line.Move(step);
-    if (PlainEdgeSegment(a, image, t, border, 2 * length, step)) return true;
+    const bool ended = PlainEdgeSegment(a, image, t, border, 2 * length, step);
+    if (a.quietRun != 0 && quietSeen && a.printCrossed) {
+      out = quietEnd;
+      const int k = static_cast<int>(a.quietRun / std::max(1u, a.spacing));
+      a.printAt = Point{centre.x + k * step.x, centre.y + k * step.y};
+      a.printMet = Geometry::IsIncluding(inner, a.printAt);
+      return true;
+    }
+    const unsigned ground = a.quietRun + a.quietRun / 2;
+    if (a.quietRun != 0 && !quietSeen && a.failCount * a.spacing >= ground && a.bareRun * a.spacing >= ground) {
+      quietSeen = true;
+      quietEnd = out;
+    }
+    if (ended) return true;
   }
   return false;
 }
@@ -962,6 +996,7 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       const unsigned tol = 3 + random() % 5, limit = 1 + random() % 4;
       pair.fast.quietRun = pair.plain.quietRun = random() % 3 == 0 ? 0 : 1 + random() % 24;
       pair.fast.runLimit = pair.plain.runLimit = limit + random() % 8;
+      pair.fast.barContrast = pair.plain.barContrast = random() % 2 == 0 ? 0 : static_cast<unsigned>(random() % 1024);
       Line outFast = start, outPlain = start;
       const bool a = pair.fast.Start(image, lineA, lineB, border, 0, start, stepVector, dir, tol, limit, outFast);
       const bool b = PlainBetweenLines(pair.plain, image, lineA, lineB, border, start, stepVector, dir, tol, limit,
@@ -976,6 +1011,11 @@ TEST(BarHeightDifferential, BetweenLinesAsTheFirstWalk) {
       ASSERT_EQ(pair.fast.tiltFrom, pair.plain.tiltFrom) << where;
       ASSERT_EQ(pair.fast.tiltTo, pair.plain.tiltTo) << where;
       ASSERT_EQ(pair.fast.ownEdge, pair.plain.ownEdge) << where;
+      ASSERT_EQ(pair.fast.bareRun, pair.plain.bareRun) << where;
+      ASSERT_EQ(pair.fast.printMet, pair.plain.printMet) << where;
+      if (pair.fast.printMet) {
+        ASSERT_TRUE(pair.fast.printAt == pair.plain.printAt) << where;
+      }
       pair.ExpectSame(where);
     }
   }

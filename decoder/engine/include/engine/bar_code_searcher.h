@@ -128,6 +128,9 @@ class BarCodeSearcher {
   // stacked DataBar fitted into the frame on a few modules of paper ends 3-4 modules from its edge,
   // and its wide elements make the quiet zone some ten modules.
   mutable bool groundToFrame = false;
+  // Where the last field found ended at quiet ground because print followed (up to one point each way).
+  mutable Point printBeyond[2];
+  mutable unsigned printBeyondCount = 0;
   // The candidates an around search tries in vain before it gives up (0: all of them).
   static constexpr unsigned kAroundTries = 8;
   mutable unsigned aroundTries = 0;
@@ -147,6 +150,7 @@ class BarCodeSearcher {
   bool Through(const GrayImage& image, const RectangleBorder& border, const PtrPoint& start, Direction<4u> dir,
                unsigned step, unsigned tolerance, BarCodeRegion& region, unsigned crossLength) const;
   bool InSearchedRegions(const GrayImage& image, const PtrPoint& p) const;
+  void NotePrintBeyond(const Point* at, unsigned count) const;
   bool TryCandidates(const GrayImage& image, const RectangleBorder& border, unsigned count, Direction<4u> dir,
                      unsigned step, unsigned tolerance, unsigned crossFactor, BarCodeRegion& region) const;
 };

@@ -63,9 +63,18 @@ class BarHeightAnalysis {
   // pixels without an edge found the end.
   mutable unsigned quietRun;
   mutable unsigned runLimit;
+  // Set by the caller of the outer edge search (0: not used): the mean contrast of the bars' cross
+  // sections, from which bare ground is judged.
+  mutable unsigned barContrast = 0;
   mutable unsigned sinceEdge;  // positions since the last line across an edge
   mutable unsigned edgeGap;    // the most positions between two edges crossed
   mutable unsigned lastGap;    // the positions between the last two edges crossed
+  mutable unsigned bareRun = 0;  // lines in a row with an edge at hardly any point
+  mutable bool printCrossed = false;  // the last line showed edges at many of its points
+  // The outer edge search ended at quiet ground because print followed it, first met at printAt.
+  mutable bool printMet = false;
+  mutable Point printAt{};
+  static constexpr unsigned kBarePoints = 8;  // the fewest points of a line that can show it bare
   // Edge points in stretches that followed on line after line since the last edge crossed, and the
   // points [tiltFrom, tiltTo) of the last line's stretch.
   mutable unsigned tiltRun, tiltFrom, tiltTo;
@@ -104,12 +113,16 @@ class BarHeightAnalysis {
   // replay is set, or kept there otherwise.
   bool WalkBelt(const GrayImage& image, const CodeAnalysisBelt& belt, Direction<4u> dir, unsigned tolerance,
                 unsigned failLimit, unsigned spacing, PtrPoint& lastGood, CrossSamples& first, bool replay) const;
+  // Past quiet ground, the print the outer edge search meets (out moved back to the ground's end).
+  bool PrintBeyondQuietGround(Line& out, Line& quietEnd, bool& quietSeen) const;
+  std::uint32_t StrongEdgeLevel() const;
   // The line check of the outer edge search; whether the line crosses an edge at all is judged on
   // samples covering the whole step back to the previous line (sinceEdge), and on its own (ownEdge).
   bool CheckLineAcross(const GrayImage& image, const LineSegment& segment, const RectangleBorder& border,
                        unsigned minimum, const Vector& step) const;
   struct LineEdges {
     unsigned points, edges, own, longest, longestEnd;
+    unsigned strong;  // points with an edge at the strong level
     unsigned level;  // the mean of the lightest sample at each edge point
   };
   unsigned EdgeShifts(const GrayImage& image, const LineSegment& t, const Vector& step,

@@ -195,6 +195,11 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // The square that held the most edges of the first series that showed two directions.
   mutable SetAsideSeed mixedLead{};
   mutable bool mixedLeadSet = false;
+  // Print a field's walk met past its quiet ground and left out of the field, searched once the plan is
+  // over, in the field's direction (also where the plan read labels: the print may be another symbol
+  // whose own probes all lay in the field).
+  mutable SetAsideSeed beyondSeeds[kSetAsideSeeds];
+  mutable unsigned beyondSeedCount = 0;
   // Bar fields a moving pass passed over as cut off by the frame, read once the plan has read nothing.
   mutable SetAsideSeed cutFields[kSetAsideSeeds];
   mutable unsigned cutFieldCount = 0;
@@ -463,6 +468,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
   bool Start(const GrayImage& image, const StackInterface<CodeDirectionElement>& elements, const PtrPoint& seed) const;
 
  private:
+  void SetPrintBeyondAside(const CodeDirectionElement& e) const;
+  bool TryBeyondSeeds(const GrayImage& image, unsigned count) const;
   // The block search from one seed: its steps, then the retries for symbols held close.
   struct SeedSearch;
   void SetBarrenStackedAside(const SeedSearch& s) const;
