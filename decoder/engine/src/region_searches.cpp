@@ -1123,9 +1123,11 @@ bool CodeSearcher::TrySeed(const GrayImage& image, SetAsideSeed& a, bool unread)
   return taken;
 }
 
-// The seeds outside the regions searched so far, until one is taken or a label refused.
+// The seeds outside the regions searched so far, until one is taken. A label refused does not end
+// them: an application that collects several labels refuses each to go on, and a symbol that reads
+// only from a seed set aside (alone it does) would be lost behind any symbol read before it.
 bool CodeSearcher::TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const {
-  for (unsigned i = 0; i < count && !labelRefused; ++i) {
+  for (unsigned i = 0; i < count; ++i) {
     if (!AnyContains(searchedRegions, seeds[i].seed) && TrySeed(image, seeds[i], unread)) return true;
   }
   return false;
