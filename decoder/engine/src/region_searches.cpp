@@ -285,8 +285,9 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
   const bool answer = Start(image, elements, PtrPoint{image.At(centre.x, centre.y)});
   // A series pooled over a small symbol ends on the square that tipped it over, often at the
   // symbol's edge or past it, where no field is found: the square that held the most edges lies
-  // over the symbol, and nearly showed the bars alone. Its centre is searched once the plan has read
-  // nothing; a frame's first such square only (others searched on over ground in vain).
+  // over the symbol, and nearly showed the bars alone. Its centre is searched once the plan is
+  // through, for the frame's first eight such squares: a frame of several small symbols leaves one
+  // for each (the first alone was taken by the symbol met first, and the others were lost).
   const std::uint16_t* lead = codeDirectionAnalysis.lead;
   if (!answer && resultState == 0 && fieldsFound == fields && codeDirectionAnalysis.series > 1 &&
       lead != nullptr && lead != square.topLeft && 3 * codeDirectionAnalysis.leadCount >= 2 * kLeadEdges &&

@@ -73,5 +73,50 @@ TEST_F(CrowdedRetryScenes, SymbolsReadAloneReadBesideASymbolReadFirst) {
   }
 }
 
+// Frames of seven small symbols: each that reads alone reads in its frame. A pooled series of probe
+// squares ends on the square that tipped it over, past a small symbol's edge; the square over the
+// symbol is searched once the plan is through, for every such symbol of the frame, not for the
+// frame's first alone.
+TEST_F(CrowdedRetryScenes, EverySmallSymbolOfACrowdedFrameReads) {
+  qrtest::Set(R"("read":{"interleaved2of5":true})");
+  struct Spot {
+    double x, y;
+  };
+  const Spot frames[][7] = {
+      {{477, 375}, {416, 66}, {280, 141}, {481, 142}, {48, 320}, {251, 251}, {456, 447}},
+      {{191, 74}, {304, 217}, {445, 72}, {190, 353}, {190, 233}, {457, 317}, {325, 436}},
+      {{217, 242}, {220, 407}, {151, 160}, {566, 247}, {517, 325}, {503, 70}, {216, 30}},
+      {{489, 47}, {103, 245}, {374, 213}, {41, 126}, {209, 339}, {195, 432}, {509, 365}},
+  };
+  for (unsigned n = 0; n < 4; ++n) {
+    std::vector<testkit::SceneOptions> symbols = {
+        Symbol(BARCODE_PDF417, "DATA0", 0, 0),       Symbol(BARCODE_EANX, "1234567", 0, 0),
+        Symbol(BARCODE_CODE128, "DATA2", 0, 0),      Symbol(BARCODE_QRCODE, "DATA3", 0, 0),
+        Symbol(BARCODE_DATAMATRIX, "DATA4", 0, 0),   Symbol(BARCODE_PDF417, "DATA5", 0, 0),
+        Symbol(BARCODE_C25INTER, "12345678", 0, 0),
+    };
+    for (unsigned i = 0; i < 7; ++i) {
+      testkit::SceneOptions& o = symbols[i];
+      o.centre_x = frames[n][i].x;
+      o.centre_y = frames[n][i].y;
+      if (o.symbology == BARCODE_PDF417) o.option_2 = 1;
+      if (o.symbology == BARCODE_PDF417 || o.symbology == BARCODE_QRCODE || o.symbology == BARCODE_DATAMATRIX) {
+        o.bar_height = 0;
+      }
+      if (o.symbology == BARCODE_QRCODE || o.symbology == BARCODE_DATAMATRIX) o.module = 3;
+    }
+    std::vector<std::uint16_t> frame = Draw(symbols);
+    ASSERT_FALSE(frame.empty());
+    const std::vector<std::string> read = qrtest::ReadAll(frame);
+    for (const testkit::SceneOptions& o : symbols) {
+      std::vector<std::uint16_t> alone = Draw({o});
+      const std::vector<std::string> readAlone = qrtest::ReadAll(alone);
+      for (const std::string& label : readAlone) {
+        EXPECT_NE(std::find(read.begin(), read.end(), label), read.end()) << "frame " << n << ": " << label;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace crowded_retry_scene_test
