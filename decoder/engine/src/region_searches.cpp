@@ -296,8 +296,9 @@ bool CodeSearcher::Start(const GrayImage& image, const PtrRectangle& square) con
   SetPrintBeyondAside(elements[0]);
   // A series pooled over a small symbol ends on the square that tipped it over, often at the
   // symbol's edge or past it, where no field is found: the square that held the most edges lies
-  // over the symbol, and nearly showed the bars alone. Its centre is searched once the plan has read
-  // nothing; a frame's first such square only (others searched on over ground in vain).
+  // over the symbol, and nearly showed the bars alone. Its centre is searched once the plan is
+  // through, for the frame's first eight such squares: a frame of several small symbols leaves one
+  // for each (the first alone was taken by the symbol met first, and the others were lost).
   const std::uint16_t* lead = codeDirectionAnalysis.lead;
   if (!answer && resultState == 0 && fieldsFound == fields && codeDirectionAnalysis.series > 1 &&
       lead != nullptr && lead != square.topLeft && 3 * codeDirectionAnalysis.leadCount >= 2 * kLeadEdges &&
@@ -1165,9 +1166,9 @@ bool CodeSearcher::TrySeed(const GrayImage& image, SetAsideSeed& a, bool unread)
   return taken;
 }
 
-// The seeds outside the regions searched so far, until one is taken. A label the host refused (it
-// took it and looks on for further symbols) ends no more than it ends the plan: the seeds set aside
-// hold the frame's other symbols.
+// The seeds outside the regions searched so far, until one is taken. A label refused ends none of them:
+// an application that collects several labels refuses each to go on, and the seeds set aside hold the
+// frame's other symbols (one that reads only from a seed would be lost behind any symbol read before it).
 bool CodeSearcher::TrySeeds(const GrayImage& image, SetAsideSeed* seeds, unsigned count, bool unread) const {
   for (unsigned i = 0; i < count; ++i) {
     if (AnyContains(handedRegions, seeds[i].seed)) continue;

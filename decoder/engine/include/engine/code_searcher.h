@@ -188,7 +188,7 @@ class CodeSearcher final : public AbstractCodeSearcher {
   mutable unsigned unreadFieldCount = 0;
   // Squares that held the most edges of probe series whose last square led to nothing (a small
   // symbol's series ends at its edge): their centres, tried after the other seeds.
-  static constexpr unsigned kLeadSeeds = 1;
+  static constexpr unsigned kLeadSeeds = 8;
   static constexpr unsigned kLeadEdges = 192;  // the edges a series needs for a direction
   mutable SetAsideSeed leadSeeds[kLeadSeeds];
   mutable unsigned leadSeedCount = 0;
