@@ -381,8 +381,9 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
   Dot dot{};
   bool regionFound, axisLFound, diagonalLFound, edgeFound, centreLineFound, circleFound, dotFound;
   bool dotsRead = false;
+  // A contour nested in an outline is a finder's ring, never a dot of a dot code (whose dots stand apart).
   for (const RegionDecoder& d : *decoders.regions) {
-    if (d.dot != nullptr && Offered(d) && d.dot->Reads()) dotsRead = true;
+    if (d.dot != nullptr && Offered(d) && d.dot->Reads() && !tracingInside) dotsRead = true;
   }
   group.CalcAllPattern(image, judgeEdgeLine, calcDotSubroutine, step, region, regionFound, axisL, axisLFound,
                        diagonalL, diagonalLFound, edge, edgeFound, centreLine, centreLineFound, circle, circleFound,

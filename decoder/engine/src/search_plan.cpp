@@ -326,7 +326,10 @@ bool CodeSearcher::TraceInside(const GrayImage& image, const EdgeGroup2& outer, 
       if (known) continue;
       traced[tracedCount++] = group;
       const std::uint32_t offers = groupOffers;
-      if (Start(image, searchStep, false, group, false)) {
+      tracingInside = true;
+      const bool taken = Start(image, searchStep, false, group, false);
+      tracingInside = false;
+      if (taken) {
         ++insideLooksLeft;  // only looks that read nothing are charged
         return true;
       }

@@ -515,6 +515,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
   // was read within its first 8 (a checkerboard or speckle gives a few hundred such outlines).
   static constexpr std::int32_t kFruitlessInsideLooks = 16;
   mutable std::int32_t insideLooksLeft = kFruitlessInsideLooks;
+  // Set while the groups TraceInside found are dispatched.
+  mutable bool tracingInside = false;
   bool PreCheck(bool canPreCheck, const Region& region) const;
   // Whether a region decoder is offered candidates in this image.
   bool Offered(const RegionDecoder& d) const;
