@@ -433,7 +433,9 @@ bool CodeSearcher::StartDefault(const GrayImage& image, unsigned step, const Edg
   Region stacked{};
   bool found = false;
   const unsigned minSide = static_cast<unsigned>(16 * s);
-  if (axisLFound || diagonalLFound) {
+  // A contour traced inside an outline is a finder's ring or core, not a symbol's L: tried as Ls, the
+  // corners inside a tilted large Han Xin's finders lost the symbol.
+  if ((axisLFound || diagonalLFound) && !tracingInside) {
     for (int pass = 0; pass < 2; ++pass) {
       const LPattern& l = pass == 0 ? axisL : diagonalL;
       if (!(pass == 0 ? axisLFound : diagonalLFound)) continue;
