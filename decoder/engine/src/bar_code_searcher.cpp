@@ -537,7 +537,7 @@ bool RowsDirection(const Region& row, Vector& out) {
 bool InRing(const RingStackInterface<Region>& ring, const Point& p) {
   RingStackIterator<Region> it = ring.GetReverceIterator();
   while (!it.finished) {
-    if (Geometry::IsIncluding(*it.current, p)) return true;
+    if (search::Covers(*it.current, p)) return true;
     it.Next();
   }
   return false;

@@ -163,7 +163,7 @@ bool TopAlongBottom(const Region& g) {
 
 template <unsigned N>
 bool AnyContains(const RingStore<Region, N>& rings, const Point& p) {
-  return rings.AnyNewestFirst([&](const Region& r) { return Geometry::IsIncluding(r, p); });
+  return rings.AnyNewestFirst([&](const Region& r) { return search::Covers(r, p); });
 }
 
 // Drops the regions among `rings` for which `drop` holds, the others kept in their order.

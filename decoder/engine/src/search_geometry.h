@@ -31,6 +31,14 @@ inline unsigned Cheb(const Point& a, const Point& b) {
   return static_cast<unsigned>(Geometry::CalcChebyshevDistance(a, b));
 }
 
+// Whether a region marked as searched holds a point. A label read with all its corners at one point
+// (a decode of a few codewords) encloses no ground, where the inclusion test would take in the frame.
+inline bool Covers(const Region& r, const Point& p) {
+  const Point& a = r.corner[0];
+  if (a == r.corner[1] && a == r.corner[2] && a == r.corner[3]) return false;
+  return Geometry::IsIncluding(r, p);
+}
+
 // The orientation index of a vector on the square scale, 2^rounds steps per half turn: a vector and
 // its opposite share it.
 inline int OrientationIndex(const Vector& v, unsigned rounds) {
