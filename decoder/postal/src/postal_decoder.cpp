@@ -49,13 +49,15 @@ int HeightFluctuationBarsDecoder::Start(const GrayImage& image, const Region& re
   data_.lines = 0;
   // Every candidate over a symbol read already would read it again (the groups of a row, the row and
   // the field through it): the first read stands for the image.
-  Point centre{0, 0};
-  for (const Point& p : region.corner) centre.x += p.x, centre.y += p.y;
-  centre.x /= 4, centre.y /= 4;
-  for (unsigned i = 0; i < readCount_; ++i) {
-    if (Geometry::IsIncluding(read_[i], centre)) {
-      trace_.readBefore = true;
-      return 0;
+  if (readCount_ != 0) {
+    Point centre{0, 0};
+    for (const Point& p : region.corner) centre.x += p.x, centre.y += p.y;
+    centre.x /= 4, centre.y /= 4;
+    for (unsigned i = 0; i < readCount_; ++i) {
+      if (Geometry::IsIncluding(read_[i], centre)) {
+        trace_.readBefore = true;
+        return 0;
+      }
     }
   }
   const int r = Decode(image, region, entry, label);

@@ -223,7 +223,7 @@ TEST(PostalDriver, OnceAnImagesFruitlessLinesAreSpentOnlyARowAsLongAsASymbolIsFo
   addon.EntryAsStackCode(image, rows[0], label);
   const unsigned full = addon.Decoder().LastTrace().lines;
   ASSERT_GT(full, Driver::kCheckLines);
-  for (int pass = 0; pass < 8 && addon.Decoder().FruitlessLinesLeft() > 0; ++pass) {
+  for (int pass = 0; pass < 400 && addon.Decoder().FruitlessLinesLeft() > 0; ++pass) {
     for (const Region& r : rows) {
       const unsigned before = addon.Decoder().FruitlessLinesLeft();
       EXPECT_EQ(addon.EntryAsStackCode(image, r, label), 0);

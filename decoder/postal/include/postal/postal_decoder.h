@@ -32,9 +32,9 @@ class HeightFluctuationBarsDecoder {
   // regular row of bars as many as an enabled symbol has (less its end bars). Once it is spent, a
   // candidate is followed only where one of its first kCheckLines lines (one at each of the five
   // heights) shows such a row; that one is decoded whatever the image has spent.
-  static constexpr unsigned kFruitlessLines = 128;
-  static constexpr unsigned kLinesPerRead = 128;
-  static constexpr unsigned kLinesPerShown = 256;
+  static constexpr unsigned kFruitlessLines = 2048;
+  static constexpr unsigned kLinesPerRead = 2048;
+  static constexpr unsigned kLinesPerShown = 4096;
   static constexpr unsigned kCheckLines = 5;
   // Symbols read in the image: a candidate centred on one is not read again.
   static constexpr unsigned kReadSymbols = 8;
