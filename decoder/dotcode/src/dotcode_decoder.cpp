@@ -14,7 +14,6 @@ void LineOf(const LineSegment& s, Line& l) { Geometry::CalcLine(s.start, s.end, 
 DotCodeDecoder::DotCodeDecoder(const DotCodeSettings& settings)
     : table(BinarizationTableForDotCode::Over(tableStorage_, kMeshSide, kMeshSide)),
       settings_(settings),
-      stepVectors_(centre_),
       reader_(settings) {
   searched.first = searchedStorage_;
   searched.limit = searchedStorage_ + kSearchedRegions - 1;
@@ -33,12 +32,19 @@ DotCodeDecoder::DotCodeDecoder(const DotCodeSettings& settings)
 
 void DotCodeDecoder::ResetPerImage() {
   searched.Clear();
-  ResetCollection();
+  for (DotCollection& c : collections_) {
+    c.Reset();
+    c.passedOver = 0;
+    c.stepVectors.TakePairs();
+    c.stepVectors.TakeProbes();
+  }
+  active_ = neighbourhood_ = 0;
+  fedClock_ = 0;
   reader_.ResetCount();
-  gridsLeft_ = kFruitlessGrids;
-  latticePairsLeft_ = kFruitlessLatticePairs;
-  dotsPassedOver_ = 0;
-  stepVectors_.TakePairs();
+  gridsLeft_[0] = kFruitlessGrids;
+  latticePairsLeft_[0] = kFruitlessLatticePairs;
+  gridsLeft_[1] = kNeighbourhoodGrids;
+  latticePairsLeft_[1] = kNeighbourhoodPairs;
 }
 
 // ---- Dot collection.
@@ -105,13 +111,57 @@ bool DotStack::IsEnableSeparate(unsigned i) const {
   return false;
 }
 
-void DotCodeDecoder::ResetCollection() {
+void DotCollection::Reset() {
+  sole = 0;
   dotStack.Reset();
   tempCentres.Clear();
   attemptMarker = 0;
 }
 
+bool DotCollection::Holds(const Dot& dot) const {
+  if (Empty() || dotStack.dots.first->isBlack != dot.isBlack) return false;
+  const unsigned size = dot.size > dotStack.dots.first->size ? dot.size : dotStack.dots.first->size;
+  const std::int32_t reach = static_cast<std::int32_t>(kReach * size * 256);
+  // Newest first: the search finds a symbol's dots ring by ring, each near the last ones.
+  for (const Dot* d = dotStack.dots.top; d >= dotStack.dots.first; --d) {
+    if (std::abs(d->center.x - dot.center.x) <= reach && std::abs(d->center.y - dot.center.y) <= reach) return true;
+  }
+  return false;
+}
+
+void DotCodeDecoder::ResetCollection() { Collection().Reset(); }
+
+void DotCodeDecoder::SelectCollection(const Dot& dot) {
+  ++fedClock_;
+  if (neighbourhood_ != 0 && collections_[neighbourhood_].Holds(dot)) {
+    collections_[neighbourhood_].fed = fedClock_;
+    return;
+  }
+  unsigned chosen = kCollections;
+  for (unsigned k = 1; k < kCollections && chosen == kCollections; ++k) {
+    if (collections_[k].Holds(dot)) chosen = k;
+  }
+  if (chosen == kCollections) {
+    // A new neighbourhood, in place of an empty collection or the smallest, least recently fed.
+    chosen = 1;
+    for (unsigned k = 2; k < kCollections; ++k) {
+      const DotCollection& a = collections_[k];
+      const DotCollection& b = collections_[chosen];
+      if (a.dotStack.dots.Count() < b.dotStack.dots.Count() ||
+          (a.dotStack.dots.Count() == b.dotStack.dots.Count() && a.fed < b.fed)) {
+        chosen = k;
+      }
+    }
+    collections_[chosen].Reset();
+    // The frame's dots of a neighbourhood given up are held there alone.
+    if (collections_[0].sole == chosen) collections_[0].sole = kCollections;
+  }
+  neighbourhood_ = chosen;
+  collections_[chosen].fed = fedClock_;
+}
+
 void DotCodeDecoder::KeepCentresNearNewest() {
+  StackInterface<Point>& tempCentres = Collection().tempCentres;
   if (tempCentres.Count() < 2) return;
   const Point newest = *tempCentres.top;
   std::int32_t step = 0;
@@ -130,6 +180,8 @@ void DotCodeDecoder::KeepCentresNearNewest() {
 }
 
 bool DotCodeDecoder::PushTempDotCenterStack(unsigned i) {
+  const DotStack& dotStack = Collection().dotStack;
+  StackInterface<Point>& tempCentres = Collection().tempCentres;
   const Dot& dot = dotStack.dots.first[i];
   if (dot.isBlack != dotStack.majorityDark || tempCentres.Count() >= kTempCentres) return false;
   // A triangle of the mode size gives its centre and its two other dots. A blob of the mode size
@@ -145,6 +197,8 @@ bool DotCodeDecoder::PushTempDotCenterStack(unsigned i) {
 }
 
 bool DotCodeDecoder::SetTempDotCenterStack() {
+  DotStack& dotStack = Collection().dotStack;
+  StackInterface<Point>& tempCentres = Collection().tempCentres;
   if (tempCentres.Count() > 0) {
     const unsigned newest = dotStack.dots.Count() - 1;
     if (dotStack.dots.first[newest].isBlack != dotStack.majorityDark) return false;
@@ -152,7 +206,7 @@ bool DotCodeDecoder::SetTempDotCenterStack() {
     if (!dotStack.CalcModeSize()) return false;
     if (dotStack.modeSize == mode) return PushTempDotCenterStack(newest);
     tempCentres.Clear();
-    attemptMarker = 0;
+    Collection().attemptMarker = 0;
   }
   if (!dotStack.SetStandard()) return false;
   for (unsigned i = 0; i < dotStack.dots.Count(); ++i) PushTempDotCenterStack(i);
@@ -164,43 +218,97 @@ bool DotCodeDecoder::Start(const GrayImage& image, const Dot& dot, DecodedLabel&
   if (!settings_.read.Bool()) return false;
   // Past the fruitless fits a collection fitted in vain passes over the dots after it, holds a
   // symbol's first dots at most and is fitted once, when it holds them.
-  const bool cheap = latticePairsLeft_ <= 0;
-  if (cheap && dotsPassedOver_ > 0) {
-    --dotsPassedOver_;
+  DotCollection& frame = collections_[0];
+  if (latticePairsLeft_[0] <= 0 && frame.passedOver > 0) {
+    --frame.passedOver;
     return false;
   }
   if (searched.IsIncluded(dot.center)) return false;
+  // The frame's dots as found: a symbol whose dots the search finds far apart fits there. Once
+  // they are of several neighbourhoods, the dots of this one too, while the budgets of both last:
+  // a symbol among other print fits there.
+  const bool neighbourhoods =
+      gridsLeft_[0] > 0 && latticePairsLeft_[0] > 0 && gridsLeft_[1] > 0 && latticePairsLeft_[1] > 0;
+  if (neighbourhoods) SelectCollection(dot);
+  dotNeighbourhood_ = neighbourhoods ? neighbourhood_ : 0;
+  active_ = 0;
+  bool read = Gather(image, dot, label);
+  // The frame's collection may have marked the dot's place searched.
+  if (neighbourhoods && !read && (lastStage < 9 || !searched.IsIncluded(dot.center))) {
+    // A neighbourhood's attempt that reads nothing marks nothing searched: the region stays the
+    // frame's collection's to try, as it would be without the neighbourhoods.
+    const unsigned marks = searched.Count();
+    const Region last = marks > 0 ? *searched.top : Region{};
+    active_ = dotNeighbourhood_;
+    read = Gather(image, dot, label);
+    if (!read) {
+      while (searched.Count() > marks) searched.Pop();
+      if (marks > 0) *searched.top = last;
+    }
+  }
+  active_ = 0;
+  return read;
+}
+
+bool DotCodeDecoder::Gather(const GrayImage& image, const Dot& dot, DecodedLabel& label) {
+  DotCollection& collection = Collection();
+  // The neighbourhoods' work is bounded apart from the frame's collection's, which works as it
+  // would without them.
+  const unsigned b = active_ == 0 ? 0 : 1;
+  const bool cheap = latticePairsLeft_[b] <= 0;
+  if (b == 1 && cheap && collection.passedOver > 0) {
+    --collection.passedOver;
+    return false;
+  }
+  DotStack& dotStack = collection.dotStack;
+  StackInterface<Point>& tempCentres = collection.tempCentres;
+  unsigned& attemptMarker = collection.attemptMarker;
+  CalcStepVectorSubroutine& stepVectors_ = collection.stepVectors;
   if (dotStack.maxSize == 0) {
     unsigned m = image.width / 20 < image.height / 20 ? image.width / 20 : image.height / 20;
     dotStack.maxSize = m > 64 ? 64 : m;
   }
   const unsigned centresHeld = cheap ? kCheapCentres : DotStack::kDots;
   if (dotStack.dots.Count() >= DotStack::kDots || tempCentres.Count() >= centresHeld) ResetCollection();
+  if (active_ == 0) {
+    if (collection.Empty()) {
+      collection.sole = dotNeighbourhood_;
+    } else if (collection.sole != dotNeighbourhood_) {
+      collection.sole = kCollections;
+    }
+  }
   dotStack.PushDot(dot);
   if (dotStack.totalCount < DotStack::kMinimum) return false;
+  // A neighbourhood is fitted on its own once the frame's collection holds the dots of others.
+  if (active_ != 0 && collections_[0].sole != kCollections) return false;
   if (!SetTempDotCenterStack()) return false;
   if (cheap && tempCentres.Count() < kCheapCentres) return false;
   const bool light = !dotStack.majorityDark;
   const bool fits = stepVectors_.Start(image, dotStack.modeSize, light, attemptMarker, tempCentres, steps);
-  latticePairsLeft_ -= stepVectors_.TakePairs();
+  latticePairsLeft_[b] -= stepVectors_.TakePairs();
+  // A neighbourhood's fits are bounded in its probes of the image too.
+  const unsigned probes = stepVectors_.TakeProbes();
+  if (b == 1) latticePairsLeft_[1] -= probes;
   if (!fits) {
     if (cheap) {
       ResetCollection();
-      dotsPassedOver_ = kCheapPassedOver;
+      collection.passedOver = kCheapPassedOver;
       return false;
     }
     attemptMarker = tempCentres.Count();
     return false;
   }
   lastStage = 9;
-  // The dots are used up whatever follows; the centres are taken first.
+  // The dots are used up whatever follows, in their neighbourhood too when the frame's collection
+  // held no others; the centres are taken first.
+  if (active_ == 0 && collection.sole != kCollections && collection.sole != 0) collections_[collection.sole].Reset();
   dotStack.Reset();
   attemptMarker = 0;
-  if (gridsLeft_ == 0) {
+  if (gridsLeft_[b] == 0) {
     tempCentres.Clear();
     return false;
   }
-  --gridsLeft_;  // given back when the grid grows to an outline
+  --gridsLeft_[b];  // the frame's given back when its grid grows to an outline
   CalcRectangleVectors();
   KeepCentresNearNewest();
   int minContrast = 0;
@@ -219,15 +327,22 @@ bool DotCodeDecoder::Start(const GrayImage& image, const Dot& dot, DecodedLabel&
   }
   if (!ExpandDataDotGrid(image, light, 32, minContrast)) return false;
   lastStage = 15;
-  // An outline: the grid was no fruitless one, and the frame holds a symbol.
-  ++gridsLeft_;
-  latticePairsLeft_ += kLatticePairsPerSymbol;
+  // An outline: the grid was no fruitless one, and the frame holds a symbol. A neighbourhood's
+  // grid gives nothing back: its outline stays the frame's collection's to find again.
+  if (b == 0) {
+    ++gridsLeft_[0];
+    latticePairsLeft_[0] += kLatticePairsPerSymbol;
+  }
   grid.DeleteOuterSegment();
   *searched.top = grid.Outline();
   lastStage = 16;
   if (DecodeDataDotGrid(image, light, label) == 0) return false;
-  gridsLeft_ += kGridsPerRead;
-  latticePairsLeft_ += kLatticePairsPerSymbol;
+  // The frame's collection held the symbol's dots too.
+  collections_[0].Reset();
+  for (unsigned k = 0; k < 2; ++k) {
+    gridsLeft_[k] += kGridsPerRead;
+    latticePairsLeft_[k] += kLatticePairsPerSymbol;
+  }
   return true;
 }
 

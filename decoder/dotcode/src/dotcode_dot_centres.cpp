@@ -61,6 +61,7 @@ void DotCodeDecoder::DeleteCentre(unsigned i) {
 
 bool DotCodeDecoder::CalcDotCenterStack(const GrayImage& image, bool light, int& minContrast) {
   centres.Clear();
+  StackInterface<Point>& tempCentres = Collection().tempCentres;
   if (tempCentres.Count() == 0) return false;
   for (const Point* p = tempCentres.first; p <= tempCentres.top; ++p) {
     Point c{};

@@ -284,6 +284,7 @@ int CalcStepVectorSubroutine::CalcStepVectorFromContrast(const Vector& u, int th
                                                          NearDotVector& found) {
   for (unsigned i = from; i < centres_->Count(); ++i) {
     for (int sign = 1; sign >= -1; sign -= 2) {
+      ++probes_;
       Point& p = centres_->first[i];
       const Vector d{sign * u.x, sign * u.y};
       const Point q1 = Plus(p, d);

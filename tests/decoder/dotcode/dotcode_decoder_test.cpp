@@ -209,7 +209,7 @@ TEST_F(DotCodeDecoding, EntryCollectsDotsBeforeAnAttempt) {
   read = false;  // nothing collected, and the code search is told to make no dot candidates
   EXPECT_FALSE(decoder->Reads());
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(decoder->Start(image, dots[i], *label));
-  EXPECT_EQ(decoder->dotStack.dots.Count(), 0u);
+  EXPECT_EQ(decoder->Collection().dotStack.dots.Count(), 0u);
   read = true;
   EXPECT_TRUE(decoder->Reads());
 
@@ -217,20 +217,20 @@ TEST_F(DotCodeDecoding, EntryCollectsDotsBeforeAnAttempt) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_FALSE(decoder->Start(image, dots[i], *label));
     EXPECT_EQ(decoder->lastStage, 0u);
-    EXPECT_EQ(decoder->tempCentres.Count(), 0u) << "no attempt before the sixth dot";
+    EXPECT_EQ(decoder->Collection().tempCentres.Count(), 0u) << "no attempt before the sixth dot";
   }
-  EXPECT_EQ(decoder->dotStack.maxSize, 24u);  // 640 x 480: min(32, 24)
+  EXPECT_EQ(decoder->Collection().dotStack.maxSize, 24u);  // 640 x 480: min(32, 24)
   decoder->Start(image, dots[5], *label);
-  EXPECT_EQ(decoder->dotStack.modeSize, dots[0].size);
+  EXPECT_EQ(decoder->Collection().dotStack.modeSize, dots[0].size);
 
   // A light dot among dark ones is the minority colour: no attempt, nothing added.
   decoder->ResetPerImage();
   for (int i = 0; i < 5; ++i) decoder->Start(image, dots[i], *label);
-  const unsigned before = decoder->tempCentres.Count();
+  const unsigned before = decoder->Collection().tempCentres.Count();
   Dot light = dots[6];
   light.isBlack = false;
   EXPECT_FALSE(decoder->Start(image, light, *label));
-  EXPECT_EQ(decoder->tempCentres.Count(), before);
+  EXPECT_EQ(decoder->Collection().tempCentres.Count(), before);
 
   // Once read, the symbol's area is searched: its other dots answer 0 at once. The quality
   // record compares the redrawn symbol with the plain samples.
@@ -250,7 +250,7 @@ TEST_F(DotCodeDecoding, EntryCollectsDotsBeforeAnAttempt) {
   const unsigned searched = decoder->searched.Count();
   EXPECT_GE(searched, 1u);
   for (const Dot& d : dots) EXPECT_FALSE(decoder->Start(image, d, *label));
-  EXPECT_EQ(decoder->dotStack.dots.Count(), 0u);
+  EXPECT_EQ(decoder->Collection().dotStack.dots.Count(), 0u);
   EXPECT_EQ(decoder->searched.Count(), searched);
 }
 
@@ -413,18 +413,18 @@ TEST_F(DotCodeDecoding, PairsAndTrianglesGiveTheirDots) {
   };
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(decoder->Start(image, dot(100 + 40 * i, 100, 4, 0), *label));
   EXPECT_FALSE(decoder->Start(image, dot(100, 200, 8, 1), *label));  // twice the mode: its two dots
-  EXPECT_EQ(decoder->tempCentres.Count(), 7u);
+  EXPECT_EQ(decoder->Collection().tempCentres.Count(), 7u);
   EXPECT_FALSE(decoder->Start(image, dot(200, 200, 4, 2), *label));  // a triangle: centre and two dots
-  EXPECT_EQ(decoder->tempCentres.Count(), 10u);
+  EXPECT_EQ(decoder->Collection().tempCentres.Count(), 10u);
   EXPECT_FALSE(decoder->Start(image, dot(300, 200, 9, 0), *label));  // neither: nothing
-  EXPECT_EQ(decoder->tempCentres.Count(), 10u);
+  EXPECT_EQ(decoder->Collection().tempCentres.Count(), 10u);
   // At mode 3 a blob of 4 passes as one dot and as two touching ones: it is one dot, else its
   // halves, a pixel or two apart, make the smallest triangle.
   decoder->ResetPerImage();
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(decoder->Start(image, dot(100 + 40 * i, 300, 3, 0), *label));
   EXPECT_FALSE(decoder->Start(image, dot(100, 400, 4, 1), *label));
-  ASSERT_EQ(decoder->tempCentres.Count(), 6u);
-  EXPECT_EQ(decoder->tempCentres.first[5].x, 100 * 256);
+  ASSERT_EQ(decoder->Collection().tempCentres.Count(), 6u);
+  EXPECT_EQ(decoder->Collection().tempCentres.first[5].x, 100 * 256);
 }
 
 // Dots as a code search reports them when it skips the surroundings of each find: no three of

@@ -189,6 +189,81 @@ TEST_F(DotCodeScenes, GoodSymbolReadsBehindDamagedOnesAtEveryRegion) {
   });
 }
 
+// A symbol that reads alone reads in a frame it shares with other print whose dots the search
+// finds on the same rings: a screen of larger dots, whose size then rules the frame's dots, or
+// other matrix symbols, whose modules pass as dots and mix with the symbol's.
+TEST_F(DotCodeScenes, ReadsInAFrameItSharesAsAlone) {
+  struct Other {
+    int symbology;
+    const char* data;
+    double module, x, y;
+  };
+  const struct {
+    const char* what;
+    double module, x, y;
+    bool screen;  // a screen of round dots, 3 pixels across at a pitch of 7, below the symbol
+    std::vector<Other> others;
+  } cases[] = {
+      {"beside a dot screen", 2, 70, 114, true, {}},
+      {"among matrix symbols",
+       3,
+       66,
+       337,
+       false,
+       {{BARCODE_AZTEC, "ldmJX6DfgwaVYI8w5s9i", 3, 70, 62},
+        {BARCODE_MAXICODE, "9TaFhKB6eL", 2, 278, 55},
+        {BARCODE_QRCODE, "Joph4HrGwP32JQptZcLb", 3, 482, 259},
+        {BARCODE_DATAMATRIX, "6qQmAAjY2BlOWv", 3, 505, 434},
+        {BARCODE_PDF417, "6CJ5BCf7JkF5Oc9b7Jnt", 2, 214, 158},
+        {BARCODE_HANXIN, "al7u5s7U6sMXWK0f4PL", 3, 575, 115}}},
+  };
+  for (const auto& c : cases) {
+    testkit::SceneOptions o;
+    o.symbology = BARCODE_DOTCODE;
+    o.data = "Shared frame 42";
+    o.module = c.module;
+    o.centre_x = c.x;
+    o.centre_y = c.y;
+    o.quiet_zone = 3;
+    o.blur = 0.4;
+    o.noise = 2;
+    testkit::Scene alone = testkit::RenderScene(o);
+    ASSERT_TRUE(alone.ok) << alone.error;
+    std::vector<std::uint16_t> shared = alone.frame.pixels;
+    EXPECT_EQ(qrtest::ReadAll(alone.frame.pixels), std::vector<std::string>{"Shared frame 42"}) << c.what << ", alone";
+    if (c.screen) {
+      // Every other row set off by half the pitch.
+      for (int row = 0, cy = 176; cy < 292; ++row, cy += 7) {
+        for (int cx = row % 2 == 0 ? 2 : 5; cx < 142; cx += 7) {
+          for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+              if (dx * dx + dy * dy <= 3) shared[static_cast<std::size_t>(cy + dy) * 640 + cx + dx] = 150;
+            }
+          }
+        }
+      }
+    }
+    for (const Other& other : c.others) {
+      testkit::SceneOptions p = o;
+      p.symbology = other.symbology;
+      p.data = other.data;
+      p.module = other.module;
+      p.centre_x = other.x;
+      p.centre_y = other.y;
+      const testkit::Scene s = testkit::RenderScene(p);
+      ASSERT_TRUE(s.ok) << s.error;
+      for (std::size_t i = 0; i < shared.size(); ++i) shared[i] = std::min(shared[i], s.frame.pixels[i]);
+    }
+    const std::vector<std::string> read = qrtest::ReadAll(shared);
+    EXPECT_EQ(std::count(read.begin(), read.end(), "Shared frame 42"), 1) << c.what;
+    for (const std::string& label : read) {
+      bool known = label == "Shared frame 42";
+      for (const Other& other : c.others) known = known || label == other.data;
+      EXPECT_TRUE(known) << c.what << ": " << label;
+    }
+  }
+}
+
 TEST_F(DotCodeScenes, OffReadsNothingAndDecodingAllocatesNothing) {
   testkit::Scene s = Render(Row{"Pitch six", 6, 90, false, 0.8, 4, 0});
   ASSERT_TRUE(s.ok) << s.error;

@@ -71,6 +71,12 @@ class CalcStepVectorSubroutine {
     pairs_ = 0;
     return n;
   }
+  // The probes of the image for neighbours the fits have made since the last call.
+  unsigned TakeProbes() {
+    const unsigned n = probes_;
+    probes_ = 0;
+    return n;
+  }
 
  private:
   using IndexList = StackInterface<unsigned>;
@@ -103,6 +109,7 @@ class CalcStepVectorSubroutine {
 
   const CalcDotCenterSubroutine& centre_;
   mutable unsigned pairs_ = 0;
+  unsigned probes_ = 0;
   // Kept between the calls of one dot collection.
   std::uint32_t smallestDistance_ = 0xFFFFFFFFu;
   int largestContrast_ = 256;
@@ -217,9 +224,41 @@ struct DotStack {
   bool IsEnableSeparate(unsigned i) const;
 };
 
+// The dots of one neighbourhood, gathered call by call until their lattice fits: a frame's dots
+// come in the order of the search's rings, those of several symbols and of other print on the
+// same ring interleaved, and a collection of them all fits no lattice.
+struct DotCollection {
+  static constexpr unsigned kTempCentres = 128;
+  // A dot belongs to a collection that holds a dot of its colour within this many dot sizes.
+  static constexpr unsigned kReach = 5;
+
+  DotStack dotStack;
+  Point tempStorage[kTempCentres] = {};
+  StackInterface<Point> tempCentres = StackInterface<Point>::Over(tempStorage, kTempCentres);
+  unsigned attemptMarker = 0;
+  CalcStepVectorSubroutine stepVectors;
+  unsigned fed = 0;         // when it last took a dot
+  unsigned passedOver = 0;  // dots still to pass over after a cheap fit in vain
+  // The frame's collection: the neighbourhood that holds all its dots, 0 none yet, past the last
+  // collection when they lie in several.
+  unsigned sole = 0;
+
+  explicit DotCollection(const CalcDotCenterSubroutine& centre) : stepVectors(centre) {}
+  DotCollection(const DotCollection&) = delete;
+  DotCollection& operator=(const DotCollection&) = delete;
+
+  void Reset();
+  bool Empty() const { return dotStack.dots.Count() == 0; }
+  bool Holds(const Dot& dot) const;
+};
+
 class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
  public:
-  static constexpr unsigned kTempCentres = 128;
+  static constexpr unsigned kTempCentres = DotCollection::kTempCentres;
+  // The frame's collection and the neighbourhoods gathered at once: a ring of the search crosses
+  // several symbols and blobs of print; a dot near none of them takes the place of the smallest,
+  // least recently fed.
+  static constexpr unsigned kCollections = 8;
   static constexpr unsigned kCentres = 128;
   static constexpr unsigned kRegions = 128;
   static constexpr unsigned kSearchedRegions = 256;
@@ -232,7 +271,8 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   bool Start(const GrayImage& image, const Dot& dot, DecodedLabel& label) override;
   bool Reads() const override { return settings_.read.Bool(); }
   void ResetPerImage() override;
-  bool Spent() const override { return gridsLeft_ == 0; }
+  // The neighbourhoods work only while the frame's collection has grids left.
+  bool Spent() const override { return gridsLeft_[0] == 0; }
   // A candidate is a collection of dots whose lattice fits (steps that explain its centres); its
   // grid is set up and grown, and a grid that grows to a symbol's outline is decoded. The budgets
   // below bound the work on candidates that fail on the way, and grow with what the frame holds.
@@ -254,6 +294,10 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   static constexpr unsigned kFruitlessLatticePairs = 1u << 17;
   // As many more for each grid grown to an outline and each symbol read.
   static constexpr unsigned kLatticePairsPerSymbol = 1u << 17;
+  // The neighbourhoods' own, in grids and in centre pairs and probes of the image: a symbol's
+  // neighbourhood fits at its first dots, some hundred of them.
+  static constexpr unsigned kNeighbourhoodGrids = 2;
+  static constexpr unsigned kNeighbourhoodPairs = 1u << 14;
   static constexpr unsigned kCheapCentres = 8;
   static constexpr unsigned kCheapPassedOver = 8;
   // The grid's seeds: the collected centres within this many steps of the newest (whose dot
@@ -262,7 +306,7 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   static constexpr unsigned kCollectionReach = 24;
 
   // Whether the image's fruitless fits are spent, for tests.
-  bool FitsBounded() const { return latticePairsLeft_ <= 0; }
+  bool FitsBounded() const { return latticePairsLeft_[0] <= 0; }
 
   // The stages, open to tests.
   int DecodeDataDotGrid(const GrayImage& image, bool light, DecodedLabel& label);
@@ -307,14 +351,13 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   Vector minHalf{0, 0};
   Vector maxHalf{0, 0};
   SearchedRegionStack searched{};
-  unsigned gridsLeft_ = kFruitlessGrids;
-  std::int64_t latticePairsLeft_ = kFruitlessLatticePairs;
-  unsigned dotsPassedOver_ = 0;
+  // The budgets above, of the frame's collection [0] and of the neighbourhoods [1].
+  unsigned gridsLeft_[2] = {kFruitlessGrids, kNeighbourhoodGrids};
+  std::int64_t latticePairsLeft_[2] = {kFruitlessLatticePairs, kNeighbourhoodPairs};
   StackInterface<DotCenter> centres = StackInterface<DotCenter>::Over(centreStorage_, kCentres);
-  StackInterface<Point> tempCentres = StackInterface<Point>::Over(tempStorage_, kTempCentres);
-  DotStack dotStack;
+  // The collection being fed; the frame's collection between calls.
+  DotCollection& Collection() { return collections_[active_]; }
   BinarizationTableForDotCode table;
-  unsigned attemptMarker = 0;
   bool lastDirection = false;
   // Which way the last attempt went, for tests: 0 none, else the last stage reached (11 to 17).
   unsigned lastStage = 0;
@@ -324,6 +367,8 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
   bool SetTempDotCenterStack();
   bool PushTempDotCenterStack(unsigned i);
   void ResetCollection();
+  void SelectCollection(const Dot& dot);
+  bool Gather(const GrayImage& image, const Dot& dot, DecodedLabel& label);
   bool DeleteNoiseDot(const GrayImage& image, bool light, int threshold, int& minContrast);
   bool SearchInnerDot(const GrayImage& image, bool light, int& minContrast);
   int SearchInnerDotPass(const GrayImage& image, bool light, const Vector* offsets, unsigned& start, int& minContrast);
@@ -343,13 +388,18 @@ class DotCodeDecoder final : public AbstractDotDecoder, public PerImageState {
 
   const DotCodeSettings& settings_;
   CalcDotCenterSubroutine centre_;
-  CalcStepVectorSubroutine stepVectors_;
+  DotCollection collections_[kCollections] = {DotCollection{centre_}, DotCollection{centre_}, DotCollection{centre_},
+                                              DotCollection{centre_}, DotCollection{centre_}, DotCollection{centre_},
+                                              DotCollection{centre_}, DotCollection{centre_}};
+  unsigned active_ = 0;         // the collection being fed
+  unsigned neighbourhood_ = 0;  // the neighbourhood that took the last dot, 0 none
+  unsigned dotNeighbourhood_ = 0;  // this dot's, 0 none
+  unsigned fedClock_ = 0;
   CalcFirstDataDotGridSubroutine firstGrid_;
   DotCodeSymbolReader reader_;
   BinarizationSubroutine binarization_;
   Region searchedStorage_[kSearchedRegions] = {};
   DotCenter centreStorage_[kCentres] = {};
-  Point tempStorage_[kTempCentres] = {};
   DotsRegion regionStorage_[kRegions] = {};
   StackInterface<DotsRegion> regions_ = StackInterface<DotsRegion>::Over(regionStorage_, kRegions);
   Point meshStorage_[kMeshSide * kMeshSide] = {};
