@@ -203,8 +203,12 @@ unsigned Geometry::CalcChebyshevDistance(const Region& a, const Region& b) {
 }
 
 void Geometry::CalcCenterPoint(const Region& g, Point& r) {
-  r.x = (g.corner[0].x + g.corner[1].x + g.corner[2].x + g.corner[3].x) >> 2;
-  r.y = (g.corner[0].y + g.corner[1].y + g.corner[2].y + g.corner[3].y) >> 2;
+  // Summed wide: a region handed in from outside may have corners anywhere in 32 bits.
+  auto mean = [](std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
+    return static_cast<std::int32_t>((a + b + c + d) >> 2);
+  };
+  r.x = mean(g.corner[0].x, g.corner[1].x, g.corner[2].x, g.corner[3].x);
+  r.y = mean(g.corner[0].y, g.corner[1].y, g.corner[2].y, g.corner[3].y);
 }
 
 void Geometry::CalcLine(const Point& p1, const Point& p2, Line& line) {
