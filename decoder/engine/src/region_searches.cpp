@@ -326,15 +326,6 @@ void CodeSearcher::SetPrintBeyondAside(const CodeDirectionElement& e) const {
   }
 }
 
-// The print set aside beyond fields' quiet ground: each seed not yet inside a searched region. Labels the
-// plan read (refused by a reader that takes every label) do not stop these: they are other print.
-bool CodeSearcher::TryBeyondSeeds(const GrayImage& image, unsigned count) const {
-  for (unsigned i = 0; i < count; ++i) {
-    if (!AnyContains(searchedRegions, beyondSeeds[i].seed) && TrySeed(image, beyondSeeds[i], false)) return true;
-  }
-  return false;
-}
-
 // One block search from a seed: what its steps found, shared by the steps and the retries after them.
 struct CodeSearcher::SeedSearch {
   const GrayImage& image;
@@ -1125,7 +1116,7 @@ bool CodeSearcher::TrySetAsideSeeds(const GrayImage& image) const {
   if (!taken && mixedLeadSet && labelRefused) taken = TrySeeds(image, &mixedLead, 1, false);
   const unsigned beyond = beyondSeedCount;
   beyondSeedCount = kSetAsideSeeds;  // nor while these are
-  if (!taken && beyond != 0) taken = TryBeyondSeeds(image, beyond);
+  if (!taken && beyond != 0) taken = TrySeeds(image, beyondSeeds, beyond, false);
   movingMode = moving;
   if (!taken && planState != 0) resultState = planState;
   afterPlan = false;

@@ -221,14 +221,8 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     } else if (!contours) {
       continue;
     } else {
-      if (!searcherFreeList.IsEmpty()) {
-        searcher = searcherFreeList.Top();
-        searcherFreeList.Pop();
-      } else if (searcherPoolUsed < kSearcherPoolSize) {
-        searcher = &searcherPool[searcherPoolUsed++];
-      } else {
-        continue;  // the pool is spent: start no new contour on this image
-      }
+      searcher = TakeSearcher();
+      if (searcher == nullptr) continue;  // the pool is spent: start no new contour on this image
       searcher->Initialize(tracer, c == 0 ? EdgeGroupSearcher::kRoot0 : EdgeGroupSearcher::kRoot1);
     }
     int result = EdgeGroupSearcher::kOpen;
@@ -255,6 +249,15 @@ bool CodeSearcher::StartOnEdgeTracer(const GrayImage& image, const EdgeTracer& t
     return HandOver();
   }
   return false;
+}
+
+EdgeGroupSearcher* CodeSearcher::TakeSearcher() const {
+  if (!searcherFreeList.IsEmpty()) {
+    EdgeGroupSearcher* searcher = searcherFreeList.Top();
+    searcherFreeList.Pop();
+    return searcher;
+  }
+  return searcherPoolUsed < kSearcherPoolSize ? &searcherPool[searcherPoolUsed++] : nullptr;
 }
 
 bool CodeSearcher::TraceInside(const GrayImage& image, const EdgeGroup2& outer, const ScanMap& ring) const {
@@ -295,15 +298,8 @@ bool CodeSearcher::TraceInside(const GrayImage& image, const EdgeGroup2& outer, 
     const int pieces = quiet ? 0 : t.pattern == 6 || t.pattern == 9 ? 2 : 1;
     for (int c = 0; c < pieces; ++c) {
       if (groupReadersSpent || openCellsLeft <= 0 || tracedCount == kInsideGroups) return false;
-      EdgeGroupSearcher* searcher;
-      if (!searcherFreeList.IsEmpty()) {
-        searcher = searcherFreeList.Top();
-        searcherFreeList.Pop();
-      } else if (searcherPoolUsed < kSearcherPoolSize) {
-        searcher = &searcherPool[searcherPoolUsed++];
-      } else {
-        return false;
-      }
+      EdgeGroupSearcher* searcher = TakeSearcher();
+      if (searcher == nullptr) return false;
       // The seed is the one cell of its own ring: the contour closes there.
       insideMap.Reset(t.x, t.y, 0);
       searcher->Initialize(t, c == 0 ? EdgeGroupSearcher::kRoot0 : EdgeGroupSearcher::kRoot1);

@@ -469,7 +469,6 @@ class CodeSearcher final : public AbstractCodeSearcher {
 
  private:
   void SetPrintBeyondAside(const CodeDirectionElement& e) const;
-  bool TryBeyondSeeds(const GrayImage& image, unsigned count) const;
   // The block search from one seed: its steps, then the retries for symbols held close.
   struct SeedSearch;
   void SetBarrenStackedAside(const SeedSearch& s) const;
@@ -509,6 +508,8 @@ class CodeSearcher final : public AbstractCodeSearcher {
                     ScanMap& next) const;
   // The contours inside a closed group whose middle the ring passed by: true under the answer protocol.
   bool TraceInside(const GrayImage& image, const EdgeGroup2& group, const ScanMap& ring) const;
+  // A contour searcher from the free list or the pool; null once both are spent.
+  EdgeGroupSearcher* TakeSearcher() const;
   // The outlines TraceInside looks into: 16 to 128 pixels a side; up to 8 contours inside each.
   static constexpr int kInsideLeast = 16, kInsideMost = 128, kInsideGroups = 8;
   // Looks inside outlines an image may spend that read nothing: a symbol whose finder a ring missed
