@@ -9,6 +9,7 @@
 
 #include "frame_builder.h"
 #include "maxicode_frame.h"
+#include "seed_file.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ bool Write(const std::string& folder, const Seed& seed) {
     for (int c = 0; c < z->width; ++c) modules.push_back((z->encoded_data[r][c / 8] >> (c % 8)) & 1);
   ZBarcode_Delete(z);
   const std::string bytes = fuzz::EncodeGrid(h, modules);
-  FILE* f = std::fopen((folder + "/" + seed.name).c_str(), "wb");
-  if (f == nullptr) return false;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  return true;
+  return fuzz::WriteSeed(folder + "/" + seed.name, bytes.data(), bytes.size());
 }
 
 // MaxiCode's hexagons and bullseye as zint prints them, one grid cell a printed pixel.
@@ -88,11 +85,7 @@ bool WriteMaxi(const std::string& folder, const char* name, const std::string& d
   for (int i = 0; i < h.cols * h.rows; ++i) modules.push_back(z->bitmap[3 * i] < 128 ? 1 : 0);
   ZBarcode_Delete(z);
   const std::string bytes = fuzz::EncodeGrid(h, modules);
-  FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
-  if (f == nullptr) return false;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  return true;
+  return fuzz::WriteSeed(folder + "/" + name, bytes.data(), bytes.size());
 }
 
 // A MaxiCode symbol's modules drawn by the MaxiCode target's harness.
@@ -132,11 +125,7 @@ bool WriteMaxiModules(const std::string& folder, const MaxiSeed& seed) {
   h.noise = seed.noise;
   h.spread = seed.spread;
   const std::string bytes = fuzz::EncodeMaxi(h, modules);
-  FILE* f = std::fopen((folder + "/" + seed.name).c_str(), "wb");
-  if (f == nullptr) return false;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  return true;
+  return fuzz::WriteSeed(folder + "/" + seed.name, bytes.data(), bytes.size());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "seed_file.h"
 #include "support/text.h"
 
 namespace {
@@ -54,11 +55,7 @@ bool Write(const std::string& manifest, const std::string& folder, const Seed& s
       seed.stepLength};
   for (int y = 0; y < s.frame.height; ++y)
     for (int x = 0; x < s.frame.width; ++x) bytes.push_back(static_cast<std::uint8_t>(s.frame.At(x, y) >> 2));
-  const std::string path = folder + "/" + seed.name;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return fuzz::WriteSeed(folder + "/" + seed.name, bytes.data(), bytes.size());
 }
 
 }  // namespace

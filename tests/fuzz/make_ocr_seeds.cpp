@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame_builder.h"
+#include "seed_file.h"
 #include "support/text.h"
 
 namespace {
@@ -59,10 +60,7 @@ bool Write(const std::string& folder, const Seed& seed) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) modules.push_back(f.pixels[static_cast<std::size_t>(y) * f.width + x] < 470 ? 1 : 0);
   const std::string bytes = std::string(reinterpret_cast<const char*>(seed.prefix), 4) + fuzz::EncodeGrid(h, modules);
-  FILE* out = std::fopen((folder + "/" + seed.name).c_str(), "wb");
-  if (out == nullptr) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return std::fclose(out) == 0 && ok;
+  return fuzz::WriteSeed(folder + "/" + seed.name, bytes.data(), bytes.size());
 }
 
 }  // namespace

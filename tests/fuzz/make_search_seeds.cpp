@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "seed_file.h"
 namespace {
 
 struct Seed {
@@ -54,11 +55,7 @@ bool Write(const std::string& folder, const Seed& seed) {
       }
   ZBarcode_Delete(z);
   bytes.append(bits.begin(), bits.end());
-  FILE* f = std::fopen((folder + "/" + seed.name).c_str(), "wb");
-  if (f == nullptr) return false;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  return true;
+  return fuzz::WriteSeed(folder + "/" + seed.name, bytes.data(), bytes.size());
 }
 
 }  // namespace

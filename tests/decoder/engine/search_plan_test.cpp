@@ -58,8 +58,8 @@ testkit::Frame LitGrating(double period, double degrees, int wide, int high) {
   return frame;
 }
 
-TEST(SearchPlan, AnswerProtocol) {
-  // A square at the centre, a Code 128 above it and a square far out in the corner.
+// A square at the centre, a Code 128 above it and a square far out in the corner.
+testkit::Scene ProtocolScene() {
   testkit::SceneOptions o;
   o.symbology = BARCODE_CODE128;
   o.data = "PROTOCOL1234";
@@ -68,9 +68,16 @@ TEST(SearchPlan, AnswerProtocol) {
   o.centre_y = 150;
   o.blur = 0.6;
   testkit::Scene scene = testkit::RenderScene(o);
+  if (scene.ok) {
+    Square(scene.frame, 320, 240, 30);
+    Square(scene.frame, 560, 420, 40);
+  }
+  return scene;
+}
+
+TEST(SearchPlan, AnswerProtocol) {
+  testkit::Scene scene = ProtocolScene();
   ASSERT_TRUE(scene.ok) << scene.error;
-  Square(scene.frame, 320, 240, 30);
-  Square(scene.frame, 560, 420, 40);
 
   const Case cases[] = {
       {"label taken at once", true, 0, {true}, 1, false, 0},
@@ -112,17 +119,8 @@ TEST(SearchPlan, AnswerProtocol) {
 // A stacked symbol seen and not read ends no search, where an unread bar field in the first block
 // rings does: the squares beyond it are still offered, and the search reports it once it read nothing.
 TEST(SearchPlan, StackedSymbolSeenEndsNoSearch) {
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_CODE128;
-  o.data = "PROTOCOL1234";
-  o.module = 2;
-  o.bar_height = 20;
-  o.centre_y = 150;
-  o.blur = 0.6;
-  testkit::Scene scene = testkit::RenderScene(o);
+  testkit::Scene scene = ProtocolScene();
   ASSERT_TRUE(scene.ok) << scene.error;
-  Square(scene.frame, 320, 240, 30);
-  Square(scene.frame, 560, 420, 40);
   FakeSettings settings;
   settings.Set<std::int32_t>(settings.search.codeSearchMode, 1);
   settings.Set<std::uint8_t>(settings.search.step, 1);

@@ -46,6 +46,23 @@ struct Frame {
 
 Region Box(int x0, int y0, int x1, int y1) { return Region{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}; }
 
+// A postal symbol as a camera sees it, with six modules of paper round it.
+testkit::Scene Symbol(int symbology, const char* data, double module) {
+  testkit::SceneOptions o;
+  o.symbology = symbology;
+  o.data = data;
+  o.module = module;
+  o.blur = 0.5;
+  o.noise = 4;
+  o.quiet_zone = 6;
+  return testkit::RenderScene(o);
+}
+
+GrayImage ImageOf(testkit::Scene& s) {
+  return GrayImage{static_cast<unsigned>(s.frame.width), static_cast<unsigned>(s.frame.height),
+                   static_cast<unsigned>(s.frame.width), s.frame.pixels.data(), nullptr};
+}
+
 TEST(PostalDriver, AllEightOffAnswersAtOnceAndTheWrappedDecodersSeeEveryCandidate) {
   Reads reads;
   PostalAddon addon(reads.Family());
@@ -146,19 +163,9 @@ TEST(PostalDriver, AReadGoesThroughTheEncountersAndTheJudgment) {
       {BARCODE_KIX, "1231FZ13XHS", 3.0, "1231FZ13XHS", 1, PostalLastPatternJudgment::kCoarseJoined},
   };
   for (const auto& row : rows) {
-    testkit::SceneOptions o;
-    o.symbology = row.symbology;
-    o.data = row.data;
-    o.module = row.module;
-    o.blur = 0.5;
-    o.noise = 4;
-    o.quiet_zone = 6;
-    testkit::Scene s = testkit::RenderScene(o);
+    testkit::Scene s = Symbol(row.symbology, row.data, row.module);
     ASSERT_TRUE(s.ok) << s.error;
-    GrayImage image{};
-    image.width = image.stride = static_cast<unsigned>(s.frame.width);
-    image.height = static_cast<unsigned>(s.frame.height);
-    image.pixels = s.frame.pixels.data();
+    GrayImage image = ImageOf(s);
     addon.NewImage();
     // The candidate: the symbol and its quiet zone.
     const double grow = 4 * row.module;
@@ -188,19 +195,10 @@ TEST(PostalDriver, OnceAnImagesFruitlessLinesAreSpentOnlyARowAsLongAsASymbolIsFo
   for (auto& r : reads.on) r = 1;
   PostalAddon addon(reads.Family());
   using Driver = HeightFluctuationBarsDecoder;
-  testkit::SceneOptions o;
-  o.symbology = BARCODE_KIX;
-  o.data = "1231FZ13XHS";
-  o.module = 2.5;
-  o.blur = 0.5;
-  o.noise = 4;
-  o.quiet_zone = 6;
-  testkit::Scene s = testkit::RenderScene(o);
+  const double module = 2.5;
+  testkit::Scene s = Symbol(BARCODE_KIX, "1231FZ13XHS", module);
   ASSERT_TRUE(s.ok) << s.error;
-  GrayImage image{};
-  image.width = image.stride = static_cast<unsigned>(s.frame.width);
-  image.height = static_cast<unsigned>(s.frame.height);
-  image.pixels = s.frame.pixels.data();
+  GrayImage image = ImageOf(s);
   const std::uint16_t paper = s.frame.pixels[10 * image.width + 10];
   const std::uint16_t ink = static_cast<std::uint16_t>(paper / 5);
   // Six rows of 16 bars, 3 pixels wide at a pitch of 8, tracker, ascender and descender lengths.
@@ -215,7 +213,7 @@ TEST(PostalDriver, OnceAnImagesFruitlessLinesAreSpentOnlyARowAsLongAsASymbolIsFo
     }
     rows.push_back(Box(x0 - 8, y0 - 4, x0 + 8 * 16 + 4, y0 + 22));
   }
-  const double grow = 4 * o.module;
+  const double grow = 4 * module;
   const Region symbol = Box(static_cast<int>(s.corners[0].x - grow), static_cast<int>(s.corners[0].y - grow),
                             static_cast<int>(s.corners[2].x + grow), static_cast<int>(s.corners[2].y + grow));
   DecodedLabel label;
